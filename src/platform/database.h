@@ -1,0 +1,115 @@
+// What the program uses of the original database engine, over SQLite 3 files.
+//
+// Statements stay in the original dialect and are rewritten here:
+//   select ... into T from ...      -> create table T as select ... from ...
+//   delete * from T                 -> delete from T
+//   isnull(x)                       -> Jet boolean (-1 true, 0 false); true -> -1, false -> 0
+//   ... from T in 'other file'      -> the other file attached for the statement
+//   text comparison                 -> ignores letter case, as the original engine did
+// Values from outside (ticket numbers, paths) are passed as bound parameters ("?"), never
+// spliced into statement text. Field names are matched with letter case ignored.
+// An Access/Jet file where a database is expected is imported (see jet import in src/data) when an
+// importer is installed with setJetImporter; otherwise opening it fails with a RunError naming it.
+// Every failure throws RunError with a 3xxx number and a description naming the file or statement.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace nv {
+
+class Recordset;
+
+enum class FieldType { Long, Integer, Single, Double, Text, Memo, Date, Boolean, Binary };
+
+struct TableDef {
+    QString name;
+    int attributes = 0; // 0 for user tables
+};
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    QString connect; // e.g. ";pwd=..." : accepted, not needed
+};
+
+class Database {
+public:
+    // Opens (never creates) the database file at the path text. Throws RunError.
+    static std::unique_ptr<Database> open(const QString& pathText, const OpenOptions& options = {});
+    // Creates a new empty database file (for schema builders, tools and tests).
+    static std::unique_ptr<Database> create(const QString& pathText);
+    ~Database();
+
+    // Record set over a query (or a bare table name). All rows are read at open; the set can be
+    // edited row by row when the query reads one table.
+    std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {});
+    // Action statement; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+
+    QList<TableDef> tableDefs();
+    bool tableExists(const QString& name);
+    QStringList fieldNames(const QString& table);
+    bool fieldExists(const QString& table, const QString& field); // names compared ignoring case
+    void addField(const QString& table, const QString& field, FieldType type, int size = 0);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    QString path() const;   // native path of the file
+    void close();
+    sqlite3* handle();      // for the layer's own helpers
+
+    // Hook for the Jet importer: given the native path of a Jet file, returns the native path of
+    // the SQLite file to open instead, or throws RunError.
+    using JetImporter = std::function<QString(const QString& nativePath, bool readOnly)>;
+    static void setJetImporter(JetImporter importer);
+
+    // The SQL text actually run for a statement in the original dialect (for tests and logs).
+    static QString translate(const QString& sql);
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+class Recordset {
+public:
+    ~Recordset();
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveNext();
+    int recordCount() const;
+
+    QStringList fieldNames() const;
+    bool hasField(const QString& name) const;
+    // Value of the current row; Null is an invalid QVariant. Throws 3021 without a current row,
+    // 3265 for an unknown field.
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    bool isNull(const QString& field) const;
+    QString text(const QString& field) const; // Null gives the empty text
+
+    // Editing the current row (one-table queries only): edit, set values, update.
+    void edit();
+    void setValue(const QString& field, const QVariant& value);
+    void update();
+    void close();
+
+private:
+    Recordset();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Database;
+};
+
+} // namespace nv

@@ -1,0 +1,44 @@
+// Other programs run through QProcess with an argument list, never through a shell.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QProcess;
+
+namespace nv {
+
+// Every way a run can end.
+enum class ProcessEnd { Finished, StartFailed, Crashed, Hang };
+
+struct ProcessResult {
+    ProcessEnd end = ProcessEnd::StartFailed;
+    int exitCode = -1;
+};
+
+class Process {
+public:
+    Process();
+    ~Process();
+    // Starts the program (a path text) with its arguments; hidden asks for no visible window
+    // (best effort on X11). False when it could not be started.
+    bool start(const QString& program, const QStringList& arguments, bool hidden = true,
+               const QString& workingFolder = {});
+    // Waits up to timeoutMs; a program still running then is reported as Hang (not killed).
+    ProcessResult wait(int timeoutMs);
+    void terminate(); // kill, then reap
+    bool running() const;
+    qint64 pid() const;
+
+private:
+    std::unique_ptr<QProcess> p;
+};
+
+// Start, wait, and terminate on time-out: the common case.
+ProcessResult runProcess(const QString& program, const QStringList& arguments, int timeoutMs,
+                         bool hidden = true, const QString& workingFolder = {});
+
+// Splits a command-line text into program and arguments (blanks separate, double quotes group).
+QStringList splitCommandLine(const QString& commandLine);
+
+} // namespace nv

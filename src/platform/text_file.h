@@ -1,0 +1,20 @@
+// Text files in the configured 8-bit code page (setting CodePage, default GBK). Lines written end
+// with CR LF; lines read may end with CR LF or LF. Failures throw RunError (53, 75).
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace nv {
+
+QByteArray encodeText(const QString& text);     // to the code page
+QString decodeText(const QByteArray& bytes);    // from the code page
+
+QStringList readLines(const QString& path);
+QString readAllText(const QString& path);       // whole file decoded, line ends kept
+void appendLine(const QString& path, const QString& line);   // creates the file when missing
+void writeLines(const QString& path, const QStringList& lines); // replaces the file
+void writeBytes(const QString& path, const QByteArray& bytes);  // replaces the file
+QByteArray readBytes(const QString& path);
+
+} // namespace nv
