@@ -1,4 +1,5 @@
 #include "run/run_state.h"
+#include "platform/database.h"
 
 namespace nv {
 
@@ -12,5 +13,11 @@ RunState& storage()
 
 RunState& runState() { return storage(); }
 void resetRunState() { storage() = RunState{}; }
+
+std::unique_ptr<Database>& AnalysisDb()
+{
+    static std::unique_ptr<Database> db;
+    return db;
+}
 
 } // namespace nv

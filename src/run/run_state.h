@@ -4,8 +4,11 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace nv {
+
+class Database;
 
 struct RunState {
     bool ShowReport = false;
@@ -35,6 +38,9 @@ struct RunState {
 };
 
 RunState& runState();
+// The open grading database analysis.mdb (opened by start-up or the manual-start window; lives
+// until the program ends). Null before it is opened.
+std::unique_ptr<Database>& AnalysisDb();
 void resetRunState();
 
 } // namespace nv

@@ -1,0 +1,32 @@
+// What the graders of one grading pass share: the open databases, the window state they read
+// or add to, the grader table and the operation grader. Owned by the grading pass; graders get
+// it by reference and never talk to a window.
+#pragma once
+#include "platform/database.h"
+#include <QList>
+#include <QString>
+
+namespace nv {
+
+class OperationGrader;
+class ProgressSink;
+
+// One entry of the grader table (tbl_pinginfo of gradix.mdb): flag -> grader program.
+struct PingInfoEntry {
+    QString PingFlag;
+    QString PingExe;
+};
+
+struct GradingContext {
+    Database* analysisDb = nullptr;      // AnalysisDb
+    Database* bankDb = nullptr;          // BankDb (question bank), may be null when missing
+    bool OddFullMarks = false;           // set by the type dispatch, read by FormatScore
+    float RunningGotScore = 0;           // every grader adds each obtained score it writes
+    bool ClearRecycleBin = false;        // set by the Office operation grader
+    QList<PingInfoEntry> PingInfo;       // the grader table of this pass
+    OperationGrader* operationGrader = nullptr;
+    ProgressSink* progress = nullptr;
+    QString edition;                     // edition comment ("广东版" or empty)
+};
+
+} // namespace nv
