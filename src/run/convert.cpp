@@ -1,0 +1,312 @@
+#include "run/convert.h"
+#include "platform/run_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace nv {
+
+namespace {
+
+constexpr int InvalidUseOfNull = 94;
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Reads the longest number at the start of `text` (after leading blanks): sign, digits, one
+// point, an optional exponent. `consumed` says how far the number reached, so callers can tell
+// lenient reading ("12ab" is 12) from strict reading (the whole text must be the number).
+double scanNumber(const QString& text, int& consumed, bool& anyDigit)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    QByteArray digits;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            digits += '-';
+        ++i;
+    }
+    anyDigit = false;
+    bool point = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            digits += char(c.unicode());
+            anyDigit = true;
+        } else if (c == u'.' && !point) {
+            digits += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (anyDigit && i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        int j = i + 1;
+        QByteArray exponent = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            exponent += char(text[j].unicode());
+            ++j;
+        }
+        const int firstExponentDigit = j;
+        while (j < n && text[j] >= u'0' && text[j] <= u'9') {
+            exponent += char(text[j].unicode());
+            ++j;
+        }
+        if (j > firstExponentDigit) {
+            digits += exponent;
+            i = j;
+        }
+    }
+    consumed = i;
+    if (!anyDigit)
+        return 0;
+    return std::strtod(digits.constData(), nullptr);
+}
+
+// Strict reading of a whole text as a number (blanks around it allowed).
+bool parseStrict(const QString& text, double& value)
+{
+    int consumed = 0;
+    bool anyDigit = false;
+    value = scanNumber(text, consumed, anyDigit);
+    if (!anyDigit)
+        return false;
+    for (int i = consumed; i < text.size(); ++i)
+        if (!isBlank(text[i]))
+            return false;
+    return std::isfinite(value);
+}
+
+bool isTextVariant(const QVariant& v)
+{
+    const int id = v.typeId();
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+// A value as a double, the way the original coerced a variant before a numeric conversion.
+double numberOf(const QVariant& value)
+{
+    if (!value.isValid() || (value.isNull() && !isTextVariant(value)))
+        throw RunError(InvalidUseOfNull, QStringLiteral("无效使用 Null"));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    if (isTextVariant(value)) {
+        double d = 0;
+        if (!parseStrict(value.toString(), d))
+            throw RunError(err::TypeMismatch);
+        return d;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        throw RunError(err::TypeMismatch);
+    return d;
+}
+
+// Decimal digits of |value| with 15 significant digits, as the original's formatting saw a
+// double: digits without point, and the position of the point (digits before it).
+struct Decimal {
+    QByteArray digits; // no leading zeros unless the value is 0
+    int pointPos = 0;  // number of digits before the point (may be <= 0 or > size)
+};
+
+Decimal decimalOf(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf: d.dddddddddddddde[+-]xx
+    const QByteArray s(buf);
+    const int e = s.indexOf('e');
+    Decimal d;
+    d.digits = s.left(1) + s.mid(2, e - 2);
+    d.pointPos = s.mid(e + 1).toInt() + 1;
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.digits == "0")
+        d.pointPos = 1;
+    return d;
+}
+
+// Rounds |value| half away from zero to `decimals` places, working on the decimal digits.
+// Returns integer part digits and fraction digits (exactly `decimals` long).
+void roundDecimal(double value, int decimals, QByteArray& intPart, QByteArray& fracPart)
+{
+    Decimal d = decimalOf(value);
+    // Build a digit string covering integer part and `decimals` fraction digits.
+    QByteArray all;
+    int intLen = std::max(d.pointPos, 0);
+    // integer digits
+    for (int i = 0; i < intLen; ++i)
+        all += i < d.digits.size() ? d.digits[i] : '0';
+    // fraction digits (one extra for rounding)
+    for (int k = 0; k <= decimals; ++k) {
+        const int idx = d.pointPos + k; // index into digits
+        all += (idx >= 0 && idx < d.digits.size()) ? d.digits[idx] : '0';
+    }
+    const bool roundUp = all.back() >= '5';
+    all.chop(1);
+    if (roundUp) {
+        int i = all.size() - 1;
+        while (i >= 0 && all[i] == '9') {
+            all[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            all[i] = char(all[i] + 1);
+        } else {
+            all.prepend('1');
+            ++intLen;
+        }
+    }
+    intPart = all.left(intLen);
+    fracPart = all.mid(intLen);
+    while (intPart.size() > 0 && intPart[0] == '0')
+        intPart.remove(0, 1);
+}
+
+// Plain text of a number with `precision` significant digits, in the original's form:
+// "0.5", "35", "-1", "1E+07", "1E-05".
+QString plainText(double value, int precision)
+{
+    if (value == 0 || std::isnan(value))
+        return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+    QString s = QString::fromLatin1(buf);
+    const int e = s.indexOf(u'e');
+    if (e >= 0) {
+        QString mantissa = s.left(e);
+        QString exponent = s.mid(e + 1); // "+07", "-05", "+100"
+        const QChar sign = exponent[0];
+        exponent = exponent.mid(1);
+        while (exponent.size() > 2 && exponent.startsWith(u'0'))
+            exponent.remove(0, 1);
+        s = mantissa + u'E' + sign + exponent;
+    }
+    return s;
+}
+
+} // namespace
+
+double Val(const QString& text)
+{
+    int consumed = 0;
+    bool anyDigit = false;
+    const double d = scanNumber(text, consumed, anyDigit);
+    return std::isfinite(d) ? d : 0;
+}
+
+bool IsNumeric(const QVariant& value)
+{
+    if (!value.isValid())
+        return false;
+    if (isTextVariant(value)) {
+        double d = 0;
+        return parseStrict(value.toString(), d);
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return true;
+    bool ok = false;
+    value.toDouble(&ok);
+    return ok;
+}
+
+int16_t RoundToInt16(double value)
+{
+    const double r = std::nearbyint(value); // the default rounding mode is half to even
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw RunError(err::Overflow);
+    return int16_t(r);
+}
+
+int32_t RoundToInt32(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw RunError(err::Overflow);
+    return int32_t(r);
+}
+
+int16_t CInt(const QVariant& value) { return RoundToInt16(numberOf(value)); }
+int32_t CLng(const QVariant& value) { return RoundToInt32(numberOf(value)); }
+
+float CSng(const QVariant& value)
+{
+    const double d = numberOf(value);
+    if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+        throw RunError(err::Overflow);
+    return float(d);
+}
+
+double CDbl(const QVariant& value) { return numberOf(value); }
+
+bool CBool(const QVariant& value)
+{
+    if (isTextVariant(value)) {
+        const QString t = value.toString().trimmed();
+        if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(u"False", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return numberOf(value) != 0;
+}
+
+double Int(double value) { return std::floor(value); }
+double Fix(double value) { return std::trunc(value); }
+
+QString Str(float value) { return plainText(double(value), 7); }
+QString StrDouble(double value) { return plainText(value, 15); }
+
+QString Format(double value, const QString& pattern)
+{
+    // Digit placeholders: "0" always shows a digit, "#" only a significant one. The integer part
+    // shows at least as many digits as there are placeholders from the first "0" to the point;
+    // the fraction at least up to its last "0" and at most as many as it has placeholders.
+    const int point = pattern.indexOf(u'.');
+    const QString intPattern = point >= 0 ? pattern.left(point) : pattern;
+    const QString fracPattern = point >= 0 ? pattern.mid(point + 1) : QString();
+    const int firstZero = intPattern.indexOf(u'0');
+    const int minInt = firstZero >= 0 ? int(intPattern.size()) - firstZero : 0;
+    const int maxFrac = int(fracPattern.size());
+    const int minFrac = fracPattern.lastIndexOf(u'0') + 1;
+
+    QByteArray intPart, fracPart;
+    roundDecimal(value, maxFrac, intPart, fracPart);
+    while (fracPart.size() > minFrac && fracPart.endsWith('0'))
+        fracPart.chop(1);
+    while (intPart.size() < minInt)
+        intPart.prepend('0');
+
+    const QByteArray shown = intPart + fracPart;
+    const bool zero = shown.count('0') == shown.size();
+    QString out;
+    if (value < 0 && !zero)
+        out += u'-';
+    out += QString::fromLatin1(intPart);
+    if (point >= 0)
+        out += u'.' + QString::fromLatin1(fracPart);
+    return out;
+}
+
+float TruncateToTenths(float value)
+{
+    // The shortest decimal text of the single is the number the user saw; cut it there.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    QByteArray text(buf, int(res.ptr - buf));
+    const int point = text.indexOf('.');
+    if (point >= 0 && text.size() > point + 2)
+        text.truncate(point + 2);
+    float out = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), out);
+    if (out == 0)
+        out = 0; // no negative zero
+    return out;
+}
+
+} // namespace nv

@@ -1,0 +1,85 @@
+#include "run/logs.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/run_error.h"
+#include "platform/text_file.h"
+#include "run/program_exit.h"
+#include "run/run_state.h"
+
+#include <exception>
+
+namespace nv {
+
+namespace {
+
+// The student folder with its backslash; the run state keeps the backslash from then on.
+QString studentFolder()
+{
+    QString& ks = runState().KsPath;
+    if (!ks.endsWith(u'\\'))
+        ks += u'\\';
+    return ks;
+}
+
+QString inProgramFolder(const QString& name)
+{
+    return programFolder() + u'\\' + name;
+}
+
+// Appends a line, ignoring every failure (the writers other than createlog never report one).
+void appendQuietly(const QString& path, const QString& line)
+{
+    try {
+        appendLine(path, line);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void createlog(int16_t code, const QString& text)
+{
+    const QString path = studentFolder() + QStringLiteral("NVScore.log");
+    int number = err::PathFileAccess;
+    QString description;
+    try {
+        appendLine(path, QString::number(code) + QStringLiteral(",\"") + text + u'"');
+        return;
+    } catch (const RunError& e) {
+        number = e.number();
+        description = e.description();
+    } catch (const std::exception& e) {
+        description = QString::fromLocal8Bit(e.what());
+    }
+    if (description.isEmpty())
+        description = RunError::describe(number);
+    appendQuietly(inProgramFolder(QStringLiteral("tping.log")),
+                  QStringLiteral("错误号") + QString::number(number) + QStringLiteral("错误内容")
+                      + description + QStringLiteral("错误来自createlog()"));
+    throw ProgramExit{exitcode::LogUnwritable};
+}
+
+void PingLog(const QString& text)
+{
+    appendQuietly(studentFolder() + QStringLiteral("pinglog.log"), text);
+}
+
+void RunTraceLog(const QString& text)
+{
+    appendQuietly(inProgramFolder(QStringLiteral("rubrixlog.dat")), text);
+}
+
+void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
+{
+    // The time stamp uses the short date and long time formats of a Chinese system:
+    // "yyyy/M/d" and "H:mm:ss".
+    const QDateTime now = clock().now();
+    QString record = u'[' + now.toString(QStringLiteral("yyyy/M/d")) + u' '
+                     + now.toString(QStringLiteral("H:mm:ss")) + u']';
+    if (!functionName.isEmpty())
+        record += QStringLiteral(" 函数名:[") + functionName + u']';
+    record += QStringLiteral("\r\n") + QString::number(kind) + u' ' + text;
+    appendQuietly(inProgramFolder(QStringLiteral("sReturn.Log")), record);
+}
+
+} // namespace nv
