@@ -1,0 +1,118 @@
+// The choice and true/false grader: each question's option mask against the standard mask under
+// the paper's multiple-choice rule, the obtained score stored in s_getscore.
+#include "data/score_cipher.h"
+#include "grading/choice_fill_ping.h"
+#include "grading/grader_rows.h"
+#include "grading/graders.h"
+#include "platform/run_error.h"
+#include "run/convert.h"
+#include "run/logs.h"
+#include "run/run_state.h"
+
+#include <QHash>
+
+namespace nv {
+
+namespace {
+
+constexpr int16_t kTrueFalseType = 27;
+
+// Option counts of every question in one grouped read, so grading a type asks the bank once.
+// The count changes no score; an unreadable bank gives no counts (0 for every question).
+QHash<int32_t, int16_t> choiceCounts(GradingContext& ctx)
+{
+    QHash<int32_t, int16_t> counts;
+    if (!ctx.bankDb)
+        return counts;
+    try {
+        auto rows = ctx.bankDb->openRecordset(QStringLiteral(
+            "select I_QuestionNo, count(*) as aa from tbl_ChoiceVice group by I_QuestionNo"));
+        for (; !rows->eof(); rows->moveNext())
+            counts.insert(int32_t(Val(rows->text(QStringLiteral("I_QuestionNo")))),
+                          int16_t(Val(rows->text(QStringLiteral("aa")))));
+    } catch (const RunError&) {
+        counts.clear();
+    }
+    return counts;
+}
+
+// A true/false answer that is not a number is still enciphered once more.
+QString plainTrueFalse(const QString& text)
+{
+    if (text.isEmpty() || IsNumeric(text))
+        return text;
+    return DecipherText(text, cipher::TextMode);
+}
+
+} // namespace
+
+int16_t CountChoices(GradingContext& ctx, int16_t questionNo)
+{
+    if (!ctx.bankDb)
+        return 0;
+    try {
+        auto rows = ctx.bankDb->openRecordset(
+            QStringLiteral("select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=") +
+            QString::number(questionNo));
+        if (rows->eof())
+            return 0;
+        return RoundToInt16(Val(rows->text(QStringLiteral("aa"))));
+    } catch (const RunError&) {
+        return 0;
+    }
+}
+
+int16_t GetMoreChoiceRule(GradingContext& ctx)
+{
+    if (!ctx.bankDb)
+        return 1;
+    try {
+        auto rows = ctx.bankDb->openRecordset(QStringLiteral("select I_MoreChoiceScore from tbl_paper"));
+        if (rows->eof())
+            return 1;
+        const int16_t rule = RoundToInt16(Val(rows->text(QStringLiteral("I_MoreChoiceScore"))));
+        return rule == 0 ? 1 : rule;
+    } catch (const RunError&) {
+        return 1;
+    }
+}
+
+void NVChoosePing(GradingContext& ctx, int16_t typeId)
+{
+    try {
+        Database& db = gradingDatabase(ctx);
+        GraderTransaction transaction(db);
+        auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
+                                     QString::number(typeId));
+        const CipherFlags ciphered = cipherFlagsOf(db);
+        const int16_t rule = typeId == kTrueFalseType ? 1 : GetMoreChoiceRule(ctx);
+        const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
+        ChoiceFillPing rules;
+        for (; !rows->eof(); rows->moveNext()) {
+            QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
+            QString answer = answerText(*rows, QStringLiteral("M_StudentAnswer"), ciphered.answers);
+            if (typeId == kTrueFalseType) {
+                standard = plainTrueFalse(standard);
+                answer = plainTrueFalse(answer);
+            }
+            const int16_t options =
+                counts.value(int32_t(Val(rows->text(QStringLiteral("I_QuestionNo")))), 0);
+            const float fullMark = fullMarkOf(*rows, ciphered.scores);
+            // Each question starts from 0, so an answer the rule cannot read never inherits the
+            // score of the question before it.
+            float obtained = 0;
+            rules.ChoicesPING(standard, answer, options, rule, fullMark, obtained);
+            obtained = float(Val(Format(obtained, QStringLiteral("##0.##"))));
+            ctx.RunningGotScore += obtained;
+            writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
+        }
+        transaction.commit();
+    } catch (const RunError& e) {
+        runState().LastErrText = QStringLiteral("错误来自NVChoosePing") + e.description() +
+                                 QStringLiteral("   ") + QStringLiteral("试题类型序号") +
+                                 QString::number(typeId);
+        createlog(int16_t(e.number()), runState().LastErrText);
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,46 @@
+// What every grader does with a row of tbl_analysispaper: read the answers and the full mark
+// through the score cipher when the paper enciphers them, and store the obtained score text
+// (enciphered the same way). Also the one transaction each grader runs in.
+#pragma once
+#include "grading/grading_context.h"
+#include "platform/database.h"
+#include <QString>
+
+namespace nv {
+
+// Which fields of the paper are enciphered (tbl_encrypt), read once per grader run.
+struct CipherFlags {
+    bool answers = false; // m_answer: M_TopicAns, M_StudentAnswer
+    bool scores = false;  // s_score: S_Score, S_GetScore
+};
+CipherFlags cipherFlagsOf(Database& db);
+
+// An answer text of the current row; Null gives the empty text. Deciphered (text mode) when
+// answers are enciphered.
+QString answerText(const Recordset& rows, const QString& field, bool enciphered);
+// The full mark S_Score of the current row as a number (Null reads as 0); deciphered (score
+// mode) first when scores are enciphered.
+float fullMarkOf(const Recordset& rows, bool enciphered);
+// The stored form of an obtained score as the choice and fill-in graders pass it on: rounded to
+// two decimals by the "00#.##" pattern, then cut by FormatScore.
+QString storedScoreText(const GradingContext& ctx, float obtained);
+// Writes the text into s_getscore of the current row (enciphered in score mode when scores are).
+void writeObtainedScore(Recordset& rows, const QString& scoreText, bool enciphered);
+
+// One transaction around a grader's writes. commit() ends it; when the grader stops early the
+// destructor commits what was written, so rows graded before an error keep their scores. When a
+// transaction is already open on the connection, the grader's writes simply join it.
+class GraderTransaction {
+public:
+    explicit GraderTransaction(Database& db);
+    ~GraderTransaction();
+    void commit();
+
+private:
+    Database* db_ = nullptr;
+};
+
+// The grading database of the pass; a RunError (91) when the pass has none open.
+Database& gradingDatabase(GradingContext& ctx);
+
+} // namespace nv

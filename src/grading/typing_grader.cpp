@@ -1,0 +1,88 @@
+// The typing grader: the count of correctly typed characters the typing module left in the
+// student folder, turned into the obtained score of the type's typing question.
+#include "data/score_cipher.h"
+#include "grading/grader_rows.h"
+#include "grading/graders.h"
+#include "grading/typing_score.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/text_file.h"
+#include "run/convert.h"
+#include "run/logs.h"
+#include "run/run_state.h"
+
+namespace nv {
+
+namespace {
+
+QString resultFileName(int16_t typeId)
+{
+    switch (typeId) {
+    case 2: return QStringLiteral("engl000.log");
+    case 3: return QStringLiteral("chin000.log");
+    case 12: return QStringLiteral("type000.log");
+    default: return QString();
+    }
+}
+
+// The first value of the result file: the text up to the first comma or line end.
+int16_t typedCharacters(const QString& path)
+{
+    const QString text = readAllText(path);
+    qsizetype b = 0;
+    while (b < text.size() && (text.at(b) == u' ' || text.at(b) == u'\t' || text.at(b) == u'\r' ||
+                               text.at(b) == u'\n'))
+        ++b;
+    if (b >= text.size())
+        throw RunError(62, QStringLiteral("输入超出文件尾"));
+    qsizetype e = b;
+    while (e < text.size() && text.at(e) != u',' && text.at(e) != u'\r' && text.at(e) != u'\n')
+        ++e;
+    return CInt(text.mid(b, e - b).trimmed());
+}
+
+QString studentFile(const QString& name)
+{
+    QString folder = runState().KsPath;
+    if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
+        folder += u'\\';
+    return folder + name;
+}
+
+} // namespace
+
+void pingEtype(GradingContext& ctx, int16_t typeId)
+{
+    try {
+        Database& db = gradingDatabase(ctx);
+        GraderTransaction transaction(db);
+        auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
+                                     QString::number(typeId));
+        if (rows->eof())
+            return;
+        const CipherFlags ciphered = cipherFlagsOf(db);
+        const float fullMark = fullMarkOf(*rows, ciphered.scores);
+        const QString convention = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
+
+        float obtained = 0;
+        if (!convention.isEmpty()) {
+            const std::optional<TypingConvention> rule = ParseTypingConvention(convention);
+            if (!rule) {
+                createlog(9000, QStringLiteral("打字题评分约定不对!"));
+                return;
+            }
+            const QString name = resultFileName(typeId);
+            if (!name.isEmpty() && fileExists(studentFile(name)))
+                obtained = TypingScore(typeId, *rule, typedCharacters(studentFile(name)), fullMark);
+        }
+
+        ctx.RunningGotScore += obtained;
+        writeObtainedScore(*rows, FormatScore(ctx, obtained), ciphered.scores);
+        transaction.commit();
+    } catch (const RunError& e) {
+        runState().LastErrText = QStringLiteral("错误来自pingEtype") + e.description();
+        createlog(int16_t(e.number()), runState().LastErrText);
+    }
+}
+
+} // namespace nv
