@@ -1,0 +1,122 @@
+#include "platform/process.h"
+
+#include "platform/paths.h"
+
+#include <QProcess>
+
+namespace nv {
+
+namespace {
+
+// A program named without a folder is looked up on PATH; a path text goes through nativePath.
+QString programPath(const QString& program)
+{
+    if (program.contains(QLatin1Char('\\')) || program.contains(QLatin1Char('/'))
+        || (program.size() >= 2 && program.at(1) == QLatin1Char(':')))
+        return nativePath(program);
+    return program;
+}
+
+} // namespace
+
+Process::Process() : p(std::make_unique<QProcess>()) {}
+
+Process::~Process()
+{
+    if (running())
+        terminate();
+}
+
+bool Process::start(const QString& program, const QStringList& arguments, bool hidden,
+                    const QString& workingFolder)
+{
+    if (running())
+        terminate();
+    p = std::make_unique<QProcess>();
+    // Output of the programs is not read; discarding it keeps a chatty program from filling memory.
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    if (!workingFolder.isEmpty())
+        p->setWorkingDirectory(nativePath(workingFolder));
+    p->setProgram(programPath(program));
+    p->setArguments(arguments);
+    p->start();
+    return p->waitForStarted(-1);
+}
+
+ProcessResult Process::wait(int timeoutMs)
+{
+    ProcessResult r;
+    if (p->state() == QProcess::NotRunning && p->error() == QProcess::FailedToStart)
+        return r;
+    if (p->state() != QProcess::NotRunning && !p->waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        if (p->state() != QProcess::NotRunning) {
+            r.end = ProcessEnd::Hang;
+            return r;
+        }
+    }
+    if (p->exitStatus() == QProcess::CrashExit) {
+        r.end = ProcessEnd::Crashed;
+        return r;
+    }
+    r.end = ProcessEnd::Finished;
+    r.exitCode = p->exitCode();
+    return r;
+}
+
+void Process::terminate()
+{
+    if (p->state() == QProcess::NotRunning)
+        return;
+    p->kill();
+    p->waitForFinished(-1);
+}
+
+bool Process::running() const
+{
+    return p && p->state() != QProcess::NotRunning;
+}
+
+qint64 Process::pid() const
+{
+    return p->processId();
+}
+
+ProcessResult runProcess(const QString& program, const QStringList& arguments, int timeoutMs,
+                         bool hidden, const QString& workingFolder)
+{
+    Process process;
+    if (!process.start(program, arguments, hidden, workingFolder))
+        return {};
+    const ProcessResult result = process.wait(timeoutMs);
+    if (result.end == ProcessEnd::Hang)
+        process.terminate();
+    return result;
+}
+
+QStringList splitCommandLine(const QString& commandLine)
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    bool pending = false; // an argument has begun (possibly as an empty quoted one)
+    for (const QChar c : commandLine) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            pending = true;
+        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (pending)
+                parts.append(current);
+            current.clear();
+            pending = false;
+        } else {
+            current.append(c);
+            pending = true;
+        }
+    }
+    if (pending)
+        parts.append(current);
+    return parts;
+}
+
+} // namespace nv

@@ -1,0 +1,103 @@
+#include "platform/text_file.h"
+
+#include "platform/file_errors.h"
+#include "platform/paths.h"
+#include "platform/run_error.h"
+#include "platform/settings.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <sys/stat.h>
+
+namespace nv {
+
+namespace {
+
+// The configured code page name, or GBK when the setting names one the converter does not know.
+QByteArray codePageName()
+{
+    const QByteArray configured = programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
+    if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
+        return configured;
+    if (!configured.isEmpty())
+        qWarning("nvscore.ini: CodePage \"%s\" is not a known code page; GBK is used", configured.constData());
+    return QByteArrayLiteral("GBK");
+}
+
+void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenMode mode)
+{
+    QFile f(nativePath(pathText));
+    if (!f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
+        throwFileError(err::PathFileAccess, pathText);
+}
+
+QByteArray encodeLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += encodeText(line) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+QByteArray encodeText(const QString& text)
+{
+    QStringEncoder encoder(codePageName().constData());
+    return encoder.encode(text);
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    QStringDecoder decoder(codePageName().constData());
+    return decoder.decode(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(nativePath(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        struct stat st;
+        const bool present = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0;
+        throwFileError(present ? err::PathFileAccess : err::FileNotFound, path);
+    }
+    return f.readAll();
+}
+
+QString readAllText(const QString& path)
+{
+    return decodeText(readBytes(path));
+}
+
+QStringList readLines(const QString& path)
+{
+    const QString text = readAllText(path);
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+void appendLine(const QString& path, const QString& line)
+{
+    writeAll(path, encodeText(line) + "\r\n", QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    writeAll(path, encodeLines(lines), QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    writeAll(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+} // namespace nv
