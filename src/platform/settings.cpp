@@ -79,12 +79,29 @@ ProgramSettingsCache& cache()
     return c;
 }
 
-QString valueText(const QVariant& v)
+// The text after "=" on the key's line, for values QSettings splits at commas: a password or
+// a class name holding a comma is meant whole, blanks included.
+QString rawLineValue(const QString& path, const QString& key)
 {
-    // QSettings turns a value holding commas into a list; the setting is the whole text.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+    const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = key.mid(slash + 1);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString current = QStringLiteral("General");
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && current.compare(section, Qt::CaseInsensitive) == 0
+            && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
 }
 
 void reload(ProgramSettingsCache& c)
@@ -93,8 +110,11 @@ void reload(ProgramSettingsCache& c)
     if (!c.stamp.present)
         return;
     QSettings ini(c.path, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
-        c.values.insert(key.toLower(), valueText(ini.value(key)));
+    for (const QString& key : ini.allKeys()) {
+        const QVariant v = ini.value(key);
+        c.values.insert(key.toLower(),
+                        v.typeId() == QMetaType::QStringList ? rawLineValue(c.path, key) : v.toString());
+    }
 }
 
 QString userStorePath()

@@ -1,0 +1,89 @@
+#include "platform/run_error.h"
+#include "platform/text_file.h"
+#include "temp_program_folder.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace nv;
+using nv::test::fileBytes;
+using nv::test::makeFile;
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    QString p(const char* name) const { return dir.path() + "/" + name; }
+    QTemporaryDir dir;
+    test::TempProgramFolder program; // no nvscore.ini: the code page is GBK
+};
+
+const QByteArray gbkZhongWen = QByteArray::fromHex("d6d0cec4"); // 中文 in GBK
+
+TEST_F(TextFileTest, LinesAreWrittenInGbkWithCrLf)
+{
+    writeLines(test::backslashed(p("out.txt")), {QStringLiteral("中文"), QStringLiteral("abc")});
+    EXPECT_EQ(fileBytes(p("out.txt")), gbkZhongWen + "\r\nabc\r\n");
+    appendLine(p("out.txt"), QStringLiteral("考生"));
+    EXPECT_EQ(readLines(p("OUT.TXT")), (QStringList{"中文", "abc", "考生"}));
+    appendLine(p("new.log"), QStringLiteral("first"));
+    EXPECT_EQ(fileBytes(p("new.log")), QByteArray("first\r\n"));
+}
+
+TEST_F(TextFileTest, ReadsEitherLineEnd)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"CR LF", gbkZhongWen + "\r\nb\r\n", {"中文", "b"}},
+        {"LF", gbkZhongWen + "\nb\n", {"中文", "b"}},
+        {"mixed, no final line end", "a\r\nb\nc", {"a", "b", "c"}},
+        {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        makeFile(p("in.txt"), c.bytes);
+        EXPECT_EQ(readLines(p("in.txt")), c.lines) << c.name;
+    }
+    makeFile(p("in.txt"), gbkZhongWen + "\r\n");
+    EXPECT_EQ(readAllText(p("in.txt")), QStringLiteral("中文\r\n"));
+}
+
+TEST_F(TextFileTest, BytesAndConversions)
+{
+    writeBytes(p("b.bin"), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(readBytes(p("B.BIN")), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(encodeText(QStringLiteral("中文")), gbkZhongWen);
+    EXPECT_EQ(decodeText(gbkZhongWen), QStringLiteral("中文"));
+}
+
+TEST_F(TextFileTest, ConfiguredCodePage)
+{
+    program.writeIni("CodePage=UTF-8\n");
+    EXPECT_EQ(encodeText(QStringLiteral("中文")), QStringLiteral("中文").toUtf8());
+    program.writeIni("CodePage=no-such-code-page\n");
+    EXPECT_EQ(encodeText(QStringLiteral("中文")), gbkZhongWen);
+}
+
+TEST_F(TextFileTest, Failures)
+{
+    const QString missing = test::backslashed(p("missing.txt"));
+    try {
+        readLines(missing);
+        FAIL();
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), 53);
+        EXPECT_TRUE(e.description().contains(missing));
+    }
+    try {
+        appendLine(p("no-folder/x.log"), "x");
+        FAIL();
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), 75);
+    }
+}
+
+} // namespace
