@@ -1,2 +1,60 @@
-// Placeholder entry point; replaced by the start-up unit.
-int main() { return 0; }
+// The nvscore executable: program options, the Qt application, then start-up on the command-line
+// text. The windows and steps after start-up are wired in makeHooks().
+#include "run/app_options.h"
+#include "run/program_exit.h"
+#include "run/startup.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool displaySet()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v)
+            return true;
+    }
+    return false;
+}
+
+// What follows start-up: the report (which grades the paper), answer generation of a "create"
+// run and the manual-start window.
+nv::StartupHooks makeHooks()
+{
+    nv::StartupHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const nv::ParsedArguments parsed = nv::parseArguments(arguments);
+    switch (parsed.action) {
+    case nv::ParsedArguments::Action::Help:
+        std::fputs(nv::usageText().toLocal8Bit().constData(), stdout);
+        return nv::exitcode::Completed;
+    case nv::ParsedArguments::Action::Version:
+        std::printf("nvscore %s\n", NVSCORE_VERSION);
+        return nv::exitcode::Completed;
+    case nv::ParsedArguments::Action::Error:
+        std::fprintf(stderr, "nvscore: %s\n%s", parsed.error.toLocal8Bit().constData(),
+                     nv::usageText().toLocal8Bit().constData());
+        return nv::exitcode::UsageError;
+    case nv::ParsedArguments::Action::Run:
+        break;
+    }
+
+    // Silent runs and scripts work on machines without a desktop.
+    if (!displaySet())
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    return nv::Main(parsed.commandLine, makeHooks());
+}
