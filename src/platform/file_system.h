@@ -37,8 +37,9 @@ enum class SearchClass {
 };
 
 // Names (not paths) of the entries of the folder of `pattern` whose name matches the last
-// component ("*" and "?" wildcards, letter case ignored) and that the class finds, in directory
-// order; "." and ".." are listed first for folder classes, as the original search did.
+// component ("*" and "?" wildcards, letter case ignored) and that the class finds, in name order
+// with letter case ignored (the order the original's file system listed a folder in); "." and ".."
+// are listed first for folder classes, as the original search did. A missing folder finds nothing.
 QStringList findEntries(const QString& pattern, SearchClass cls);
 // Whether the exact path exists under the class. Never throws.
 bool exists(const QString& path, SearchClass cls);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +33,17 @@ std::optional<QString> findIgnoringCase(const QString& folder, const QString& wa
     DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
     if (!dir)
         return std::nullopt;
+    // Plain ASCII names (nearly all of them) are compared on the raw bytes without decoding.
+    bool ascii = true;
+    for (const QChar c : wanted)
+        ascii = ascii && c.unicode() < 128;
+    const QByteArray wantedBytes = ascii ? wanted.toLatin1() : QByteArray();
     std::optional<QString> best;
     while (dirent* e = ::readdir(dir)) {
+        if (ascii) {
+            if (::strcasecmp(e->d_name, wantedBytes.constData()) != 0)
+                continue;
+        }
         const QString name = QFile::decodeName(e->d_name);
         if (name.compare(wanted, Qt::CaseInsensitive) != 0)
             continue;

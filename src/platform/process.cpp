@@ -32,6 +32,7 @@ bool Process::start(const QString& program, const QStringList& arguments, bool h
 {
     if (running())
         terminate();
+    started_ = false;
     p = std::make_unique<QProcess>();
     // Output of the programs is not read; discarding it keeps a chatty program from filling memory.
     p->setStandardOutputFile(QProcess::nullDevice());
@@ -41,13 +42,14 @@ bool Process::start(const QString& program, const QStringList& arguments, bool h
     p->setProgram(programPath(program));
     p->setArguments(arguments);
     p->start();
-    return p->waitForStarted(-1);
+    started_ = p->waitForStarted(-1);
+    return started_;
 }
 
 ProcessResult Process::wait(int timeoutMs)
 {
     ProcessResult r;
-    if (p->state() == QProcess::NotRunning && p->error() == QProcess::FailedToStart)
+    if (!started_)
         return r;
     if (p->state() != QProcess::NotRunning && !p->waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
         if (p->state() != QProcess::NotRunning) {

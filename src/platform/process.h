@@ -32,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> p;
+    bool started_ = false; // start() succeeded at least once
 };
 
 // Start, wait, and terminate on time-out: the common case.

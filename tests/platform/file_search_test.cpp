@@ -68,8 +68,9 @@ TEST_F(SearchTest, EachClassFindsItsEntries)
     for (const Case& c : cases) {
         EXPECT_EQ(findEntries(pattern("*.*"), c.cls), c.expected) << c.name;
         for (const QString& name : c.expected) {
-            if (name != "." && name != "..")
-                EXPECT_TRUE(exists(pattern(name.toUtf8().constData()), c.cls)) << c.name << " " << name.toStdString();
+            if (name == "." || name == "..")
+                continue;
+            EXPECT_TRUE(exists(pattern(name.toUtf8().constData()), c.cls)) << c.name << " " << name.toStdString();
         }
     }
 }

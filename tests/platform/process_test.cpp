@@ -64,6 +64,16 @@ TEST(ProcessTest, HungProgramIsTerminatedAndReaped)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))); // reaped, no zombie left
 }
 
+TEST(ProcessTest, WaitingWithoutAStartReportsStartFailed)
+{
+    Process never;
+    EXPECT_EQ(never.wait(0).end, ProcessEnd::StartFailed);
+    Process failed;
+    EXPECT_FALSE(failed.start("/no/such/program", {}));
+    EXPECT_EQ(failed.wait(1000).end, ProcessEnd::StartFailed);
+    EXPECT_FALSE(failed.running());
+}
+
 TEST(ProcessTest, SplitsCommandLines)
 {
     struct Case {

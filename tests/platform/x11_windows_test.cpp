@@ -110,6 +110,7 @@ protected:
 
 TEST(X11WindowsWithoutDisplay, EverythingIsASafeNoOp)
 {
+    const QByteArray kept = qgetenv("DISPLAY");
     unsetenv("DISPLAY");
     EXPECT_TRUE(x11::findWindowsByTitle("NVScore").isEmpty());
     EXPECT_TRUE(x11::findWindowsByClass("libreoffice-writer").isEmpty());
@@ -118,6 +119,8 @@ TEST(X11WindowsWithoutDisplay, EverythingIsASafeNoOp)
     EXPECT_FALSE(x11::terminateOwner(1));
     EXPECT_FALSE(x11::sendClientMessage(1, "NVSCORE_MESSAGE", 2025));
     EXPECT_FALSE(x11::setAbove(1, true));
+    if (!kept.isEmpty())
+        setenv("DISPLAY", kept.constData(), 1);
 }
 
 TEST_F(X11WindowsTest, FindsWindowsByTitleAndClass)
