@@ -1,0 +1,51 @@
+#include "grading/hand_in.h"
+#include "grading/grading_pass.h"
+#include "grading/result_json.h"
+#include "platform/exam_client_link.h"
+#include "run/program_exit.h"
+#include "run/run_state.h"
+
+namespace nv {
+
+ExamClientSender X11ExamClientSender()
+{
+    return [](const QString& text, long message) { SendToExamClient(text, message); };
+}
+
+QString HandInText(const QString& handInSummary) { return "交卷|" + handInSummary; }
+QString ReturnText() { return "返回"; }
+
+namespace {
+
+// Steps shared by both exits: release the databases, then send at raised priority.
+void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text, long message)
+{
+    AnalysisDb().reset();
+    pass.context().analysisDb = nullptr;
+    pass.releaseConnections();
+    RaisedThreadPriority raised;
+    if (send)
+        send(text, message);
+}
+
+} // namespace
+
+void HandUp(GradingPass& pass, const ExamClientSender& send, const QString& resultJsonPath)
+{
+    if (!resultJsonPath.isEmpty())
+        WriteResultJson(resultJsonPath, AnalysisDb().get(),
+                        {pass.Level1Score, pass.Level2Score, pass.TotalScore, pass.HandInSummary},
+                        runState().QuestionList);
+    Leave(pass, send, HandInText(pass.HandInSummary), clientmessage::HandIn);
+    if (runState().ManualStart)
+        return;
+    throw ProgramExit{exitcode::Completed};
+}
+
+void ReturnToExam(GradingPass& pass, const ExamClientSender& send)
+{
+    Leave(pass, send, ReturnText(), clientmessage::Return);
+    throw ProgramExit{exitcode::Completed};
+}
+
+} // namespace nv

@@ -1,0 +1,29 @@
+// The result file for exam clients and scripts that do not speak X11 (option --result-json=FILE):
+// the level totals, the hand-in summary and, per graded question, number, type, full mark and
+// obtained score, as JSON.
+#pragma once
+#include "platform/database.h"
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace nv {
+
+struct ResultTotals {
+    float level1 = 0;
+    float level2 = 0;
+    float total = 0;
+    QString handInSummary;
+};
+
+// The JSON text: {"level1":..,"level2":..,"total":..,"handInSummary":"..","questions":[{"number":..,
+// "type":..,"typeName":"..","fullMark":..,"obtained":..}, ...]}, questions in number order; with a
+// question list only the listed ones. Scores are deciphered; an unreadable score is null.
+QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
+                      const QList<int16_t>& questionList);
+
+// Writes the file (replacing it). A failure is logged in the student's log, naming the file.
+void WriteResultJson(const QString& path, Database* analysisDb, const ResultTotals& totals,
+                     const QList<int16_t>& questionList);
+
+} // namespace nv

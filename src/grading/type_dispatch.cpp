@@ -1,0 +1,135 @@
+#include "grading/type_dispatch.h"
+#include "grading/graders.h"
+#include "grading/progress_sink.h"
+#include "grading/question_filter.h"
+#include "platform/run_error.h"
+#include "run/convert.h"
+#include <cmath>
+#include <functional>
+
+namespace nv {
+
+TypeRoute RouteForType(int16_t typeId, const QString& testStyle, const QString& edition)
+{
+    if (typeId == 1 || typeId == 11)
+        return {GraderKind::Choice, "正在处理选择题部分……"};
+    if (typeId == 2 || typeId == 3)
+        return {GraderKind::Typing, "正在处理打字题部分……"};
+    if (typeId == 12)
+        return {GraderKind::TypingChinese12, "正在处理打字题部分……"};
+    static const QStringList subjective = {"填空题", "有序题", "改错题", "论述题", "简答题", "问答题"};
+    if (subjective.contains(testStyle)) {
+        const QString shown = (edition == "广东版" && testStyle == "填空题") ? QString("有序题") : testStyle;
+        return {GraderKind::Subjective, "正在处理" + shown + "部分……"};
+    }
+    if (testStyle == "是非题")
+        return {GraderKind::TrueFalse, "正在处理是非题部分……"};
+    return {GraderKind::Operation, {}};
+}
+
+bool IsOddFullMark(const QVariant& storedScore)
+{
+    if (!storedScore.isValid())
+        return false;
+    // Tenths of a single-precision score; the small allowance keeps 2.3 from reading as 22.99.
+    const double tenths = static_cast<double>(CSng(storedScore)) * 10.0;
+    const QString text = Str(static_cast<float>(std::floor(tenths + 1e-4)));
+    return !text.endsWith('0') && !text.endsWith('5');
+}
+
+namespace {
+
+void ScanOddFullMarks(GradingContext& ctx)
+{
+    auto rs = ctx.analysisDb->openRecordset("select S_Score from tbl_AnalysisPaper");
+    for (; !rs->eof(); rs->moveNext()) {
+        if (IsOddFullMark(rs->value("S_Score"))) {
+            ctx.OddFullMarks = true;
+            return;
+        }
+    }
+}
+
+// Runs one grader inside one transaction, so its many row updates reach the file once.
+void InTransaction(GradingContext& ctx, const std::function<void()>& grade)
+{
+    bool open = false;
+    try {
+        ctx.analysisDb->beginTransaction();
+        open = true;
+    } catch (const RunError&) {
+    }
+    try {
+        grade();
+    } catch (...) {
+        if (open) {
+            try { ctx.analysisDb->commit(); } catch (const RunError&) {}
+        }
+        throw;
+    }
+    if (open) {
+        try { ctx.analysisDb->commit(); } catch (const RunError&) {}
+    }
+}
+
+void Announce(GradingContext& ctx, const QString& text)
+{
+    if (!ctx.progress)
+        return;
+    if (!text.isEmpty())
+        ctx.progress->setMessage(text);
+    ctx.progress->processEvents();
+}
+
+} // namespace
+
+void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
+{
+    if (!ctx.OddFullMarks)
+        ScanOddFullMarks(ctx);
+
+    auto types = ctx.analysisDb->openRecordset(
+        QString("Select * From Tbl_QuestionType Where I_TypeID In ") +
+        "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
+    int16_t typeId = 0;
+    QString pingExe, testStyle;
+    QString typeQuestionList;
+    for (; !types->eof(); types->moveNext()) {
+        // A Null column keeps the value of the previous row.
+        if (!types->isNull("I_TypeID"))
+            typeId = CInt(types->value("I_TypeID"));
+        if (!types->isNull("C_PingExe"))
+            pingExe = types->text("C_PingExe");
+        if (!types->isNull("C_TestStyle"))
+            testStyle = types->text("C_TestStyle");
+
+        const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
+        if (!TypeSelected(n, questionList, typeQuestionList))
+            continue;
+
+        const TypeRoute route = RouteForType(typeId, testStyle, ctx.edition);
+        Announce(ctx, route.waitText);
+        const int16_t type = typeId;
+        switch (route.kind) {
+        case GraderKind::Choice:
+        case GraderKind::TrueFalse:
+            InTransaction(ctx, [&] { NVChoosePing(ctx, type); });
+            break;
+        case GraderKind::Typing:
+            InTransaction(ctx, [&] { pingEtype(ctx, type); pingEtype(ctx, 3); });
+            break;
+        case GraderKind::TypingChinese12:
+            InTransaction(ctx, [&] { pingEtype(ctx, 12); pingEtype(ctx, 3); });
+            break;
+        case GraderKind::Subjective:
+            InTransaction(ctx, [&] { SubjectivePing(ctx, type); });
+            break;
+        case GraderKind::Operation:
+            if (ctx.operationGrader)
+                ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle);
+            break;
+        }
+    }
+}
+
+} // namespace nv

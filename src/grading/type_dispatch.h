@@ -1,0 +1,30 @@
+// The type dispatch of the grading pass: which grader grades which question type, in the order
+// of the paper's types, filtered by the question list.
+#pragma once
+#include "grading/grading_context.h"
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace nv {
+
+// Which grader a type goes to (first match wins).
+enum class GraderKind { Choice, Typing, TypingChinese12, Subjective, TrueFalse, Operation };
+
+struct TypeRoute {
+    GraderKind kind = GraderKind::Operation;
+    QString waitText; // empty: the wait window's message is left as it is
+};
+
+// The table of the dispatch for one type; edition "广东版" shows "填空题" as "有序题".
+TypeRoute RouteForType(int16_t typeId, const QString& testStyle, const QString& edition);
+
+// Whether a stored full mark has a tenths digit other than 0 and 5 (2.3 yes; 2, 2.5, 10 no).
+bool IsOddFullMark(const QVariant& storedScore);
+
+// GradeAllTypes: sets ctx.OddFullMarks from the stored full marks, then grades every type of the
+// paper that the question list selects. Each grader runs in one transaction of the grading
+// database.
+void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList);
+
+} // namespace nv
