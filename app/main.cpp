@@ -1,5 +1,6 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
+#include "grading/grading_app.h"
 #include "run/app_options.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
@@ -25,6 +26,7 @@ bool displaySet()
 nv::StartupHooks makeHooks()
 {
     nv::StartupHooks hooks;
+    hooks.ShowReport = [] { return nv::RunGradingAndReport(); };
     return hooks;
 }
 
