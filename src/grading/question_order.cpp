@@ -1,0 +1,162 @@
+#include "grading/question_order.h"
+
+#include "platform/run_error.h"
+#include "run/convert.h"
+#include "run/run_state.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+bool hasTable(Database& db, const QString& name)
+{
+    for (const TableDef& t : db.tableDefs())
+        if (t.name.toLower() == name)
+            return true;
+    return false;
+}
+
+QString typeQuery(int32_t level, int32_t type)
+{
+    if (runState().UseOrderTables)
+        return QStringLiteral("select * from ls_title where i_typeid=") + QString::number(type);
+    return QStringLiteral("select * from ls_title where i_distin=") + QString::number(level)
+           + QStringLiteral(" and i_typeid=") + QString::number(type);
+}
+
+void runSkippingFailure(Database& db, const QString& sql)
+{
+    try {
+        db.execute(sql);
+    } catch (const RunError&) {
+        // The copy exists already (or its source is missing): keep what is there.
+    }
+}
+
+void addFieldSkippingFailure(Database& db, const QString& table, const QString& field, FieldType type)
+{
+    try {
+        if (!db.fieldExists(table, field))
+            db.addField(table, field, type);
+    } catch (const RunError&) {
+        // No such copy, or the column came in meanwhile: nothing to add.
+    }
+}
+
+} // namespace
+
+QString str_order(const QString& text)
+{
+    QString sorted = text;
+    std::sort(sorted.begin(), sorted.end(),
+              [](QChar a, QChar b) { return a.unicode() < b.unicode(); });
+    return sorted;
+}
+
+bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank, Database& analysis)
+{
+    if (!hasTable(bank, QStringLiteral("ls_title")) || !hasTable(bank, QStringLiteral("ls_choicevice"))
+        || !hasTable(analysis, QStringLiteral("ls_analysispaper")))
+        return false;
+    // A copy left over without its new column has to be completed, not read.
+    if (!bank.fieldExists(QStringLiteral("ls_title"), QStringLiteral("i_newno"))
+        || !bank.fieldExists(QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"))
+        || !analysis.fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")))
+        return false;
+    auto rows = bank.openRecordset(typeQuery(level, type));
+    for (; !rows->eof(); rows->moveNext())
+        if (rows->isNull(QStringLiteral("i_newno")))
+            return false;
+    return true;
+}
+
+void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
+{
+    runSkippingFailure(bank, QStringLiteral("select * into ls_title from tbl_title order by i_questionno"));
+    runSkippingFailure(bank, QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
+    runSkippingFailure(analysis, QStringLiteral("select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
+    addFieldSkippingFailure(bank, QStringLiteral("ls_title"), QStringLiteral("i_newno"), FieldType::Long);
+    addFieldSkippingFailure(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"), FieldType::Text);
+    addFieldSkippingFailure(analysis, QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno"), FieldType::Long);
+}
+
+void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank, Database& analysis)
+{
+    CreateOrderTables(bank, analysis);
+
+    auto titles = bank.openRecordset(QStringLiteral("select * from ls_title where i_typeid=")
+                                     + QString::number(type));
+    table_.clear();
+    for (; !titles->eof(); titles->moveNext()) {
+        Entry e;
+        e.oldNo = CLng(titles->value(QStringLiteral("i_questionno")));
+        auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice where i_questionno=")
+                                          + QString::number(e.oldNo));
+        for (; !options->eof(); options->moveNext()) {
+            e.letters += options->text(QStringLiteral("c_choiceanswer"));
+            e.letters = str_order(e.letters);
+        }
+        // UseOrderTables keeps the paper's own order: new numbers and letters are the old ones.
+        e.newLetters = e.letters;
+        e.newNo = e.oldNo;
+        table_.append(e);
+    }
+    if (table_.isEmpty())
+        return;
+
+    for (titles->moveFirst(); !titles->eof(); titles->moveNext()) {
+        titles->edit();
+        titles->setValue(QStringLiteral("i_newno"),
+                         GetNoValue(CLng(titles->value(QStringLiteral("i_questionno"))), true));
+        titles->update();
+    }
+    for (const Entry& e : std::as_const(table_)) {
+        auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice where i_questionno=")
+                                          + QString::number(e.oldNo));
+        for (; !options->eof(); options->moveNext()) {
+            options->edit();
+            options->setValue(QStringLiteral("c_newanswer"),
+                              GetAnswerValue(e.oldNo, options->text(QStringLiteral("c_choiceanswer")), true));
+            options->update();
+        }
+    }
+    for (const Entry& e : std::as_const(table_)) {
+        auto paper = analysis.openRecordset(QStringLiteral("select * from ls_analysispaper where i_questionno=")
+                                            + QString::number(e.oldNo));
+        if (!paper->eof()) {
+            paper->edit();
+            paper->setValue(QStringLiteral("i_newno"), GetNoValue(e.oldNo, true));
+            paper->update();
+        }
+    }
+}
+
+QVariant QuestionOrder::GetNoValue(int32_t number, bool direction) const
+{
+    for (const Entry& e : table_) {
+        if (direction && e.oldNo == number)
+            return e.newNo;
+        if (!direction && e.newNo == number)
+            return e.oldNo;
+    }
+    return {};
+}
+
+QString QuestionOrder::GetAnswerValue(int32_t number, const QString& letter, bool direction) const
+{
+    if (letter.isEmpty())
+        return {};
+    for (const Entry& e : table_) {
+        if (e.oldNo != number)
+            continue;
+        const QString& from = direction ? e.letters : e.newLetters;
+        const QString& to = direction ? e.newLetters : e.letters;
+        const qsizetype at = from.indexOf(letter.at(0));
+        return at >= 0 && at < to.size() ? QString(to.at(at)) : QString();
+    }
+    return {};
+}
+
+} // namespace nv

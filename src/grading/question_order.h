@@ -1,0 +1,48 @@
+// The question-order working copies: ls_title and ls_choicevice in the question bank and
+// ls_analysispaper in the grading database, in which every question has a display number
+// (i_newno) and every option a display letter (c_newanswer). The order table of one type maps old
+// numbers and letters to new ones; with UseOrderTables on, the display order is the paper's own.
+#pragma once
+#include "platform/database.h"
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace nv {
+
+// The characters of the text sorted ascending by character code.
+QString str_order(const QString& text);
+
+class QuestionOrder {
+public:
+    struct Entry {
+        int32_t oldNo = 0;
+        int32_t newNo = 0;
+        QString letters;    // option letters, ascending
+        QString newLetters; // display letters, same length
+    };
+
+    // True when the three copies exist and every ls_title row of the type has an i_newno.
+    // A copy without its i_newno column counts as incomplete.
+    bool CheckOrderTables(int32_t level, int16_t type, Database& bank, Database& analysis);
+    // Creates missing copies and fills the display numbers and letters of one type. Run-time
+    // errors propagate to the grading pass.
+    void BuildQuestionOrder(int32_t level, int32_t type, Database& bank, Database& analysis);
+    // Creates the copies and adds their new columns; a statement that fails (copy or column
+    // already there) is skipped, so existing copies are kept as they are.
+    static void CreateOrderTables(Database& bank, Database& analysis);
+
+    // New number of an old one (direction true) or old of a new one; invalid when not found.
+    QVariant GetNoValue(int32_t number, bool direction) const;
+    // For the question with that old number, the letter at the same position in the other letter
+    // list (new for direction true, old otherwise); empty when not found.
+    QString GetAnswerValue(int32_t number, const QString& letter, bool direction) const;
+
+    const QList<Entry>& orderTable() const { return table_; }
+
+private:
+    QList<Entry> table_;
+};
+
+} // namespace nv
