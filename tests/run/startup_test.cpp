@@ -1,0 +1,290 @@
+// Start-up on a command line: the run state it leaves, the logs it writes, and how it ends.
+#include "platform/database.h"
+#include "run/program_exit.h"
+#include "run/startup.h"
+#include "run_folders.h"
+
+namespace nv {
+namespace {
+
+class Startup : public test::RunFolders {
+protected:
+    void SetUp() override
+    {
+        RunFolders::SetUp();
+        pfDir = root.path() + QStringLiteral("/pf");
+        QDir().mkpath(pfDir);
+        Database::create(pfDir + "/analysis.mdb")->execute(QStringLiteral("create table tbl_account(a text)"));
+        hooks.ShowReport = [this] {
+            ++reports;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        AnalysisDb().reset();
+        RunFolders::TearDown();
+    }
+    // "1,<ks>,<pf>,4112999999010001" followed by the given fields (field 5 onwards).
+    QString line(const QString& rest) const
+    {
+        return QStringLiteral("1,%1,%2,4112999999010001,").arg(studentDir, pfDir) + rest;
+    }
+    void writeInfo(const QList<QPair<QString, QVariant>>& rows)
+    {
+        QDir().mkpath(root.path() + "/ncre/sysdata");
+        auto db = Database::create(root.path() + "/ncre/sysdata/info.mdb");
+        db->execute(QStringLiteral("create table tbl_setup(C_FLDNAME text, C_FLDVALUE text)"));
+        for (const auto& [key, value] : rows)
+            db->execute(QStringLiteral("insert into tbl_setup values(?, ?)"), {key, value});
+    }
+    QString errorLog() const { return readGbk(studentDir + "/NVScore.log"); }
+
+    QString pfDir;
+    StartupHooks hooks;
+    int reports = 0;
+};
+
+TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
+{
+    EXPECT_EQ(Main(line("1"), hooks), 0);
+    EXPECT_EQ(reports, 1);
+    const RunState& rs = runState();
+    EXPECT_TRUE(rs.ShowReport);
+    EXPECT_TRUE(rs.HandUpMode);
+    EXPECT_EQ(rs.StudentID, QStringLiteral("4112999999010001"));
+    EXPECT_FALSE(rs.LockSystemKeys);
+    EXPECT_TRUE(rs.ShowGradeLabels);
+    EXPECT_TRUE(rs.QuestionList.isEmpty());
+    EXPECT_TRUE(rs.AllowCreateAnswer);
+    EXPECT_EQ(rs.ExamKind, 0);
+    EXPECT_EQ(rs.UploadKind, 0);
+    EXPECT_TRUE(rs.CampaignID.isEmpty());
+    EXPECT_FALSE(rs.DemoVariant);
+    EXPECT_FALSE(rs.NoNetDemo);
+    EXPECT_TRUE(rs.AllowRegrade);
+    EXPECT_FALSE(rs.SubjectiveMode);
+    EXPECT_TRUE(rs.SubjectiveOnly);
+    EXPECT_FALSE(rs.ManualStart);
+    EXPECT_TRUE(rs.UseOrderTables);
+    EXPECT_FALSE(rs.UseNewNumbers);
+    EXPECT_EQ(rs.ExamGrade, 0); // no run parameters file: the built-in grade is not consulted
+    ASSERT_TRUE(AnalysisDb());
+    EXPECT_TRUE(AnalysisDb()->tableExists(QStringLiteral("tbl_account")));
+    EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
+    EXPECT_EQ(readGbk(studentDir + "/pinglog.log"),
+              QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:4112999999010001\r\n").arg(studentDir, pfDir));
+    EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"), line("1") + "\r\n");
+    EXPECT_EQ(readGbk(programDir + "/sReturn.Log"), "[2026/3/7 9:05:03]\r\n2 " + line("1") + "\r\n");
+}
+
+TEST_F(Startup, AllFieldsConverted)
+{
+    EXPECT_EQ(Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), hooks), 0);
+    const RunState& rs = runState();
+    EXPECT_FALSE(rs.HandUpMode);
+    EXPECT_TRUE(rs.LockSystemKeys);
+    EXPECT_FALSE(rs.ShowGradeLabels);
+    EXPECT_EQ(rs.QuestionList, (QList<int16_t>{3, 5, 12}));
+    EXPECT_FALSE(rs.AllowCreateAnswer);
+    EXPECT_EQ(rs.ExamKind, 2);   // half to even
+    EXPECT_EQ(rs.UploadKind, 4);
+    EXPECT_EQ(rs.CampaignID, QStringLiteral("camp 1"));
+    EXPECT_TRUE(rs.DemoVariant);
+    EXPECT_FALSE(rs.NoNetDemo);
+    EXPECT_FALSE(rs.AllowRegrade);
+    EXPECT_TRUE(rs.SubjectiveMode);
+    EXPECT_FALSE(rs.SubjectiveOnly);
+}
+
+struct FieldCase {
+    const char* name;
+    const char* commandLine; // %1 student folder, %2 grading-database folder
+    bool showReport;
+    bool handUpMode;
+    const char* questionList; // entries joined by "|"
+};
+
+class FieldTable : public Startup, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldTable, SetsRunState)
+{
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(Main(QString::fromUtf8(c.commandLine).arg(studentDir, pfDir), hooks), 0);
+    EXPECT_EQ(runState().ShowReport, c.showReport);
+    EXPECT_EQ(runState().HandUpMode, c.handUpMode);
+    QStringList list;
+    for (int16_t n : runState().QuestionList)
+        list << QString::number(n);
+    EXPECT_EQ(list.join(u'|'), QString::fromUtf8(c.questionList));
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldTable, testing::Values(
+    FieldCase{"report_two_stays_off", "2,%1,%2,id,1", false, true, ""},
+    FieldCase{"blank_one_blank_sets_report", " 1 ,%1,%2,id,0", true, false, ""},
+    FieldCase{"mode_other_text_stays_off", "1,%1,%2,id,x", true, false, ""},
+    FieldCase{"list_zero_is_no_list", "1,%1,%2,id,1,0,1,0", true, true, ""},
+    FieldCase{"list_zero_point_zero_is_no_list", "1,%1,%2,id,1,0,1,0.0", true, true, ""},
+    FieldCase{"list_empty_is_one_zero", "1,%1,%2,id,1,0,1,", true, true, "0"},
+    FieldCase{"list_pieces_read_leniently", "1,%1,%2,id,1,0,1,7a|x|2.5", true, true, "7|0|2"},
+    FieldCase{"trailing_backslash_on_student_folder", "1,%1\\,%2,id,1", true, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    const char* rest; // fields from 5 on
+    const char* logLine;
+};
+
+class ErrorTable : public Startup, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ErrorTable, LogsAndEnds)
+{
+    EXPECT_EQ(Main(line(QString::fromUtf8(GetParam().rest)), hooks), exitcode::StartupError);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(errorLog(), QString::fromUtf8(GetParam().logLine));
+    EXPECT_EQ(runState().LastErrText + "\"\r\n", errorLog().mid(errorLog().indexOf(u'"') + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::Values(
+    ErrorCase{"switch_yes", "1,yes", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+    ErrorCase{"switch_empty", "1,", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+    ErrorCase{"list_overflow", "1,0,1,40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+    ErrorCase{"list_piece_overflow", "1,0,1,3|40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+    ErrorCase{"code_not_number", "1,0,1,0,1,x", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+    ErrorCase{"code_overflow", "1,0,1,0,1,0,32768", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+    ErrorCase{"last_switch_bad", "1,0,1,0,1,0,0,c,0,0,0,0,maybe", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, MissingGradingDatabaseLogs9007)
+{
+    QFile::remove(pfDir + "/analysis.mdb");
+    EXPECT_EQ(Main(line("1"), hooks), exitcode::NoGradingDatabase);
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(AnalysisDb());
+    EXPECT_EQ(errorLog(), QStringLiteral("9007,\"没有用于评分的数据库\"\r\n"));
+    EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), (QStringList{"NVScore.log", "pinglog.log"}));
+}
+
+TEST_F(Startup, FileThatIsNotADatabaseEndsThroughTheErrorPath)
+{
+    writeFile(pfDir + "/analysis.mdb", "not a database at all");
+    EXPECT_EQ(Main(line("1"), hooks), exitcode::StartupError);
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral(",\"错误来自评分程序main()中"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("analysis.mdb"))) << log.toStdString();
+    EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), (QStringList{"NVScore.log", "pinglog.log"}));
+}
+
+TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
+{
+    QFile::remove(pfDir + "/analysis.mdb");
+    const QString missing = root.path() + "/gone";
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), hooks), exitcode::LogUnwritable);
+    EXPECT_TRUE(readGbk(programDir + "/tping.log").endsWith(QStringLiteral("错误来自createlog()\r\n")));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
+{
+    QList<int16_t> seenByGeneration{-1};
+    hooks.CreateAnswer = [&] { seenByGeneration = runState().QuestionList; };
+    EXPECT_EQ(Main(line("CREATE,0,1,3|5"), hooks), 0);
+    EXPECT_TRUE(seenByGeneration.isEmpty());
+    EXPECT_FALSE(runState().HandUpMode);
+    EXPECT_EQ(runState().QuestionList, (QList<int16_t>{3, 5}));
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(Startup, InfoSettingsReadWithKeysInLowerCaseAndNullsSkipped)
+{
+    writeInfo({{"BaseScore", "2.5"}, {"showpingtime", "30.5"}, {"basescore", QVariant()}, {"other", "9"}});
+    EXPECT_EQ(Main(line("1"), hooks), 0);
+    EXPECT_FLOAT_EQ(runState().BaseScore, 2.5f);
+    EXPECT_EQ(runState().ShowPingTime, 30);
+}
+
+TEST_F(Startup, RunParametersWithoutGradeUseTheBuiltInLevel)
+{
+    writeFile(programDir + "/RunGradix.xml", "<Paras><SubjectCode>2</SubjectCode></Paras>");
+    EXPECT_EQ(Main(line("1"), hooks), 0);
+    EXPECT_EQ(runState().ExamGrade, 3);
+    EXPECT_TRUE(readGbk(programDir + "/rubrixlog.dat").startsWith(QStringLiteral("得到当前等级为3级\r\n")));
+}
+
+TEST_F(Startup, RunParametersGradeIsTaken)
+{
+    writeFile(programDir + "/RunGradix.xml", "<Paras><Grade>2</Grade></Paras>");
+    EXPECT_EQ(Main(line("1"), hooks), 0);
+    EXPECT_EQ(runState().ExamGrade, 2);
+}
+
+TEST_F(Startup, GradeFromTheExamClientIsNotReadableHere)
+{
+    const QString client = QString(root.path() + "/ncre/").replace(u'/', u'\\') + "KS.EXE";
+    EXPECT_EQ(GetNCREGrade(QStringLiteral("x")), 0);
+    writeFile(root.path() + "/ncre/ks.exe", "MZ");
+    EXPECT_EQ(GetNCREGrade(QStringLiteral("x")), 0);
+    EXPECT_EQ(GetNCREGrade(QStringLiteral("2")), 2);
+    EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"),
+              QStringLiteral("文件不存在") + client + "\r\n" + QStringLiteral("无法加载") + client + "\r\n"
+                  + QStringLiteral("得到当前等级为2级\r\n"));
+}
+
+struct ManualCase {
+    const char* name;
+    const char* answer; // nullptr: cancelled
+    int exitCode;
+    bool windowShown;
+};
+
+class ManualTable : public Startup, public testing::WithParamInterface<ManualCase> {};
+
+TEST_P(ManualTable, PasswordGuardsTheManualStart)
+{
+    const ManualCase& c = GetParam();
+    writeInfo({{"basescore", "4"}});
+    int windows = 0;
+    hooks.AskPassword = [&]() -> std::optional<QString> {
+        if (!c.answer)
+            return std::nullopt;
+        return QString::fromUtf8(c.answer);
+    };
+    hooks.ShowManualStart = [&] {
+        ++windows;
+        return 0;
+    };
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id").arg(studentDir, pfDir), hooks), c.exitCode);
+    EXPECT_EQ(windows, c.windowShown ? 1 : 0);
+    EXPECT_EQ(runState().ManualStart, c.windowShown);
+    EXPECT_FLOAT_EQ(runState().BaseScore, c.windowShown ? 4.0f : 0.0f);
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(AnalysisDb());
+    EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Manual, ManualTable, testing::Values(
+    ManualCase{"right", "KS4471", 0, true},
+    ManualCase{"lower_case_accepted", "ks4471", 0, true},
+    ManualCase{"wrong", "KS4470", exitcode::WrongPassword, false},
+    ManualCase{"cancelled", nullptr, exitcode::WrongPassword, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, ManualPasswordComesFromTheSettings)
+{
+    writeFile(programDir + "/nvscore.ini", "[Security]\nManualPassword=OTHER1\n");
+    hooks.AskPassword = [] { return std::optional<QString>(QStringLiteral("other1")); };
+    hooks.ShowManualStart = [] { return 0; };
+    EXPECT_EQ(Main(QStringLiteral("1"), hooks), 0);
+    hooks.AskPassword = [] { return std::optional<QString>(QStringLiteral("KS4471")); };
+    EXPECT_EQ(Main(QStringLiteral("1"), hooks), exitcode::WrongPassword);
+}
+
+TEST_F(Startup, ManualStartWithoutDisplayEndsInsteadOfWaiting)
+{
+    EXPECT_EQ(Main(QStringLiteral("1,2,3,4"), hooks), exitcode::NoDisplay);
+}
+
+} // namespace
+} // namespace nv
