@@ -70,6 +70,8 @@ public:
     // the SQLite file to open instead, or throws RunError.
     using JetImporter = std::function<QString(const QString& nativePath, bool readOnly)>;
     static void setJetImporter(JetImporter importer);
+    // How long a statement waits for a file another connection holds locked (default 3000 ms).
+    static void setBusyTimeout(int milliseconds);
 
     // The SQL text actually run for a statement in the original dialect (for tests and logs).
     static QString translate(const QString& sql);

@@ -10,6 +10,10 @@
 
 using namespace nv;
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace {
 
 const char* kSchema[] = {
@@ -49,7 +53,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("analysis.mdb");
         auto db = Database::create(file);
+        db->beginTransaction();
         for (const char* s : kSchema) db->execute(QString::fromUtf8(s));
+        db->commit();
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {

@@ -1,0 +1,227 @@
+#include "platform/database.h"
+
+#include "platform/database_impl.h"
+#include "platform/run_error.h"
+#include "platform/sql_dialect.h"
+#include "platform/sql_statement.h"
+
+#include <QMap>
+#include <sqlite3.h>
+
+namespace nv {
+
+struct Recordset::Impl {
+    std::shared_ptr<sql::Connection> conn;
+    QString statement;           // as the program wrote it
+    QStringList names;
+    QStringList origins;         // table column behind each field (for updates)
+    QStringList declTypes;
+    QList<QVariantList> rows;
+    QList<qint64> rowids;
+    QString baseTable;           // empty: the set cannot be edited
+    int pos = 0;
+    bool editing = false;
+    QMap<int, QVariant> pending;
+
+    QString file() const { return conn ? conn->file : QString(); }
+
+    int indexOf(const QString& field) const
+    {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+        throw RunError(err::DbFieldNotFound, RunError::describe(err::DbFieldNotFound)
+                                                 + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
+    }
+
+    void requireCurrent() const
+    {
+        if (pos < 0 || pos >= rows.size())
+            throw RunError(err::DbNoCurrentRecord, RunError::describe(err::DbNoCurrentRecord)
+                                                       + QStringLiteral(" 语句: ") + statement);
+    }
+};
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText, const QVariantList& params)
+{
+    const sql::Translation tr = sql::translate(sqlText);
+    if (!tr.intoTable.isEmpty())
+        throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
+    sqlite3* h = d->db();
+    AttachGuard attach(*d->conn, tr.attachments, sqlText);
+
+    std::unique_ptr<Recordset> rs(new Recordset);
+    Recordset::Impl& r = *rs->d;
+    r.conn = d->conn;
+    r.statement = sqlText;
+
+    std::unique_ptr<sql::Statement> st;
+    int first = 0;
+    if (!tr.editableSql.isEmpty() && tr.attachments.isEmpty()) {
+        try {
+            st = std::make_unique<sql::Statement>(h, tr.editableSql, d->file(), sqlText);
+            first = 1;
+            r.baseTable = tr.baseTable;
+        } catch (const RunError&) {
+            st.reset(); // a view or a table without rowid: read-only
+        }
+    }
+    if (!st) st = std::make_unique<sql::Statement>(h, tr.sql, d->file(), sqlText);
+    st->bindAll(params);
+    const int count = st->columnCount();
+    for (int i = first; i < count; ++i) {
+        r.names << st->columnName(i);
+        r.origins << st->originName(i);
+        r.declTypes << st->declaredType(i);
+    }
+    while (st->step()) {
+        QVariantList row;
+        row.reserve(count - first);
+        for (int i = first; i < count; ++i) row << sql::fromColumn(st->value(i), r.declTypes[i - first]);
+        r.rows << row;
+        if (first) r.rowids << st->value(0).toLongLong();
+    }
+    return rs;
+}
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+
+bool Recordset::eof() const { return d->pos >= d->rows.size(); }
+bool Recordset::bof() const { return d->rows.isEmpty() || d->pos < 0; }
+
+void Recordset::moveFirst()
+{
+    if (d->rows.isEmpty())
+        throw RunError(err::DbNoCurrentRecord, RunError::describe(err::DbNoCurrentRecord)
+                                                   + QStringLiteral(" 语句: ") + d->statement);
+    d->editing = false;
+    d->pending.clear();
+    d->pos = 0;
+}
+
+void Recordset::moveNext()
+{
+    d->requireCurrent();
+    d->editing = false;
+    d->pending.clear();
+    ++d->pos;
+}
+
+int Recordset::recordCount() const { return int(d->rows.size()); }
+
+QStringList Recordset::fieldNames() const { return d->names; }
+
+bool Recordset::hasField(const QString& name) const
+{
+    return d->names.contains(name, Qt::CaseInsensitive);
+}
+
+QVariant Recordset::value(const QString& field) const
+{
+    const int i = d->indexOf(field);
+    return value(i);
+}
+
+QVariant Recordset::value(int index) const
+{
+    d->requireCurrent();
+    if (index < 0 || index >= d->names.size())
+        throw RunError(err::DbFieldNotFound, RunError::describe(err::DbFieldNotFound)
+                                                 + QStringLiteral(" 第 %1 项 语句: %2").arg(index).arg(d->statement));
+    if (d->editing && d->pending.contains(index)) return d->pending.value(index);
+    return d->rows[d->pos][index];
+}
+
+bool Recordset::isNull(const QString& field) const
+{
+    const QVariant v = value(field);
+    return !v.isValid() || v.isNull();
+}
+
+QString Recordset::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        // Shortest text that reads back as the same number, without exponent for usual values.
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        return s;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("yyyy-MM-dd"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+void Recordset::edit()
+{
+    d->requireCurrent();
+    if (d->baseTable.isEmpty())
+        throw RunError(3027, QStringLiteral("不能更新。数据库或对象为只读。 语句: ") + d->statement);
+    d->editing = true;
+    d->pending.clear();
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value)
+{
+    const int i = d->indexOf(field);
+    if (!d->editing)
+        throw RunError(3020, QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 字段 '%1' 语句: %2")
+                                 .arg(field, d->statement));
+    d->pending[i] = value;
+}
+
+void Recordset::update()
+{
+    if (!d->editing)
+        throw RunError(3020, QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 语句: ") + d->statement);
+    d->requireCurrent();
+    if (!d->conn || !d->conn->db)
+        throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: ") + d->file());
+    sqlite3* h = d->conn->db;
+    if (!d->pending.isEmpty()) {
+        QStringList sets, columns;
+        QVariantList values;
+        for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
+            const QString col = d->origins[it.key()].isEmpty() ? d->names[it.key()] : d->origins[it.key()];
+            columns << sql::quoteName(col);
+            sets << sql::quoteName(col) + QStringLiteral("=?");
+            values << it.value();
+        }
+        const qint64 rowid = d->rowids[d->pos];
+        values << rowid;
+        const int changed = sql::run(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
+                                     d->file(), values, d->statement);
+        if (changed == 0)
+            throw RunError(3167, QStringLiteral("记录已被删除。 语句: ") + d->statement);
+        // Read back what the file now holds (the column's type may have converted the value).
+        sql::Statement back(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(u','), d->baseTable),
+                            d->file(), d->statement);
+        back.bindAll({rowid});
+        if (back.step()) {
+            int k = 0;
+            for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it, ++k)
+                d->rows[d->pos][it.key()] = sql::fromColumn(back.value(k), d->declTypes[it.key()]);
+        }
+    }
+    d->editing = false;
+    d->pending.clear();
+}
+
+void Recordset::close()
+{
+    d->rows.clear();
+    d->rowids.clear();
+    d->pos = 0;
+    d->editing = false;
+    d->pending.clear();
+}
+
+} // namespace nv
