@@ -1,0 +1,164 @@
+// Folder chains, the folder of a path and the shell file operation of the component.
+#include "operations/base.h"
+
+#include "operations/base_strings.h"
+#include "operations/winop_trace.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace nv {
+
+namespace {
+
+// The shell's split of a path into levels has room for 32 of them.
+constexpr int MaxPathLevels = 32;
+
+// Levels of a path with the end of each in the text, so that a folder built from the first k
+// levels keeps the separators as written ("/home/u/ks\\A" gives "", "home", "u", "ks", "A").
+struct PathLevel {
+    QString name;
+    qsizetype end;
+};
+
+QList<PathLevel> pathLevels(const QString& path)
+{
+    QList<PathLevel> levels;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) {
+            levels.append({TrimBlanks(path.mid(start, i - start)), i});
+            start = i + 1;
+        }
+    }
+    return levels;
+}
+
+// The shell renames instead of overwriting: "复件 a.txt", then "复件 (2) a.txt", ...
+QString freeCopyName(const QString& target)
+{
+    if (!exists(target, SearchClass::All))
+        return target;
+    const QString folder = GetParentPath(target);
+    const QString name = GetFileName(target);
+    for (int n = 1; n < 1000; ++n) {
+        const QString prefix = n == 1 ? QStringLiteral("复件 ") : QStringLiteral("复件 (%1) ").arg(n);
+        const QString candidate = folder + QLatin1Char('\\') + prefix + name;
+        if (!exists(candidate, SearchClass::All))
+            return candidate;
+    }
+    return {};
+}
+
+void copyTree(const QString& source, const QString& target)
+{
+    if (!isFolder(source)) {
+        copyFile(source, target, false);
+        return;
+    }
+    createFolder(target);
+    const QDir dir(nativePath(source));
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        copyTree(source + QLatin1Char('\\') + name, target + QLatin1Char('\\') + name);
+}
+
+} // namespace
+
+bool Base::MakePath(const QString& strDirName)
+{
+    winopTrace(QStringLiteral("正在正在建立操作......"));
+    QString path = strDirName;
+    if (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    // "/" separates as "\\" does, so the levels of a Linux student folder are created too.
+    const QList<PathLevel> levels = pathLevels(path);
+    if (levels.size() > MaxPathLevels)
+        return false;
+    winopTrace(QStringLiteral("正在正在建立操作......1:") + QString::number(levels.size()));
+    bool ok = true;
+    for (int k = 1; k < levels.size(); ++k) {
+        const QString built = path.left(levels[k].end);
+        winopTrace(QStringLiteral("正在正在建立操作......2:") + built);
+        if (exists(built, SearchClass::FolderHidden) || isFolder(built))
+            continue;
+        try {
+            createFolder(built);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+QString Base::GetPathName(const QString& strFilename) const
+{
+    QString path = strFilename;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const qsizetype last = path.lastIndexOf(QLatin1Char('\\'));
+    if (last < 0)
+        return QDir::currentPath();
+    if (last == path.size() - 1 && path.indexOf(QLatin1Char('\\')) == last)
+        return path.left(last);
+    QString folder = path.left(last);
+    while (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    // Keep the caller's own separators: a Linux folder stays readable as written.
+    return strFilename.left(folder.size());
+}
+
+bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, int16_t dFiletype,
+                            bool IsRecycle)
+{
+    try {
+        switch (dFiletype) {
+        case 0:
+            if (!exists(strSource, SearchClass::All))
+                return false;
+            if (IsRecycle)
+                return !moveToTrash(strSource).isEmpty();
+            if (isFolder(strSource)) {
+                removeTree(strSource);
+                return !exists(strSource, SearchClass::All);
+            }
+            deleteFile(strSource);
+            return true;
+        case 1:
+        case 2: {
+            if (!exists(strSource, SearchClass::All) || strTarget.isEmpty())
+                return false;
+            const QString target = freeCopyName(strTarget);
+            if (target.isEmpty())
+                return false;
+            if (dFiletype == 1) {
+                copyTree(strSource, target);
+                return true;
+            }
+            try {
+                renameEntry(strSource, target);
+            } catch (const std::exception&) {
+                copyTree(strSource, target); // another file system: copy, then remove
+                if (isFolder(strSource))
+                    removeTree(strSource);
+                else
+                    deleteFile(strSource);
+            }
+            return true;
+        }
+        case 3:
+            if (strTarget.isEmpty() || !exists(strSource, SearchClass::All)
+                || exists(strTarget, SearchClass::All))
+                return false;
+            renameEntry(strSource, strTarget);
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,29 @@
+// The text helpers of the Windows-operation component: how a convention is cut into lines,
+// items, commands and paths. Lists follow the component's own layout (entry 0 as stated per helper).
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace nv {
+
+// Replaces every occurrence left to right, resuming after the inserted replacement; "^p" as find
+// or replacement stands for CR LF; an empty find leaves the text unchanged.
+QString ReplaceAll(const QString& text, const QString& find, const QString& replacement,
+                   bool caseInsensitive = false);
+// 1-based position of the last occurrence; 1 - length of find when there is none.
+int InStrLast(const QString& find, const QString& text);
+// Drops CR LF pairs (and the blanks they uncover) from the end, then from the start.
+QString TrimCrLf(const QString& text);
+// Two entries: [0] the trimmed text up to and including the first blank, [1] the trimmed rest;
+// both empty unless that blank is at position 2 or later.
+QStringList SplitPair(const QString& text);
+// Entry 0 empty, entries 1.. the trimmed pieces between separators.
+QStringList SplitBy(const QString& text, const QString& separator);
+// Text before / after the last separator ("\" or "/"): parent empty and name whole when none.
+QString GetParentPath(const QString& path);
+QString GetFileName(const QString& path);
+
+// Blanks only, as the component trims (tabs and line ends stay).
+QString TrimBlanks(const QString& text);
+
+} // namespace nv

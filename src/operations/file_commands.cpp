@@ -1,0 +1,262 @@
+// The folder and file commands of a convention: each tests whether its state holds and, when it
+// does not, makes it hold. Failed single steps are ignored: the state stays as it was.
+#include "operations/base.h"
+
+#include "operations/base_strings.h"
+#include "operations/winop_trace.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "operations/desktop_facilities.h"
+
+#include "operations/convention_numbers.h"
+#include "run/convert.h"
+
+namespace nv {
+
+namespace {
+
+// Runs one step of a command; a failure leaves things as they were and the command goes on.
+template <typename Step>
+bool attempt(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void writeTextFile(const QString& path, const QString& content)
+{
+    writeLines(path, {content});
+}
+
+} // namespace
+
+void Base::commandRd(const QString& path)
+{
+    winopTrace(QStringLiteral("正在评删除目录操作......"));
+    if (!isRootedPath(path) || !exists(path, SearchClass::Folder))
+        return;
+    attempt([&] { removeFolder(path); });
+}
+
+void Base::commandMd(const QString& path)
+{
+    winopTrace(QStringLiteral("正在评建立文件夹操作......"));
+    if (!isRootedPath(path) || exists(path, SearchClass::Folder))
+        return;
+    MakePath(path);
+}
+
+void Base::commandDel(const QString& path)
+{
+    winopTrace(QStringLiteral("正在评删除文件操作......"));
+    if (!isRootedPath(path) || !exists(path, SearchClass::Normal))
+        return;
+    winopTrace(QStringLiteral("删除了"));
+    attempt([&] { deleteFile(path); });
+}
+
+void Base::commandReturn(const QString& path, bool fileFlag)
+{
+    if (!isRootedPath(path))
+        return;
+    if (fileFlag) {
+        if (exists(path, SearchClass::ReadOnlyHidden))
+            return;
+        MakePath(GetParentPath(path));
+        attempt([&] { writeTextFile(path, path); });
+    } else if (!exists(path, SearchClass::FolderReadOnlyHidden)) {
+        MakePath(path);
+    }
+}
+
+void Base::commandRecycled(const QString& path, bool fileFlag, bool toTrash)
+{
+    if (!isRootedPath(path))
+        return;
+    const bool present = fileFlag ? exists(path, SearchClass::HiddenSystem)
+                                  : exists(path, SearchClass::FolderHidden);
+    if (present)
+        fBooFileCopyMove(path, QString(), 0, toTrash);
+}
+
+void Base::commandFilecont(const QString& arguments)
+{
+    winopTrace(QStringLiteral("正在生成文件内容操作......"));
+    const QStringList parts = SplitPair(arguments);
+    const QString& file = parts[0];
+    if (!isRootedPath(file))
+        return;
+    MakePath(GetPathName(file));
+    attempt([&] { writeTextFile(file, parts[1]); });
+}
+
+void Base::commandScreensafe(const QString& arguments)
+{
+    const QStringList parts = SplitBy(arguments, QStringLiteral(" "));
+    const QString name = parts.value(1);
+    const int32_t seconds = conventionNumber32(Val(parts.value(2)));
+    attempt([&] { storeScreenSaver(name, seconds); });
+}
+
+void Base::commandAttrib(const QString& arguments, bool fileFlag)
+{
+    winopTrace(QStringLiteral("正在处理ATTRIB命令....."));
+    const qsizetype blank = arguments.indexOf(QLatin1Char(' '));
+    const QString path = blank < 0 ? arguments : arguments.left(blank);
+    const QString tokens = blank < 0 ? QString() : arguments.mid(blank + 1);
+    if (!isRootedPath(path))
+        return;
+    if (fileFlag) {
+        const QString name = GetFileName(path);
+        QString parent = ReplaceAll(path, QLatin1Char('\\') + name, QString());
+        parent = ReplaceAll(parent, QLatin1Char('/') + name, QString());
+        MakePath(parent);
+        if (!exists(path, SearchClass::All))
+            attempt([&] { writeTextFile(path, QStringLiteral("s")); });
+        setAttribs(path, tokens, false);
+    } else {
+        MakePath(path);
+        setAttribs(path, tokens, true);
+    }
+}
+
+void Base::setAttribs(const QString& path, const QString& tokens, bool folder)
+{
+    QStringList list = TrimBlanks(tokens).split(QLatin1Char(' '));
+    if (list.size() > 32)
+        list = list.mid(0, 32);
+    if (!attempt([&] { setAttributes(path, attr::Normal); }))
+        return;
+    for (const QString& token : list) {
+        if (token.isEmpty())
+            continue;
+        attempt([&] {
+            uint32_t current = getAttributes(path);
+            if (folder)
+                current &= ~attr::Directory;
+            uint32_t bit = 0;
+            const QChar letter = token.back().toUpper();
+            if (letter == QLatin1Char('H'))
+                bit = attr::Hidden;
+            else if (letter == QLatin1Char('S'))
+                bit = attr::System;
+            else if (letter == QLatin1Char('R'))
+                bit = attr::ReadOnly;
+            else if (letter == QLatin1Char('A'))
+                bit = attr::Archive;
+            if (!bit)
+                return;
+            if (token.front() == QLatin1Char('-') && (current & bit))
+                setAttributes(path, current & ~bit);
+            else if (token.front() == QLatin1Char('+') && !(current & bit))
+                setAttributes(path, current | bit);
+        });
+    }
+}
+
+void Base::makeStubFile(const QString& path)
+{
+    MakePath(GetPathName(path));
+    attempt([&] { writeTextFile(path, QStringLiteral("AA")); });
+}
+
+void Base::commandRen(const QString& arguments, bool fileFlag)
+{
+    winopTrace(QStringLiteral("正在评改名的操作......"));
+    winopTrace(fileFlag ? QStringLiteral("正在评改文件名的操作......")
+                        : QStringLiteral("正在评改目录名的操作......"));
+    const QStringList parts = SplitPair(arguments);
+    const QString& source = parts[0];
+    const QString& target = parts[1];
+    if (!isRootedPath(source) || !isRootedPath(target))
+        return;
+    if (fileFlag) {
+        if (!exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+            return;
+        if (exists(target, SearchClass::Hidden)) {
+            if (exists(source, SearchClass::Hidden))
+                attempt([&] { deleteFile(source); });
+        } else if (exists(source, SearchClass::Hidden)) {
+            MakePath(GetPathName(target));
+            if (attempt([&] { copyFile(source, target); }))
+                attempt([&] { deleteFile(source); });
+        } else {
+            MakePath(GetPathName(target));
+            attempt([&] { writeTextFile(target, QStringLiteral("dsf")); });
+        }
+        return;
+    }
+    if (!exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+        return;
+    if (!exists(target, SearchClass::Folder))
+        MakePath(target);
+    if (exists(source, SearchClass::Folder))
+        attempt([&] { removeFolder(source); });
+}
+
+void Base::commandMove(const QString& arguments, bool fileFlag)
+{
+    winopTrace(QStringLiteral("正在评移动文件或文件夹的操作......"));
+    winopTrace(fileFlag ? QStringLiteral("正在评改移动文件的操作......")
+                        : QStringLiteral("正在评移动文件夹的操作......"));
+    const QStringList parts = SplitPair(arguments);
+    const QString& source = parts[0];
+    const QString& target = parts[1];
+    if (!isRootedPath(source) || !isRootedPath(target))
+        return;
+    if (fileFlag) {
+        if (!exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+            return;
+        if (!exists(source, SearchClass::Hidden))
+            makeStubFile(source);
+        MakePath(GetPathName(target));
+        // The source goes only once its copy is in place, so a failed copy loses nothing.
+        if (attempt([&] { copyFile(source, target); }))
+            attempt([&] { deleteFile(source); });
+        return;
+    }
+    if (!exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+        return;
+    winopTrace(QStringLiteral("正在准备建立文件夹的操作......") + target);
+    if (!exists(target, SearchClass::Folder))
+        MakePath(target);
+    winopTrace(QStringLiteral("正在删除文件夹的操作......") + source);
+    if (exists(source, SearchClass::Folder)) {
+        attempt([&] { removeFolder(source); });
+        Delcopy(source, QString());
+    }
+}
+
+void Base::commandCopy(const QString& arguments, bool fileFlag)
+{
+    winopTrace(QStringLiteral("正在评拷贝的操作......"));
+    winopTrace(fileFlag ? QStringLiteral("正在评拷贝文件的操作......")
+                        : QStringLiteral("正在评拷贝文件夹的操作......"));
+    const QStringList parts = SplitPair(arguments);
+    const QString& source = parts[0];
+    const QString& target = parts[1];
+    if (!isRootedPath(source) || !isRootedPath(target))
+        return;
+    if (fileFlag) {
+        if (exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+            return;
+        MakePath(GetPathName(source));
+        MakePath(GetPathName(target));
+        if (!exists(source, SearchClass::Hidden))
+            makeStubFile(source);
+        attempt([&] { copyFile(source, target); });
+        return;
+    }
+    if (exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+        return;
+    if (!exists(target, SearchClass::Folder))
+        MakePath(target);
+    if (!exists(source, SearchClass::Folder))
+        MakePath(source);
+}
+
+} // namespace nv

@@ -1,0 +1,312 @@
+#include "platform/shell_link.h"
+
+#include "platform/text_file.h"
+
+#include <QStringList>
+#include <QtEndian>
+
+namespace nv {
+
+namespace {
+
+// Link flags of the files we write.
+constexpr uint32_t HasLinkTargetIDList = 0x01;
+constexpr uint32_t HasLinkInfo = 0x02;
+constexpr uint32_t HasName = 0x04;
+constexpr uint32_t HasRelativePath = 0x08;
+constexpr uint32_t HasWorkingDir = 0x10;
+constexpr uint32_t HasArguments = 0x20;
+constexpr uint32_t HasIconLocation = 0x40;
+constexpr uint32_t IsUnicode = 0x80;
+
+constexpr uint32_t HeaderSize = 0x4C;
+constexpr uint32_t LinkInfoHeaderSize = 0x24;
+constexpr uint32_t VolumeIdAndLocalBasePath = 0x01;
+constexpr uint32_t DriveFixed = 3;
+
+const unsigned char LinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                     0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+// The "My Computer" root item every local target starts from.
+const unsigned char MyComputerItem[20] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
+                                          0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D};
+
+void put16(QByteArray& out, uint16_t v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, uint32_t v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+
+QByteArray utf16z(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        put16(out, c.unicode());
+    put16(out, 0);
+    return out;
+}
+
+QByteArray stringData(const QString& text)
+{
+    QByteArray out;
+    put16(out, uint16_t(text.size()));
+    for (QChar c : text)
+        put16(out, c.unicode());
+    return out;
+}
+
+QStringList components(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+bool hasDrive(const QString& path)
+{
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
+}
+
+// Windows resolves a moved link through the relative path, so it is computed from the link's
+// folder when both share their root; otherwise the target itself stands in.
+QString relativeTarget(const QString& linkPath, const QString& target)
+{
+    QStringList from = components(linkPath);
+    if (!from.isEmpty())
+        from.removeLast(); // the link file itself
+    const QStringList to = components(target);
+    if (from.isEmpty() || to.isEmpty() || from[0].compare(to[0], Qt::CaseInsensitive) != 0
+        || hasDrive(linkPath) != hasDrive(target))
+        return target;
+    int common = 0;
+    while (common < from.size() && common < to.size() - 1
+           && from[common].compare(to[common], Qt::CaseInsensitive) == 0)
+        ++common;
+    QStringList parts;
+    for (int i = common; i < from.size(); ++i)
+        parts << QStringLiteral("..");
+    if (parts.isEmpty())
+        parts << QStringLiteral(".");
+    for (int i = common; i < to.size(); ++i)
+        parts << to[i];
+    return parts.join(QLatin1Char('\\'));
+}
+
+QByteArray fileEntryItem(const QString& name, bool folder)
+{
+    QByteArray item;
+    put16(item, 0); // size, set below
+    item.append(char(folder ? 0x31 : 0x32));
+    item.append(char(0));
+    put32(item, 0);             // file size
+    put32(item, 0);             // FAT date and time
+    put16(item, folder ? 0x10 : 0x20);
+    item.append(encodeText(name));
+    item.append(char(0));
+    if (item.size() % 2)
+        item.append(char(0));
+    qToLittleEndian(uint16_t(item.size()), item.data());
+    return item;
+}
+
+QByteArray targetIdList(const QString& target)
+{
+    QByteArray items(reinterpret_cast<const char*>(MyComputerItem), sizeof MyComputerItem);
+    QStringList parts = components(target);
+    if (hasDrive(target) && !parts.isEmpty()) {
+        QByteArray volume;
+        put16(volume, 0x19);
+        volume.append(char(0x2F));
+        volume.append(parts.takeFirst().left(2).toLatin1() + "\\");
+        volume.append(QByteArray(0x19 - volume.size(), '\0'));
+        items.append(volume);
+    }
+    for (int i = 0; i < parts.size(); ++i)
+        items.append(fileEntryItem(parts[i], i + 1 < parts.size()));
+    put16(items, 0); // terminal item
+    QByteArray out;
+    put16(out, uint16_t(items.size()));
+    out.append(items);
+    return out;
+}
+
+QByteArray linkInfo(const QString& target)
+{
+    QByteArray volume;
+    put32(volume, 0x11);    // VolumeIDSize
+    put32(volume, DriveFixed);
+    put32(volume, 0);       // serial number
+    put32(volume, 0x10);    // label offset: an empty code-page label follows
+    volume.append(char(0));
+
+    const QByteArray basePath = encodeText(target) + QByteArray(1, '\0');
+    const QByteArray suffix(1, '\0');
+    const QByteArray basePathUnicode = utf16z(target);
+    const QByteArray suffixUnicode = utf16z(QString());
+
+    const uint32_t volumeAt = LinkInfoHeaderSize;
+    const uint32_t baseAt = volumeAt + volume.size();
+    const uint32_t suffixAt = baseAt + basePath.size();
+    const uint32_t baseUnicodeAt = suffixAt + suffix.size();
+    const uint32_t suffixUnicodeAt = baseUnicodeAt + basePathUnicode.size();
+    const uint32_t total = suffixUnicodeAt + suffixUnicode.size();
+
+    QByteArray out;
+    put32(out, total);
+    put32(out, LinkInfoHeaderSize);
+    put32(out, VolumeIdAndLocalBasePath);
+    put32(out, volumeAt);
+    put32(out, baseAt);
+    put32(out, 0); // no network share
+    put32(out, suffixAt);
+    put32(out, baseUnicodeAt);
+    put32(out, suffixUnicodeAt);
+    out += volume + basePath + suffix + basePathUnicode + suffixUnicode;
+    return out;
+}
+
+// Little-endian reads that report a cut-short buffer instead of running past it.
+struct Reader {
+    const QByteArray& bytes;
+    bool ok = true;
+    uint32_t u32(qsizetype at)
+    {
+        if (at < 0 || at + 4 > bytes.size()) { ok = false; return 0; }
+        return qFromLittleEndian<uint32_t>(bytes.constData() + at);
+    }
+    uint16_t u16(qsizetype at)
+    {
+        if (at < 0 || at + 2 > bytes.size()) { ok = false; return 0; }
+        return qFromLittleEndian<uint16_t>(bytes.constData() + at);
+    }
+    QString codePageZ(qsizetype at)
+    {
+        if (at < 0 || at >= bytes.size()) { ok = false; return {}; }
+        const qsizetype end = bytes.indexOf('\0', at);
+        if (end < 0) { ok = false; return {}; }
+        return decodeText(bytes.mid(at, end - at));
+    }
+    QString utf16Z(qsizetype at)
+    {
+        QString s;
+        for (qsizetype p = at;; p += 2) {
+            const uint16_t c = u16(p);
+            if (!ok || c == 0)
+                return s;
+            s.append(QChar(c));
+        }
+    }
+    QString counted(qsizetype& at, bool unicode)
+    {
+        const uint16_t n = u16(at);
+        at += 2;
+        const qsizetype width = unicode ? 2 : 1;
+        if (!ok || at + n * width > bytes.size()) { ok = false; return {}; }
+        QString s;
+        if (unicode) {
+            for (int i = 0; i < n; ++i)
+                s.append(QChar(u16(at + 2 * i)));
+        } else {
+            s = decodeText(bytes.mid(at, n));
+        }
+        at += n * width;
+        return s;
+    }
+};
+
+} // namespace
+
+QByteArray buildShellLink(const QString& linkPath, const QString& target, const QString& workingFolder)
+{
+    QByteArray out;
+    put32(out, HeaderSize);
+    out.append(reinterpret_cast<const char*>(LinkClsid), sizeof LinkClsid);
+    put32(out, HasLinkTargetIDList | HasLinkInfo | HasRelativePath | HasWorkingDir | IsUnicode);
+    put32(out, 0x20); // target attributes: archive
+    out.append(QByteArray(24, '\0')); // creation, access and write times
+    put32(out, 0);    // target size
+    put32(out, 0);    // icon index
+    put32(out, 1);    // show normal
+    put16(out, 0);    // hot key
+    out.append(QByteArray(10, '\0'));
+    out += targetIdList(target);
+    out += linkInfo(target);
+    out += stringData(relativeTarget(linkPath, target));
+    out += stringData(workingFolder);
+    put32(out, 0); // terminal extra-data block
+    return out;
+}
+
+std::optional<ShellLink> parseShellLink(const QByteArray& bytes)
+{
+    Reader r{bytes};
+    if (r.u32(0) != HeaderSize || bytes.size() < qsizetype(HeaderSize)
+        || bytes.mid(4, 16) != QByteArray(reinterpret_cast<const char*>(LinkClsid), 16))
+        return std::nullopt;
+    const uint32_t flags = r.u32(20);
+    qsizetype at = HeaderSize;
+    if (flags & HasLinkTargetIDList)
+        at += 2 + r.u16(at);
+
+    ShellLink link;
+    if (flags & HasLinkInfo) {
+        const uint32_t size = r.u32(at);
+        const uint32_t headerSize = r.u32(at + 4);
+        const uint32_t infoFlags = r.u32(at + 8);
+        if (infoFlags & VolumeIdAndLocalBasePath) {
+            const uint32_t suffixAt = r.u32(at + 24);
+            if (headerSize >= LinkInfoHeaderSize && r.u32(at + 28) != 0) {
+                link.target = r.utf16Z(at + r.u32(at + 28));
+                const uint32_t suffixUnicodeAt = r.u32(at + 32);
+                if (suffixUnicodeAt)
+                    link.target += r.utf16Z(at + suffixUnicodeAt);
+            } else {
+                link.target = r.codePageZ(at + r.u32(at + 16));
+                if (suffixAt)
+                    link.target += r.codePageZ(at + suffixAt);
+            }
+        }
+        if (size < headerSize)
+            return std::nullopt;
+        at += size;
+    }
+    const bool unicode = flags & IsUnicode;
+    if (flags & HasName)
+        r.counted(at, unicode);
+    if (flags & HasRelativePath)
+        link.relativePath = r.counted(at, unicode);
+    if (flags & HasWorkingDir)
+        link.workingFolder = r.counted(at, unicode);
+    if (!r.ok)
+        return std::nullopt;
+    return link;
+}
+
+bool writeShellLink(const QString& linkPath, const QString& target, const QString& workingFolder)
+{
+    try {
+        writeBytes(linkPath, buildShellLink(linkPath, target, workingFolder));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<ShellLink> readShellLink(const QString& linkPath)
+{
+    try {
+        return parseShellLink(readBytes(linkPath));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,96 @@
+// A temporary student folder and program folder for running Windows-operation conventions, with
+// a fake clock, and readers for what a user sees afterwards (files, attributes, the run trace).
+#pragma once
+#include "operations/base.h"
+#include "operations/win_cls.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nv::test {
+
+// Shortcut targets containing "un" are skipped by design, so a random temporary name that
+// happens to contain it would change what a test sees.
+inline std::unique_ptr<QTemporaryDir> makeTempDirWithoutUn()
+{
+    for (;;) {
+        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nvwinop-XXXXXX"));
+        if (dir->isValid() && !dir->path().contains(QLatin1String("un"), Qt::CaseInsensitive))
+            return dir;
+    }
+}
+
+class WinopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = makeTempDirWithoutUn();
+        ks = root_->path() + QStringLiteral("/ks");
+        program = root_->path() + QStringLiteral("/prog");
+        QDir().mkpath(ks);
+        QDir().mkpath(program);
+        qputenv("NVSCORE_PROGRAM_DIR", program.toLocal8Bit());
+        resetProgramFolderCache();
+        setClock(&fakeClock);
+    }
+    void TearDown() override
+    {
+        setClock(nullptr);
+        qunsetenv("NVSCORE_PROGRAM_DIR");
+        resetProgramFolderCache();
+    }
+
+    // Runs a convention given as lines (joined with CR LF) through WinCls, as answer generation does.
+    void run(const QStringList& lines, QDate reference = QDate(2004, 5, 10))
+    {
+        WinCls().fPing(ks, lines.join(QStringLiteral("\r\n")), 100, QDateTime(reference, QTime(0, 0)));
+    }
+
+    QString path(const QString& relative) const { return ks + QLatin1Char('/') + relative; }
+    bool has(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+    bool hasFolder(const QString& relative) const { return QFileInfo(path(relative)).isDir(); }
+    QByteArray content(const QString& relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile f(path(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList trace() const
+    {
+        const QString file = program + QStringLiteral("/rubrixlog.dat");
+        return QFileInfo::exists(file) ? readLines(file) : QStringList();
+    }
+    // Every entry below the student folder, relative, sorted: the whole visible state.
+    QStringList tree() const
+    {
+        QStringList out;
+        QDirIterator it(ks, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(ks).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    std::unique_ptr<QTemporaryDir> root_;
+    QString ks;
+    QString program;
+    FakeClock fakeClock{QDateTime(QDate(2026, 1, 1), QTime(9, 30))};
+};
+
+} // namespace nv::test
