@@ -1,6 +1,7 @@
 // The score cipher: scores (mode 1) and answer texts (mode 0) stored enciphered in the grading
 // database. Decipher(Encipher(t, encipher key, m), decipher key, m) == t for both modes; in mode 1
 // the enciphered text of a score is itself the text of a number. Failures throw RunError.
+// Key pairs, the score range and the stored forms are described at the top of score_cipher.cpp.
 #pragma once
 #include <QString>
 
