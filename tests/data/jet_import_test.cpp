@@ -1,0 +1,263 @@
+// Access/Jet import on copies of real Access files, checked against mdb-export as the independent
+// reader: every table's row count, a picture byte for byte, dates of any year, non-ASCII names.
+#include "data/jet_import.h"
+#include "platform/database.h"
+#include "platform/run_error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace nv;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(NVSCORE_FIXTURES_DIR "/jet");
+
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString();
+    return p.readAllStandardOutput();
+}
+
+// Records of mdb-export's CSV (quoted fields may hold commas, quotes and line breaks).
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> records;
+    QStringList rec;
+    QString field;
+    bool quoted = false, any = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') { field += u'"'; ++i; }
+            else if (c == u'"') quoted = false;
+            else field += c;
+        } else if (c == u'"') {
+            quoted = true;
+            any = true;
+        } else if (c == u',') {
+            rec << field;
+            field.clear();
+            any = true;
+        } else if (c == u'\n') {
+            rec << field;
+            records << rec;
+            rec.clear();
+            field.clear();
+            any = false;
+        } else if (c != u'\r') {
+            field += c;
+            any = true;
+        }
+    }
+    if (any) records << (rec << field);
+    return records;
+}
+
+QStringList jetTables(const QString& file)
+{
+    return QString::fromUtf8(run("mdb-tables", {"-1", file})).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QList<QStringList> exportTable(const QString& file, const QString& table, const QStringList& extra = {})
+{
+    return parseCsv(QString::fromUtf8(run("mdb-export", extra + QStringList{file, table})));
+}
+
+class JetImportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { installJetImport(); }
+    QString copy(const QString& name)
+    {
+        const QString target = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(kFixtures + u'/' + name, target));
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+struct FixtureCase {
+    const char* name;
+    const char* file;
+};
+
+class EveryTable : public JetImportTest, public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(EveryTable, HoldsTheRowsMdbExportReads)
+{
+    const QString path = copy(QString::fromUtf8(GetParam().file));
+    const QByteArray original = bytes(path);
+    const ImportResult r = importJetFile(path);
+    EXPECT_TRUE(r.imported);
+    const QString jet = path + ".jet";
+    EXPECT_EQ(bytes(jet), original) << "the original stays beside the new file";
+
+    const QStringList tables = jetTables(jet);
+    ASSERT_FALSE(tables.isEmpty());
+    EXPECT_EQ(r.tables, tables.size());
+    auto db = Database::open(path);
+    qint64 total = 0;
+    for (const QString& t : tables) {
+        const int expected = int(exportTable(jet, t).size()) - 1;
+        EXPECT_EQ(db->openRecordset("select * from [" + t + "]")->recordCount(), expected) << t.toStdString();
+        total += expected;
+    }
+    EXPECT_EQ(r.rows, total);
+    db.reset();
+
+    const ImportResult again = importJetFile(path);
+    EXPECT_FALSE(again.imported) << "a second run has nothing to import";
+    EXPECT_EQ(bytes(jet), original);
+}
+
+const FixtureCase kFixtureFiles[] = {
+    {"jet3_with_pictures", "nwind.mdb"},
+    {"jet4_with_dates", "DateTestDatabase.mdb"},
+    {"ace", "ASampleDatabase.accdb"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryTable, ::testing::ValuesIn(kFixtureFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JetImportTest, PicturesAndNamesComeThroughWhole)
+{
+    const QString path = copy("nwind.mdb");
+    importJetFile(path);
+    const auto exported = exportTable(path + ".jet", "Categories", {"-b", "hex"});
+    const int pictureColumn = int(exported[0].indexOf("Picture"));
+    ASSERT_GE(pictureColumn, 0);
+    auto db = Database::open(path);
+    auto rs = db->openRecordset("select * from categories order by categoryid");
+    ASSERT_EQ(rs->recordCount(), exported.size() - 1);
+    for (int row = 1; !rs->eof(); rs->moveNext(), ++row) {
+        const QByteArray expected = QByteArray::fromHex(exported[row][pictureColumn].toLatin1());
+        const QByteArray got = rs->value("picture").toByteArray();
+        EXPECT_GT(got.size(), 1000);
+        EXPECT_EQ(got, expected) << "category " << row;
+    }
+    // A table name outside ASCII, and a text compared ignoring letter case.
+    EXPECT_TRUE(db->tableExists("Umsätze"));
+    EXPECT_EQ(db->openRecordset("select * from [Umsätze]")->recordCount(),
+              exportTable(path + ".jet", "Umsätze").size() - 1);
+    auto helsinki = db->openRecordset("select * from Customers where City='HELSINKI'");
+    ASSERT_EQ(helsinki->recordCount(), 1);
+    EXPECT_EQ(helsinki->text("CompanyName"), "Wilman Kala");
+    EXPECT_TRUE(db->openRecordset("select * from customers where customerid='ALFKI'")->isNull("Region"));
+    auto discontinued = db->openRecordset("select count(*) as n from products where discontinued=true");
+    EXPECT_EQ(discontinued->text("n"), "8");
+}
+
+TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
+{
+    const QString path = copy("DateTestDatabase.mdb");
+    auto db = Database::open(path); // imported on open
+    EXPECT_TRUE(QFile::exists(path + ".jet"));
+    struct Row { int id; QDateTime when; };
+    const Row rows[] = {
+        {1, QDateTime(QDate(2021, 12, 2), QTime(0, 0))},    // "12/02/21" in mdb-export
+        {2, QDateTime(QDate(9999, 1, 1), QTime(0, 0))},     // the row says "Year 9999"
+        {3, QDateTime(QDate(1898, 1, 1), QTime(0, 0))},     // "Pre-1900 years"
+        {4, QDateTime(QDate(632, 1, 1), QTime(0, 0))},      // "Pre-1000 years"
+    };
+    for (const auto& r : rows) {
+        auto rs = db->openRecordset("select * from DateTest where IDCol=?", {r.id});
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->value("DateTimeCol").toDateTime(), r.when) << r.id;
+    }
+    auto year = db->openRecordset("select * from DateTest where IDCol=2");
+    EXPECT_TRUE(year->text("LongTextCol").contains("9999"));
+    auto newline = db->openRecordset("select * from DateTest where IDCol=6");
+    EXPECT_EQ(newline->text("LongTextCol"), "New line\r\nin field");
+}
+
+TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
+{
+    const QByteArray nwind = bytes(kFixtures + "/nwind.mdb");
+    const QByteArray dates = bytes(kFixtures + "/DateTestDatabase.mdb");
+    struct Case { const char* name; QByteArray content; int number; };
+    QByteArray random(64 * 1024, '\0');
+    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+    const Case cases[] = {
+        {"cut_inside_a_page", nwind.left(100000), err::DbNotDatabase},
+        {"cut_at_a_page", nwind.left(100 * 2048), err::DbNotDatabase},
+        {"header_page_only", dates.left(4096), err::DbNotDatabase},
+        {"random_bytes", random, err::DbNotDatabase},
+        {"empty", QByteArray(), err::DbNotDatabase},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".mdb");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        try {
+            importJetFile(path);
+            ADD_FAILURE() << c.name << ": imported";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.name) + ".mdb")) << e.what();
+        }
+        EXPECT_EQ(bytes(path), c.content) << c.name;
+        EXPECT_FALSE(QFile::exists(path + ".jet")) << c.name;
+    }
+    // Nothing half-written is left behind.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), int(std::size(cases))) << left.join(", ").toStdString();
+    try {
+        importJetFile(dir.filePath("absent.mdb"));
+        ADD_FAILURE() << "missing file imported";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), err::DbCannotOpen);
+        EXPECT_TRUE(e.description().contains("absent.mdb"));
+    }
+}
+
+TEST_F(JetImportTest, ToolImportsFolderTrees)
+{
+    const QString tool = QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-import");
+    if (!QFile::exists(tool)) GTEST_SKIP() << "nvscore-import not built";
+    QDir(dir.path()).mkpath("考生/sub");
+    QFile::copy(kFixtures + "/DateTestDatabase.mdb", dir.filePath("考生/sub/answers.MDB"));
+    QFile::copy(kFixtures + "/ASampleDatabase.accdb", dir.filePath("考生/assets.accdb"));
+    struct Step { const char* name; QStringList args; int exitCode; QStringList lines; };
+    const Step steps[] = {
+        {"first_run", {dir.filePath("考生")}, 0,
+         {dir.filePath("考生/assets.accdb") + ": imported 1 tables, 65 rows",
+          dir.filePath("考生/sub/answers.MDB") + ": imported 1 tables, 6 rows"}},
+        {"second_run", {dir.filePath("考生")}, 0,
+         {dir.filePath("考生/assets.accdb") + ": nothing to import",
+          dir.filePath("考生/sub/answers.MDB") + ": nothing to import"}},
+    };
+    for (const auto& s : steps) {
+        QProcess p;
+        p.start(tool, s.args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), s.exitCode) << s.name;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), s.lines) << s.name;
+    }
+    QFile broken(dir.filePath("考生/broken.mdb"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database at all");
+    broken.close();
+    QProcess p;
+    p.start(tool, {dir.filePath("考生")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(dir.filePath("考生/broken.mdb") + ": error 3343"));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// nvscore-import PATH...
+// Imports each Access/Jet file named, or every *.mdb/*.accdb under each folder named, into an
+// SQLite file that takes its name (the original stays as "<name>.jet"). One line per file; the
+// exit code is 1 when any file failed, 2 for a wrong command line.
+#include "data/jet_import.h"
+#include "platform/run_error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+QString describe(const nv::ImportResult& r)
+{
+    if (!r.error.isEmpty()) return r.path + QStringLiteral(": error ") + r.error;
+    if (!r.imported) return r.path + QStringLiteral(": nothing to import");
+    return QStringLiteral("%1: imported %2 tables, %3 rows").arg(r.path).arg(r.tables).arg(r.rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList paths = app.arguments().mid(1);
+    if (paths.isEmpty()) {
+        err << "usage: nvscore-import PATH...  (Access/Jet files or folders to import into SQLite)\n";
+        return 2;
+    }
+    bool failed = false;
+    for (const QString& path : paths) {
+        QList<nv::ImportResult> results;
+        if (QFileInfo(path).isDir()) {
+            results = nv::importTree(path);
+        } else {
+            try {
+                results << nv::importJetFile(path);
+            } catch (const nv::RunError& e) {
+                nv::ImportResult r;
+                r.path = path;
+                r.error = QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+                results << r;
+            }
+        }
+        for (const auto& r : results) {
+            out << describe(r) << '\n';
+            failed = failed || !r.error.isEmpty();
+        }
+    }
+    return failed ? 1 : 0;
+}
