@@ -73,17 +73,6 @@ EscapedSplit splitEscapedPieces(const QString& text, const QString& separator, c
 
 } // namespace
 
-QString TrimBlanks(const QString& text)
-{
-    int b = 0;
-    int e = int(text.size());
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 QStringList SplitFields(const QString& text, const QString& delimiter)
 {
     QStringList list{QString()};

@@ -38,7 +38,17 @@ QString FileNameOfPath(const QString& path);
 // 0 for an empty text, else 1 + the number of separators SplitEscaped splits at.
 int16_t CountEscapedPieces(const QString& text, const QString& separator, const QString& escape);
 
-// Trims blanks (spaces only) from both ends, as the original's Trim did.
-QString TrimBlanks(const QString& text);
+// Trims blanks (spaces only) from both ends, as the original's Trim did. Inline, so that the
+// Windows-operation component's identical helper of the same name links beside it.
+inline QString TrimBlanks(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
 
 } // namespace nv
