@@ -37,15 +37,29 @@ QString lastComponent(const QString& native)
     return native.mid(native.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-std::optional<uint32_t> storedAttributes(const QString& native)
+// The raw user.DOSATTRIB value; nullopt when the entry has none.
+std::optional<QByteArray> storedValue(const QString& native)
 {
     const QByteArray n = encoded(native);
     QByteArray buffer(256, '\0');
-    const ssize_t len = ::getxattr(n.constData(), AttributeName, buffer.data(), buffer.size());
+    ssize_t len = ::getxattr(n.constData(), AttributeName, buffer.data(), buffer.size());
+    if (len < 0 && errno == ERANGE) {
+        len = ::getxattr(n.constData(), AttributeName, nullptr, 0);
+        if (len > 0) {
+            buffer.resize(len);
+            len = ::getxattr(n.constData(), AttributeName, buffer.data(), buffer.size());
+        }
+    }
     if (len < 0)
         return std::nullopt;
     buffer.truncate(len);
-    return parseDosAttrib(buffer);
+    return buffer;
+}
+
+std::optional<uint32_t> storedAttributes(const QString& native)
+{
+    const std::optional<QByteArray> stored = storedValue(native);
+    return stored ? parseDosAttrib(*stored) : std::nullopt;
 }
 
 uint32_t attributesOf(const QString& native, const struct stat& st)
@@ -301,10 +315,8 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     copyContent(from, to, target);
 
     const QByteArray t = encoded(to);
-    QByteArray value(256, '\0');
-    const ssize_t len = ::getxattr(encoded(from).constData(), AttributeName, value.data(), value.size());
-    if (len >= 0)
-        ::setxattr(t.constData(), AttributeName, value.constData(), size_t(len), 0);
+    if (const std::optional<QByteArray> value = storedValue(from))
+        ::setxattr(t.constData(), AttributeName, value->constData(), size_t(value->size()), 0);
     else
         ::removexattr(t.constData(), AttributeName);
     // The copy keeps the last-write time, like the original's copy.

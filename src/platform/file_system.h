@@ -48,7 +48,7 @@ bool fileExists(const QString& path);   // any entry that is not a folder; never
 
 void copyFile(const QString& source, const QString& target, bool overwrite = true); // keeps attributes
 void deleteFile(const QString& path);
-void renameEntry(const QString& source, const QString& target);
+void renameEntry(const QString& source, const QString& target); // 58 "文件已存在" when the target exists
 void createFolder(const QString& path);   // one level; throws 75 when it exists or parent missing
 void removeFolder(const QString& path);   // only when empty; throws 75 otherwise
 void removeTree(const QString& path);     // folder and everything in it; never throws

@@ -29,7 +29,11 @@ QByteArray codePageName()
 void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenMode mode)
 {
     QFile f(nativePath(pathText));
-    if (!f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
+    // A read-only file is refused for every user, the administrator included, as on the original.
+    struct stat st;
+    const bool readOnly = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && !(st.st_mode & S_IWUSR);
+    if (readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
         throwFileError(err::PathFileAccess, pathText);
 }
 

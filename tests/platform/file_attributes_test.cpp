@@ -77,6 +77,7 @@ TEST_F(AttributesTest, ReadsEveryStoredForm)
         {"garbage reads as normal", "hello", 0},
         {"bad hex reads as normal", "0xZZ", 0},
         {"unknown record version, no text", QByteArray::fromHex("00" "00" "0900" "0900" "ffffffff"), 0},
+        {"long value", QByteArray("0x24") + QByteArray(400, ' '), 0x24},
     };
     for (const Case& c : cases) {
         storeRaw(file, c.stored);

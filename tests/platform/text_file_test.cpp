@@ -3,6 +3,7 @@
 #include "temp_program_folder.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace nv;
@@ -78,12 +79,28 @@ TEST_F(TextFileTest, Failures)
         EXPECT_EQ(e.number(), 53);
         EXPECT_TRUE(e.description().contains(missing));
     }
-    try {
-        appendLine(p("no-folder/x.log"), "x");
-        FAIL();
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 75);
+    makeFile(p("readonly.txt"), "keep");
+    QFile::setPermissions(p("readonly.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"append below a missing folder", [&] { appendLine(p("no-folder/x.log"), "x"); }},
+        {"append to a read-only file", [&] { appendLine(p("readonly.txt"), "x"); }},
+        {"replace a read-only file", [&] { writeLines(p("readonly.txt"), {"x"}); }},
+        {"bytes over a read-only file", [&] { writeBytes(p("readonly.txt"), "x"); }},
+        {"write onto a folder", [&] { writeBytes(dir.path(), "x"); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.write();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), 75) << c.name;
+        }
     }
+    EXPECT_EQ(fileBytes(p("readonly.txt")), QByteArray("keep"));
 }
 
 } // namespace
