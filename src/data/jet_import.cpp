@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nv {
@@ -41,6 +42,18 @@ bool needsImport(const QString& path)
     }
     throw RunError(err::DbNotDatabase,
                    QStringLiteral("不可识别的数据库格式 '%1'：既不是 SQLite 也不是 Access/Jet 数据库。").arg(path));
+}
+
+// The Jet file may be replaced when both it and its folder carry write permission (checked on
+// the bits, so that running as root does not rewrite files kept read-only).
+bool mayReplace(const QFileInfo& info)
+{
+    struct stat file {}, folder {};
+    const auto anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &file) != 0) return false;
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0) return false;
+    return (file.st_mode & anyWrite) && (folder.st_mode & anyWrite)
+           && ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
 }
 
 // For a folder the program may not write: one temporary copy per source file for this run.
@@ -87,6 +100,9 @@ ImportResult importJetFile(const QString& path)
         return r;
     }
     const QFileInfo info(path);
+    if (!mayReplace(info))
+        throw RunError(err::PathFileAccess,
+                       QStringLiteral("路径/文件访问错误 '%1' 或其文件夹是只读的，不能以导入的文件替换").arg(path));
     QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(false);
     if (!tmp.open())

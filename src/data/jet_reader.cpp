@@ -179,7 +179,9 @@ qint64 copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Writer& out, const QStr
             case MDB_LONGINT:
             case MDB_COMPLEX: values[i] = qlonglong(readLE<int32_t>(p)); break;
             case MDB_MONEY: values[i] = double(readLE<int64_t>(p)) / 10000.0; break;
-            case MDB_FLOAT: values[i] = double(readLE<float>(p)); break;
+            case MDB_FLOAT: // a single keeps the digits it shows (2.3, not 2.2999999523)
+                values[i] = QString::number(readLE<float>(p), 'g', 7).toDouble();
+                break;
             case MDB_DOUBLE: values[i] = readLE<double>(p); break;
             case MDB_DATETIME: values[i] = jetDateText(readLE<double>(p)); break;
             case MDB_BINARY: values[i] = QByteArray(reinterpret_cast<const char*>(p), siz); break;

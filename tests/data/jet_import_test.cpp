@@ -158,6 +158,11 @@ TEST_F(JetImportTest, PicturesAndNamesComeThroughWhole)
     EXPECT_TRUE(db->openRecordset("select * from customers where customerid='ALFKI'")->isNull("Region"));
     auto discontinued = db->openRecordset("select count(*) as n from products where discontinued=true");
     EXPECT_EQ(discontinued->text("n"), "8");
+    // Singles keep the digits Access shows; currency keeps its cents.
+    auto freight = db->openRecordset("select * from orders where orderid=10330");
+    EXPECT_EQ(freight->text("Freight"), "12.75");
+    auto discount = db->openRecordset("select * from [order details] where orderid=10250 and productid=51");
+    EXPECT_EQ(discount->text("Discount"), "0.15");
 }
 
 TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
@@ -181,6 +186,27 @@ TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
     EXPECT_TRUE(year->text("LongTextCol").contains("9999"));
     auto newline = db->openRecordset("select * from DateTest where IDCol=6");
     EXPECT_EQ(newline->text("LongTextCol"), "New line\r\nin field");
+}
+
+TEST_F(JetImportTest, ReadOnlyFileIsImportedForThisRunOnly)
+{
+    const QString path = copy("DateTestDatabase.mdb");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray original = bytes(path);
+    for (int round = 0; round < 2; ++round) {
+        auto db = Database::open(path, {false, true, {}});
+        EXPECT_NE(db->path(), path);
+        EXPECT_EQ(db->openRecordset("DateTest")->recordCount(), 6);
+    }
+    EXPECT_EQ(bytes(path), original);
+    EXPECT_FALSE(QFile::exists(path + ".jet"));
+    try {
+        importJetFile(path);
+        ADD_FAILURE() << "replaced a read-only file";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), err::PathFileAccess);
+        EXPECT_TRUE(e.description().contains("DateTestDatabase.mdb"));
+    }
 }
 
 TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
