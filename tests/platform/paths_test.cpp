@@ -71,6 +71,32 @@ TEST_F(PathsTest, RelativeTextsResolveAgainstTheCurrentFolder)
     EXPECT_EQ(resolved, root + "/a/b.txt");
 }
 
+TEST_F(PathsTest, OddTexts)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    const PathCase cases[] = {
+        {"empty text is the current folder", "", ""},
+        {"only separators", "\\\\\\/", "<root>"},
+        {"drive letter alone", "C:", ""},
+        {"drive letter without separator", "C:a\\B.TXT", "a/b.txt"},
+        {"digit before a colon is no drive", "1:\\x", "1:/x"},
+        {"two letters before a colon are no drive", "AB:\\x", "AB:/x"},
+        {"dot-dot above the root stays at the root", "\\..\\..\\etc", "<root>etc"},
+        {"blanks belong to names", "<tmp>\\a\\ b.txt ", "a/ b.txt "},
+    };
+    for (const PathCase& c : cases) {
+        const QString text = QString::fromUtf8(c.text).replace(QStringLiteral("<tmp>"), root);
+        QString expected = QString::fromUtf8(c.expected);
+        if (expected.startsWith("<root>"))
+            expected = "/" + expected.mid(6);
+        else
+            expected = expected.isEmpty() ? root : root + "/" + expected;
+        EXPECT_EQ(nativePath(text), expected) << c.name;
+    }
+    QDir::setCurrent(before);
+}
+
 TEST_F(PathsTest, EntriesCreatedLaterAreFound)
 {
     EXPECT_EQ(nativePath(root + "\\Later"), root + "/Later");
