@@ -165,6 +165,40 @@ TEST_F(JetImportTest, PicturesAndNamesComeThroughWhole)
     EXPECT_EQ(discount->text("Discount"), "0.15");
 }
 
+// A Jet 3 file's texts are in the code page its header names (936 for Chinese files). The copy of
+// nwind.mdb gets 936 in its header (the header is stored XOR a key stream, so flipping the bits
+// of the stored value changes the code page); the German table name then reads as GBK would.
+TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
+{
+    const QString path = copy("nwind.mdb");
+    QByteArray b = bytes(path);
+    b[0x3C] = char(b[0x3C] ^ (0xE4 ^ 0xA8)); // 1252 = 0x04E4 -> 936 = 0x03A8
+    b[0x3D] = char(b[0x3D] ^ (0x04 ^ 0x03));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MDB_JET3_CHARSET", "CP936");
+    p.setProcessEnvironment(env);
+    p.start("mdb-tables", {"-1", path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList expected = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(expected.contains(QString::fromUtf8("Ums鋞ze")));
+
+    importJetFile(path);
+    auto db = Database::open(path);
+    QStringList names;
+    for (const auto& t : db->tableDefs()) names << t.name;
+    names.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(db->openRecordset(QString::fromUtf8("select * from [Ums鋞ze]"))->recordCount(), 830);
+}
+
 TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
 {
     const QString path = copy("DateTestDatabase.mdb");
