@@ -1,0 +1,219 @@
+// Typing scores: the deduction and ratio formulas case by case, and the typing grader on small
+// papers reading the result file the typing module leaves in the student folder.
+#include "grading/graders.h"
+#include "grading/typing_score.h"
+#include "paper_fixture.h"
+#include "platform/run_error.h"
+
+#include <tuple>
+
+namespace nv::test {
+namespace {
+
+struct TypingCase {
+    const char* name;
+    int typeId;
+    QString convention;
+    int typed;
+    float fullMark;
+    float expected;
+};
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
+const TypingCase kTypingCases[] = {
+    // 100,500,10,1 with 480 typed: 20 missing, a whole number of steps.
+    {"ExactChinese", 3, "100,500,10,1", 480, 20, 20},
+    {"ExactEnglish", 2, "100,500,10,1", 480, 20, 20},
+    {"ExactTyping", 12, "100,500,10,1", 480, 20, 20},
+    // 475 typed: 25 missing, not a whole number of steps.
+    {"PartStepChinese", 3, "100,500,10,1", 475, 20, 19},  // (100 - 25\10 - 1) * 0.2 = 19.4
+    {"PartStepEnglish", 2, "100,500,10,1", 475, 20, 19},  // (100 - 25\10 - 1) * 0.2 = 19.4
+    {"PartStepTyping", 12, "100,500,10,1", 475, 20, 19},  // (100 - 25\10) * 0.2 - 1 = 18.6
+    // d = 2: English divides by c*d, Chinese scales the missing count first.
+    {"DoubleStepEnglish", 2, "100,500,10,2", 475, 100, 97},   // 100 - 25\20 - 2
+    {"DoubleStepChinese", 3, "100,500,10,2", 475, 100, 93},   // 100 - 50\10 - 2
+    {"DoubleStepTyping", 12, "100,500,10,2", 475, 100, 93},   // 100 - 50\10, then - 2
+    {"DoubleStepExact", 3, "100,500,10,2", 480, 100, 96},     // 100 - 40\10
+    // Halves go to the even whole number: 98 * 25 / 100 = 24.5 -> 24; 99 * 50 / 100 = 49.5 -> 50.
+    {"HalfToEvenDown", 3, "100,500,10,1", 480, 25, 24},
+    {"HalfToEvenUp", 3, "100,500,10,1", 490, 50, 50},
+    // R(25 * 0.5) = 12 (half to even), 12\13 = 0: (100 - 0 - 0.5) = 99.5 -> 100.
+    {"ScaledCountRoundsToEven", 3, "100,500,13,0.5", 475, 100, 100},
+    {"AllTyped", 3, "100,500,10,1", 500, 20, 20},
+    {"NegativeIsZero", 3, "100,500,10,5", 2, 20, 0},
+    {"OneCharacterIsZero", 3, "100,500,10,1", 1, 20, 0},
+    {"NoCharacterIsZero", 2, "100,500,10,1", 0, 20, 0},
+    // Pass ratio 0.8 of 500: 401 passes with int(0.802 * 20) + 1; 400 is not above the ratio.
+    {"RatioAbove", 3, "100,500,10,1,0.8", 401, 20, 17},
+    {"RatioEqual", 3, "100,500,10,1,0.8", 400, 20, 0},
+    {"RatioCappedAtFullMark", 2, "100,500,10,1,0.8", 500, 20, 20},
+    {"RatioZeroMeansDeduction", 3, "100,500,10,1,0", 475, 20, 19},
+    {"OtherTypeIsZero", 4, "100,500,10,1", 480, 20, 0},
+};
+
+class TypingFormula : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(TypingFormula, Score)
+{
+    const TypingCase& c = GetParam();
+    const auto convention = ParseTypingConvention(c.convention);
+    ASSERT_TRUE(convention.has_value());
+    EXPECT_FLOAT_EQ(TypingScore(int16_t(c.typeId), *convention, int16_t(c.typed), c.fullMark),
+                    c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypingFormula, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadConvention {
+    const char* name;
+    QString convention;
+    int typed;
+    int error; // 0: fewer than four fields
+};
+void PrintTo(const BadConvention& c, std::ostream* os) { *os << c.name; }
+
+const BadConvention kBadConventions[] = {
+    {"ThreeFields", "100,500,10", 480, 0},
+    {"Empty", "", 480, 0},
+    {"LengthNotANumber", "100,abc,10,1", 480, 13},
+    {"ScaleNotANumber", "x,500,10,1", 480, 13},
+    {"LengthTooLarge", "100,40000,10,1", 480, 6},
+    {"StepZero", "100,500,0,1", 480, 11},
+    {"ScaleZero", "0,500,10,1", 480, 11},
+    {"EnglishStepTimesDeductionZero", "100,500,10,0.01", 475, 11},
+};
+
+class TypingConventionErrors : public ::testing::TestWithParam<BadConvention> {};
+
+TEST_P(TypingConventionErrors, Rejected)
+{
+    const BadConvention& c = GetParam();
+    try {
+        const auto convention = ParseTypingConvention(c.convention);
+        if (c.error == 0) {
+            EXPECT_FALSE(convention.has_value());
+            return;
+        }
+        ASSERT_TRUE(convention.has_value());
+        TypingScore(2, *convention, int16_t(c.typed), 20);
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypingConventionErrors, ::testing::ValuesIn(kBadConventions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The grader on a paper: result files by type, the stored score, the log lines.
+class TypingGrader : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TypingGrader, ScoresFromTheResultFileOfEachType)
+{
+    struct Row { int type; const char* file; QByteArray content; const char* expected; };
+    const Row rows[] = {
+        {2, "engl000.log", "475\r\n", "19"},
+        {3, "chin000.log", "480\r\n", "20"},
+        {12, "type000.log", " 475 \n", "19"},
+    };
+    for (const Row& r : rows) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, r.type, "20", "100,500,10,1", std::nullopt);
+        paper.writeStudentFile(r.file, r.content);
+        pingEtype(paper.ctx, int16_t(r.type));
+        EXPECT_EQ(paper.storedScore(1), r.expected) << r.file;
+        EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, QString(r.expected).toFloat());
+        EXPECT_TRUE(paper.logLines().isEmpty());
+    }
+}
+
+TEST_P(TypingGrader, ZeroWithoutAUsableCount)
+{
+    struct Row { const char* name; std::optional<QByteArray> content; std::optional<QString> convention; };
+    const Row rows[] = {
+        {"missing file", std::nullopt, "100,500,10,1"},
+        {"count 0", QByteArray("0\r\n"), "100,500,10,1"},
+        {"count 1", QByteArray("1"), "100,500,10,1"},
+        {"no convention", QByteArray("480"), std::nullopt},
+        {"empty convention", QByteArray("480"), ""},
+    };
+    for (const Row& r : rows) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, 3, "20", r.convention, std::nullopt);
+        if (r.content)
+            paper.writeStudentFile("chin000.log", *r.content);
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(1), "0") << r.name;
+        EXPECT_TRUE(paper.logLines().isEmpty()) << r.name;
+    }
+}
+
+TEST_P(TypingGrader, RatioAtThePassLine)
+{
+    for (const auto& [typed, expected] : {std::pair{"401", "17"}, std::pair{"400", "0"}}) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, 3, "20", "100,500,10,1,0.8", std::nullopt);
+        paper.writeStudentFile("chin000.log", typed);
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(1), expected) << typed;
+    }
+}
+
+TEST_P(TypingGrader, ShortConventionIsLoggedAndKeepsTheScore)
+{
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10", std::nullopt, "7");
+    paper.writeStudentFile("chin000.log", "480");
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "7");
+    EXPECT_EQ(paper.logLines(), QStringList{QStringLiteral("9000,\"打字题评分约定不对!\"")});
+}
+
+TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
+{
+    struct Row { const char* name; QString convention; QByteArray content; QString log; };
+    const Row rows[] = {
+        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配\""},
+        {"step zero", "100,500,0,1", "480", "11,\"错误来自pingEtype"},
+        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配\""},
+        {"empty result file", "100,500,10,1", "", "62,\"错误来自pingEtype"},
+    };
+    for (const Row& r : rows) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, 3, "20", r.convention, std::nullopt, "7");
+        paper.writeStudentFile("chin000.log", r.content);
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(1), "7") << r.name;
+        const QStringList lines = paper.logLines();
+        ASSERT_EQ(lines.size(), 1) << r.name;
+        EXPECT_TRUE(lines[0].startsWith(r.log)) << r.name << ": " << lines[0].toStdString();
+    }
+}
+
+TEST_P(TypingGrader, TypeWithoutRowsWritesNothing)
+{
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 2, "20", "100,500,10,1", std::nullopt);
+    paper.writeStudentFile("chin000.log", "480");
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "7");
+    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 0);
+    EXPECT_TRUE(paper.logLines().isEmpty());
+}
+
+TEST_P(TypingGrader, GradingTwiceGivesTheSameScore)
+{
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt);
+    paper.writeStudentFile("chin000.log", "475");
+    pingEtype(paper.ctx, 3);
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "19");
+    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 38);
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, TypingGrader, ::testing::Bool(), cipherName);
+
+} // namespace
+} // namespace nv::test
