@@ -1,0 +1,237 @@
+// The real nvscore started the way the exam client and scripts start it, without a display:
+// the start-up logs it leaves (GBK, CR LF), its exit codes, and that a failed start changes
+// nothing in the student folder but the documented logs.
+#include "run/program_exit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace nv {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class StartupE2e : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        QDir r(root.path());
+        r.mkpath("ncre/prog");
+        r.mkpath("ks");
+        r.mkpath("pf");
+        prog = root.path() + "/ncre/prog";
+        ks = root.path() + "/ks";
+        pf = root.path() + "/pf";
+        makeAnalysisDb(pf + "/analysis.mdb");
+    }
+
+    static void makeAnalysisDb(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "create table tbl_account(C_ID text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    Outcome run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM"); // the program chooses offscreen itself without a display
+        env.insert("NVSCORE_PROGRAM_DIR", prog);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(root.path());
+        p.start(QStringLiteral(NVSCORE_BIN), arguments);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        Outcome r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QByteArray gbk(const QString& text)
+    {
+        QStringEncoder enc("GBK");
+        return enc(text);
+    }
+    static QString fromGbk(const QByteArray& b)
+    {
+        QStringDecoder dec("GBK");
+        return dec(b);
+    }
+    QStringList studentFiles() const
+    {
+        return QDir(ks).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    // The start-up record: a time stamp line, then kind 2 and the command line.
+    void expectReturnRecord(const QString& commandLine)
+    {
+        const QString text = fromGbk(bytes(prog + "/sReturn.Log"));
+        const QRegularExpression layout(QStringLiteral("^\\[\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\]\r\n2 ")
+                                        + QRegularExpression::escape(commandLine) + QStringLiteral("\r\n$"));
+        EXPECT_TRUE(layout.match(text).hasMatch()) << text.toStdString();
+    }
+    void expectStartLogs(const QString& commandLine, const QString& ticket)
+    {
+        EXPECT_EQ(bytes(prog + "/rubrixlog.dat"), gbk(commandLine + "\r\n"));
+        EXPECT_EQ(bytes(ks + "/pinglog.log"),
+                  gbk(QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:%3\r\n").arg(ks, pf, ticket)));
+    }
+
+    QTemporaryDir root;
+    QString prog, ks, pf;
+};
+
+TEST_F(StartupE2e, NormalStartWritesTheStartLogs)
+{
+    const QString line = QStringLiteral("1,%1,%2,4112999999010001,1").arg(ks, pf);
+    const Outcome r = run({line});
+    EXPECT_NE(r.exitCode, exitcode::NoGradingDatabase);
+    EXPECT_NE(r.exitCode, exitcode::LogUnwritable);
+    expectStartLogs(line, "4112999999010001");
+    const QString errors = fromGbk(bytes(ks + "/NVScore.log"));
+    EXPECT_FALSE(errors.contains(QStringLiteral("9007,"))) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(prog + "/tping.log"));
+}
+
+struct FailedStart {
+    const char* name;
+    const char* rest;     // fields from 5 on
+    bool withDatabase;
+    int exitCode;
+    const char* logLine;  // NVScore.log, without CR LF
+};
+
+class FailedStartTable : public StartupE2e, public testing::WithParamInterface<FailedStart> {};
+
+TEST_P(FailedStartTable, LogsTheDocumentedLineAndEnds)
+{
+    const FailedStart& c = GetParam();
+    if (!c.withDatabase)
+        QFile::remove(pf + "/analysis.mdb");
+    const QString fields = QStringLiteral("1,%1,%2,4112999999010001,").arg(ks, pf);
+    // Arguments are joined by single blanks into the one command-line text.
+    const Outcome r = run({fields, QString::fromUtf8(c.rest)});
+    const QString line = fields + " " + QString::fromUtf8(c.rest);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_EQ(bytes(ks + "/NVScore.log"), gbk(QString::fromUtf8(c.logLine) + "\r\n"));
+    expectStartLogs(line, "4112999999010001");
+    expectReturnRecord(line);
+    EXPECT_EQ(studentFiles(), (QStringList{"NVScore.log", "pinglog.log"}));
+    EXPECT_FALSE(QFile::exists(prog + "/tping.log"));
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FailedStartTable, testing::Values(
+    FailedStart{"missing_grading_database", "1", false, exitcode::NoGradingDatabase, "9007,\"没有用于评分的数据库\""},
+    FailedStart{"switch_yes", "1,yes", true, exitcode::StartupError, "13,\"错误来自评分程序main()中类型不匹配\""},
+    FailedStart{"list_overflow", "1,0,1,40000", true, exitcode::StartupError, "6,\"错误来自评分程序main()中溢出\""},
+    FailedStart{"code_not_a_number", "1,0,1,0,1,kind", true, exitcode::StartupError, "13,\"错误来自评分程序main()中类型不匹配\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupE2e, FileThatIsNotADatabaseIsNamedInTheLog)
+{
+    QFile::remove(pf + "/analysis.mdb");
+    QFile f(pf + "/analysis.mdb");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a database");
+    f.close();
+    const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(ks, pf)});
+    EXPECT_EQ(r.exitCode, exitcode::StartupError);
+    const QString log = fromGbk(bytes(ks + "/NVScore.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral(",\"错误来自评分程序main()中"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(pf + "/analysis.mdb")) << log.toStdString();
+    EXPECT_EQ(studentFiles(), (QStringList{"NVScore.log", "pinglog.log"}));
+    EXPECT_EQ(bytes(pf + "/analysis.mdb"), QByteArray("this is not a database"));
+}
+
+struct Unwritable {
+    const char* name;
+    bool studentPathIsAFile;
+};
+
+class UnwritableTable : public StartupE2e, public testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableTable, FirstCreatelogWritesTpingAndEnds)
+{
+    QFile::remove(pf + "/analysis.mdb");
+    const QString student = root.path() + "/student";
+    if (GetParam().studentPathIsAFile) {
+        QFile f(student);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(student, pf)});
+    EXPECT_EQ(r.exitCode, exitcode::LogUnwritable);
+    const QString tping = fromGbk(bytes(prog + "/tping.log"));
+    const QRegularExpression layout(QStringLiteral("^错误号\\d+错误内容.+错误来自createlog\\(\\)\r\n$"));
+    EXPECT_TRUE(layout.match(tping).hasMatch()) << tping.toStdString();
+    EXPECT_TRUE(tping.contains(QStringLiteral("NVScore.log"))) << tping.toStdString();
+    if (GetParam().studentPathIsAFile)
+        EXPECT_EQ(bytes(student), QByteArray("x"));
+    else
+        EXPECT_FALSE(QFileInfo::exists(student));
+}
+
+INSTANTIATE_TEST_SUITE_P(Student, UnwritableTable, testing::Values(
+    Unwritable{"missing_folder", false},
+    Unwritable{"path_is_a_file", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupE2e, ManualStartWithoutDisplaySaysSoAndEnds)
+{
+    const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001").arg(ks, pf)});
+    EXPECT_EQ(r.exitCode, exitcode::NoDisplay);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
+    EXPECT_EQ(studentFiles(), QStringList());
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files), (QStringList{"rubrixlog.dat", "sReturn.Log"}));
+}
+
+struct OptionCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* stdoutHas;
+    const char* stderrHas;
+};
+
+class OptionTable : public StartupE2e, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionTable, ProgramOptions)
+{
+    const OptionCase& c = GetParam();
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.stdoutHas))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << r.err.toStdString();
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files), QStringList()); // no run took place
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionTable, testing::Values(
+    OptionCase{"help", {"--help"}, 0, "Usage: nvscore", ""},
+    OptionCase{"version", {"--version"}, 0, "nvscore " NVSCORE_VERSION, ""},
+    OptionCase{"unknown", {"--verbose", "1,a,b,c,1"}, exitcode::UsageError, "", "--verbose"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nv
