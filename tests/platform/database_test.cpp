@@ -44,6 +44,8 @@ const char* kSchema[] = {
     "INSERT INTO tbl_ChoiceVice VALUES (1,'C','三'),(1,'a','一'),(1,'B','二'),(2,'A','甲')",
     "CREATE TABLE tbl_paper (I_MoreChoiceScore TEXT)",
     "INSERT INTO tbl_paper VALUES ('2')",
+    "CREATE TABLE TBL_SETUP (C_FLDNAME TEXT, C_FLDVALUE TEXT)",
+    "INSERT INTO TBL_SETUP VALUES ('BaseScore','5'),('ShowPingTime',NULL)",
 };
 
 class DatabaseTest : public ::testing::Test {
@@ -114,6 +116,11 @@ const QueryCase kQueries[] = {
     {"option_count", "select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=1", 1, "AA", "3"},
     {"options_sorted_ignoring_case", "select * from tbl_choicevice where i_questionno=1 order by C_ChoiceAnswer", 3,
      "c_choiceanswer", "a"},
+    {"setting", "select * from tbl_setup where C_FLDNAME='basescore'", 1, "c_fldvalue", "5"},
+    {"question_list_kind",
+     "SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID From Tbl_Account Acc,Tbl_QuestionType QT "
+     "Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = 3",
+     1, "C_TestStyle", "填空题"},
     {"paper_rule", "select I_MoreChoiceScore from tbl_paper", 1, "i_morechoicescore", "2"},
     {"packages", "select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo", 1,
      "I_QuestionNo", "4"},
