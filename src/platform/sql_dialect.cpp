@@ -180,6 +180,21 @@ void rewriteConstants(QList<Token>& ts)
     }
 }
 
+// LIKE patterns use * and ? as wildcards in the original dialect.
+void rewriteLikePatterns(QList<Token>& ts)
+{
+    for (int i = 0; i < ts.size(); ++i) {
+        if (!is(ts[i], "like")) continue;
+        int s = next(ts, i + 1);
+        if (s < 0 || ts[s].kind != TokenKind::String) continue;
+        QString& t = ts[s].text;
+        for (int k = 1; k + 1 < t.size(); ++k) {
+            if (t[k] == u'*') t[k] = u'%';
+            else if (t[k] == u'?') t[k] = u'_';
+        }
+    }
+}
+
 // "T in 'file'" -> extN."T" with the file attached as extN.
 void rewriteExternal(QList<Token>& ts, QList<Attachment>& attachments)
 {
@@ -211,6 +226,16 @@ void addNoCase(QList<Token>& ts)
             ts.insert(i + 1, word(QStringLiteral(" COLLATE NOCASE")));
             ++i;
         }
+    }
+    // "x in ('a','b')" compares with x's collation: give x the engine's one.
+    for (int i = 0; i < ts.size(); ++i) {
+        if (!is(ts[i], "in")) continue;
+        int open = next(ts, i + 1), p = prev(ts, i - 1);
+        if (open < 0 || !isSym(ts[open], "(") || p < 0 || !isName(ts[p])) continue;
+        int q = prev(ts, p - 1);
+        if (q >= 0 && (is(ts[q], "not") || is(ts[q], "collate"))) continue;
+        ts.insert(p + 1, word(QStringLiteral(" COLLATE NOCASE")));
+        ++i;
     }
     // Sorting by a column orders texts without regard to letter case too.
     for (int i = 0; i < ts.size(); ++i) {
@@ -362,6 +387,7 @@ Translation translate(const QString& jetSql)
     dropDeleteStar(ts);
     rewriteIsNull(ts);
     rewriteConstants(ts);
+    rewriteLikePatterns(ts);
     rewriteExternal(ts, out.attachments);
     addNoCase(ts);
     rewriteSelectInto(ts, out);
