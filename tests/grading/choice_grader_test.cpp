@@ -143,6 +143,26 @@ TEST(ChoiceGraderErrors, UnreadablePaperIsLoggedWithTheType)
     EXPECT_EQ(runState().LastErrText, lines[0].section(u'"', 1, 1));
 }
 
+TEST(ChoiceGraderErrors, RowsBeforeAnUndecipherableAnswerKeepTheirScores)
+{
+    PaperFixture paper(true);
+    paper.addQuestion(1, 1, "4", "5", "5");
+    paper.addQuestion(2, 1, "4", "5", "5");
+    paper.addQuestion(3, 1, "4", "5", "5");
+    paper.analysis->execute(QStringLiteral(
+        "update tbl_AnalysisPaper set M_TopicAns='not enciphered' where I_QuestionNo=2"));
+
+    NVChoosePing(paper.ctx, 1);
+
+    EXPECT_EQ(paper.storedScore(1), "4");
+    EXPECT_EQ(paper.storedScore(2), "7");
+    EXPECT_EQ(paper.storedScore(3), "7");
+    const QStringList lines = paper.logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("错误来自NVChoosePing"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("   试题类型序号1\""))) << lines[0].toStdString();
+}
+
 TEST(ChoiceBank, CountsOptionsAndReadsTheRule)
 {
     PaperFixture paper;

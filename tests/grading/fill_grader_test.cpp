@@ -136,6 +136,22 @@ TEST(FillGraderErrors, UnreadablePaperIsLoggedWithTheType)
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("试题类型序号26\""))) << lines[0].toStdString();
 }
 
+TEST(FillGraderErrors, RowsBeforeAnUndecipherableScoreKeepTheirScores)
+{
+    PaperFixture paper(true);
+    paper.addQuestion(1, 26, "4", "a", "a");
+    paper.addQuestion(2, 26, "4", "a", "a");
+    paper.analysis->execute(QStringLiteral(
+        "update tbl_AnalysisPaper set S_Score='x' where I_QuestionNo=2"));
+
+    SubjectivePing(paper.ctx, 26);
+
+    EXPECT_EQ(paper.storedScore(1), "4");
+    EXPECT_EQ(paper.storedScore(2), "7");
+    ASSERT_EQ(paper.logLines().size(), 1);
+    EXPECT_TRUE(paper.logLines()[0].contains(QStringLiteral("错误来自SubjectivePing")));
+}
+
 TEST(FillGraderErrors, MarkingWithoutPaperIsLoggedAndFails)
 {
     PaperFixture paper;
