@@ -24,8 +24,7 @@ TEST_P(ArgsTable, Parses)
     EXPECT_EQ(parsed.action, c.action);
     EXPECT_EQ(parsed.commandLine, QString::fromUtf8(c.commandLine));
     EXPECT_EQ(appOptions().resultJsonPath, QString::fromUtf8(c.resultJson));
-    if (c.action == ParsedArguments::Action::Error)
-        EXPECT_FALSE(parsed.error.isEmpty());
+    EXPECT_EQ(parsed.error.isEmpty(), c.action != ParsedArguments::Action::Error);
 }
 
 using A = ParsedArguments::Action;
