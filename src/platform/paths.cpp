@@ -112,6 +112,9 @@ QString nativePath(const QString& pathText)
         if (part == QLatin1String("..")) {
             const qsizetype slash = result.lastIndexOf(QLatin1Char('/'));
             result = slash <= 0 ? QStringLiteral("/") : result.left(slash);
+            // "..", like the original's path handling, is taken by name: a missing folder
+            // before it does not stop the search of the names after it.
+            searching = entryExists(result);
             continue;
         }
         const QString exact = joinNative(result, part);

@@ -47,6 +47,7 @@ TEST_F(PathsTest, ResolvesPathTexts)
         {"trailing separator dropped", "<tmp>\\A\\", "a"},
         {"repeated separators", "<tmp>\\\\A\\\\\\B.TXT", "a/b.txt"},
         {"dot and dot-dot", "<tmp>\\A\\.\\..\\a\\B.TXT", "a/b.txt"},
+        {"dot-dot after a missing folder", "<tmp>\\Missing\\..\\A\\B.TXT", "a/b.txt"},
     };
     for (const PathCase& c : cases) {
         const QString text = QString::fromUtf8(c.text).replace(QStringLiteral("<tmp>"), root);
