@@ -1,5 +1,6 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
+#include "data/jet_import.h"
 #include "grading/grading_app.h"
 #include "run/app_options.h"
 #include "run/program_exit.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     if (!displaySet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    nv::installJetImport(); // Access files where a database is expected are imported on open
 
     return nv::Main(parsed.commandLine, makeHooks());
 }

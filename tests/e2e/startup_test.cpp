@@ -165,6 +165,19 @@ TEST_F(StartupE2e, FileThatIsNotADatabaseIsNamedInTheLog)
     EXPECT_EQ(bytes(pf + "/analysis.mdb"), QByteArray("this is not a database"));
 }
 
+TEST_F(StartupE2e, AccessFileAsGradingDatabaseIsImportedAtStart)
+{
+    QFile::remove(pf + "/analysis.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NVSCORE_FIXTURES_DIR "/jet/DateTestDatabase.mdb"), pf + "/analysis.mdb"));
+    QFile::setPermissions(pf + "/analysis.mdb", QFile::ReadOwner | QFile::WriteOwner);
+    // Field 6 is not a switch: the run ends right after the database was opened.
+    const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1,yes").arg(ks, pf)});
+    EXPECT_EQ(r.exitCode, exitcode::StartupError) << r.err.toStdString();
+    EXPECT_EQ(bytes(ks + "/NVScore.log"), gbk(QStringLiteral("13,\"错误来自评分程序main()中类型不匹配\"\r\n")));
+    EXPECT_TRUE(bytes(pf + "/analysis.mdb").startsWith("SQLite format 3"));
+    EXPECT_TRUE(QFile::exists(pf + "/analysis.mdb.jet"));
+}
+
 struct Unwritable {
     const char* name;
     bool studentPathIsAFile;
