@@ -25,20 +25,21 @@ QString resultFileName(int16_t typeId)
     }
 }
 
-// The first value of the result file: the text up to the first comma or line end.
+// The first value of the result file: leading blanks and line breaks skipped, then the text up
+// to the next comma, blank or line end. An empty file has no value to read.
 int16_t typedCharacters(const QString& path)
 {
     const QString text = readAllText(path);
+    auto separates = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     qsizetype b = 0;
-    while (b < text.size() && (text.at(b) == u' ' || text.at(b) == u'\t' || text.at(b) == u'\r' ||
-                               text.at(b) == u'\n'))
+    while (b < text.size() && separates(text.at(b)))
         ++b;
     if (b >= text.size())
         throw RunError(62, QStringLiteral("输入超出文件尾"));
     qsizetype e = b;
-    while (e < text.size() && text.at(e) != u',' && text.at(e) != u'\r' && text.at(e) != u'\n')
+    while (e < text.size() && text.at(e) != u',' && !separates(text.at(e)))
         ++e;
-    return CInt(text.mid(b, e - b).trimmed());
+    return CInt(text.mid(b, e - b));
 }
 
 QString studentFile(const QString& name)

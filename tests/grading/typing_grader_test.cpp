@@ -116,6 +116,8 @@ TEST_P(TypingGrader, ScoresFromTheResultFileOfEachType)
         {2, "engl000.log", "475\r\n", "19"},
         {3, "chin000.log", "480\r\n", "20"},
         {12, "type000.log", " 475 \n", "19"},
+        {3, "chin000.log", "\r\n480,500\r\n", "20"},
+        {3, "chin000.log", "475 480", "19"},
     };
     for (const Row& r : rows) {
         PaperFixture paper(GetParam());
