@@ -178,6 +178,21 @@ TEST_F(StartupE2e, AccessFileAsGradingDatabaseIsImportedAtStart)
     EXPECT_TRUE(QFile::exists(pf + "/analysis.mdb.jet"));
 }
 
+TEST_F(StartupE2e, LockedGradingDatabaseIsNamedInTheLog)
+{
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((pf + "/analysis.mdb").toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive; insert into tbl_account values('x');", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(ks, pf)});
+    sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(r.exitCode, exitcode::StartupError);
+    const QString log = fromGbk(bytes(ks + "/NVScore.log"));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("3045,\"错误来自评分程序main()中"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(pf + "/analysis.mdb")) << log.toStdString();
+    EXPECT_EQ(studentFiles(), (QStringList{"NVScore.log", "pinglog.log"}));
+}
+
 struct Unwritable {
     const char* name;
     bool studentPathIsAFile;
