@@ -229,7 +229,14 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target, const 
     QByteArray out;
     put32(out, HeaderSize);
     out.append(reinterpret_cast<const char*>(LinkClsid), sizeof LinkClsid);
-    put32(out, HasLinkTargetIDList | HasLinkInfo | HasRelativePath | HasWorkingDir | IsUnicode);
+    // An empty string is left out with its flag: readers refuse zero-length string data.
+    const QString relative = relativeTarget(linkPath, target);
+    uint32_t flags = HasLinkTargetIDList | HasLinkInfo | IsUnicode;
+    if (!relative.isEmpty())
+        flags |= HasRelativePath;
+    if (!workingFolder.isEmpty())
+        flags |= HasWorkingDir;
+    put32(out, flags);
     put32(out, 0x20); // target attributes: archive
     out.append(QByteArray(24, '\0')); // creation, access and write times
     put32(out, 0);    // target size
@@ -239,8 +246,10 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target, const 
     out.append(QByteArray(10, '\0'));
     out += targetIdList(target);
     out += linkInfo(target);
-    out += stringData(relativeTarget(linkPath, target));
-    out += stringData(workingFolder);
+    if (flags & HasRelativePath)
+        out += stringData(relative);
+    if (flags & HasWorkingDir)
+        out += stringData(workingFolder);
     put32(out, 0); // terminal extra-data block
     return out;
 }

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FilelenTest, ::testing::Values(
     LengthCase{"Bytes", {"filelen #\\f.dat 100B 2"}, 101},
     LengthCase{"SmallKKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 20k 2"}, 4},
     LengthCase{"SmallKAsTheFirstLineMeansZero", {"filelen #\\f.dat 20k 2"}, 1},
+    LengthCase{"NoSizeKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 1"}, 4},
+    LengthCase{"OverflowingSizeKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 99999999999K 1"}, 4},
     LengthCase{"IntoANewFolder", {"filelen #\\f.dat 1K 2"}, 1025}),
     [](const auto& info) { return std::string(info.param.name); });
 

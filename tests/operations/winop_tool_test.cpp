@@ -1,0 +1,120 @@
+// nvscore-winop as an exam author runs it: a convention file against a student folder.
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nv::test {
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& arguments, const QString& programDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class WinopToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ks = dir.path() + "/ks";
+        program = dir.path() + "/prog";
+        QDir().mkpath(ks);
+        QDir().mkpath(program);
+    }
+    void writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+    QString ks;
+    QString program;
+};
+
+struct EncodingCase {
+    const char* name;
+    bool gbk;
+    const char* lineEnd;
+};
+
+class WinopToolEncodingTest : public WinopToolTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndPrintsTheTrace)
+{
+    const QString text = QStringLiteral("#10%1md #\\资料\\新建 2%1filecont #\\说明.txt 你好 1%1")
+                             .arg(QString::fromUtf8(GetParam().lineEnd));
+    QStringEncoder gbk("GBK");
+    writeFile("c.txt", GetParam().gbk ? QByteArray(gbk.encode(text)) : text.toUtf8());
+    const ToolRun r = runTool({"apply", ks, dir.path() + "/c.txt"}, program);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(ks + QStringLiteral("/资料/新建")).isDir());
+    EXPECT_EQ(readAllText(ks + QStringLiteral("/说明.txt")), QStringLiteral("你好\r\n"));
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{"6", "现在正在处理分解约定......", "分解完约定后,将对约定进行评分......",
+                                            "7--->2", "现在正在获得约定内总分......"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("正在生成文件内容操作......")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest, ::testing::Values(
+    EncodingCase{"Utf8WithLf", false, "\n"},
+    EncodingCase{"Utf8WithCrLf", false, "\r\n"},
+    EncodingCase{"GbkWithCrLf", true, "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WinopToolTest, DayLinesMoveOnlyTheCommandsOwnClock)
+{
+    writeFile("d.txt", "#10\nday\\-2 1\n");
+    const QDate today = QDate::currentDate();
+    const ToolRun r = runTool({"apply", ks, dir.path() + "/d.txt", "--date", "2004-05-10"}, program);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QDate::currentDate(), today);
+}
+
+struct BadCallCase {
+    const char* name;
+    std::vector<const char*> arguments; // "@" stands for the temporary folder
+    const char* message;
+};
+
+class WinopToolBadCallTest : public WinopToolTest, public ::testing::WithParamInterface<BadCallCase> {};
+
+TEST_P(WinopToolBadCallTest, ExitsNonZeroWithAClearMessage)
+{
+    writeFile("c.txt", "#10\n");
+    QStringList arguments;
+    for (const char* a : GetParam().arguments)
+        arguments << QString::fromUtf8(a).replace("@", dir.path());
+    const ToolRun r = runTool(arguments, program);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().message))) << r.err.toStdString();
+    EXPECT_TRUE(QDir(ks).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, WinopToolBadCallTest, ::testing::Values(
+    BadCallCase{"MissingFolder", {"apply", "@/nofolder", "@/c.txt"}, "student folder not found: "},
+    BadCallCase{"MissingFile", {"apply", "@/ks", "@/none.txt"}, "cannot read convention file"},
+    BadCallCase{"NoArguments", {}, "usage: nvscore-winop apply"},
+    BadCallCase{"UnknownVerb", {"run", "@/ks", "@/c.txt"}, "usage:"},
+    BadCallCase{"BadDate", {"apply", "@/ks", "@/c.txt", "--date", "10.5.2004"}, "not a date"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nv::test
