@@ -87,7 +87,7 @@ bool isTextVariant(const QVariant& v)
     return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
 }
 
-// A value as a double, the way the original coerced a variant before a numeric conversion.
+// A value as a double, coerced the way every strict conversion of the program reads a value.
 double numberOf(const QVariant& value)
 {
     if (!value.isValid() || (value.isNull() && !isTextVariant(value)))
@@ -107,7 +107,7 @@ double numberOf(const QVariant& value)
     return d;
 }
 
-// Decimal digits of |value| with 15 significant digits, as the original's formatting saw a
+// Decimal digits of |value| with 15 significant digits, as the number formatting sees a
 // double: digits without point, and the position of the point (digits before it).
 struct Decimal {
     QByteArray digits; // no leading zeros unless the value is 0
@@ -168,7 +168,7 @@ void roundDecimal(double value, int decimals, QByteArray& intPart, QByteArray& f
         intPart.remove(0, 1);
 }
 
-// Plain text of a number with `precision` significant digits, in the original's form:
+// Plain text of a number with `precision` significant digits, in the program's form:
 // "0.5", "35", "-1", "1E+07", "1E-05".
 QString plainText(double value, int precision)
 {

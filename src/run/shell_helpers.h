@@ -14,8 +14,8 @@ namespace nv {
 class Database;
 class Process;
 
-// The program's own system folder: the program folder's "system" sub-folder (it holds what the
-// original kept in the Windows system folder, such as screen savers).
+// The program's own system folder: the program folder's "system" sub-folder (what a Windows
+// exam machine keeps in its system folder, such as screen savers, lives here).
 QString SystemFolder();
 // The folder of a shell special-folder id given as text ("0" desktop, "5" documents, ...), mapped
 // to the XDG folders; empty for ids without a counterpart on this desktop.

@@ -11,7 +11,7 @@ constexpr int MaxFields = 32;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Appends an entry, refusing the 33rd as the original's fixed-size list did.
+// Appends an entry; the lists have room for 32 entries, so the 33rd is a subscript error.
 void addLimited(QStringList& list, const QString& entry)
 {
     if (list.size() > MaxFields) // index 0 plus 32 entries

@@ -1,6 +1,6 @@
 // The text and path helpers every subsystem shares: splitting command lines, conventions and
 // escaped lists, replacing and trimming convention texts, and deriving folders from path texts.
-// Lists hold their entries at 1..n; index 0 is an empty entry kept for the original's numbering.
+// Lists hold their entries at 1..n; index 0 is an empty entry, so entry i sits at index i.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ QString FileNameOfPath(const QString& path);
 // 0 for an empty text, else 1 + the number of separators SplitEscaped splits at.
 int16_t CountEscapedPieces(const QString& text, const QString& separator, const QString& escape);
 
-// Trims blanks (spaces only) from both ends, as the original's Trim did. Inline, so that the
+// Trims blanks (spaces only; tabs and line ends stay) from both ends. Inline, so that the
 // Windows-operation component's identical helper of the same name links beside it.
 inline QString TrimBlanks(const QString& text)
 {
