@@ -62,6 +62,36 @@ Database& GradingDb()
 
 QString BankPath() { return runState().PfPath + "\\pbase.mdb"; }
 
+// Builds one type's order copies with each database written once: the rows it changed are kept
+// even when the build fails, as they were without the transaction.
+void BuildOrderInTransactions(QuestionOrder& order, int32_t level, int16_t type, Database& bank,
+                              Database& analysis)
+{
+    QList<Database*> open;
+    for (Database* db : {&bank, &analysis}) {
+        try {
+            db->beginTransaction();
+            open << db;
+        } catch (const RunError&) {
+        }
+    }
+    auto commitAll = [&] {
+        for (Database* db : open) {
+            try {
+                db->commit();
+            } catch (const RunError&) {
+            }
+        }
+    };
+    try {
+        order.BuildQuestionOrder(level, type, bank, analysis);
+    } catch (...) {
+        commitAll();
+        throw;
+    }
+    commitAll();
+}
+
 } // namespace
 
 // Steps 2 to 5: the question-order tables of every type and level of the paper.
@@ -78,7 +108,7 @@ void GradingPass::prepareOrderTables()
         for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
             const int32_t level = CLng(levels->value("I_Distin"));
             if (!order_.CheckOrderTables(level, type, *bank, GradingDb()))
-                order_.BuildQuestionOrder(level, type, *bank, GradingDb());
+                BuildOrderInTransactions(order_, level, type, *bank, GradingDb());
         }
     }
     types->close();

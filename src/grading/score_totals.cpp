@@ -21,8 +21,36 @@ float ScoreValue(const QString& stored, bool enciphered)
 
 } // namespace
 
+// Keeps the rows of a walk of edits in one write of the file; what was written stays written
+// when the walk fails, as it did row by row.
+class WriteBatch {
+public:
+    explicit WriteBatch(Database& db) : db_(db)
+    {
+        try {
+            db_.beginTransaction();
+            open_ = true;
+        } catch (const RunError&) {
+        }
+    }
+    ~WriteBatch()
+    {
+        if (!open_)
+            return;
+        try {
+            db_.commit();
+        } catch (const RunError&) {
+        }
+    }
+
+private:
+    Database& db_;
+    bool open_ = false;
+};
+
 bool WriteTongJi(Database& analysisDb, const QString& studentId)
 {
+    WriteBatch batch(analysisDb);
     try {
         auto account = analysisDb.openRecordset("select * from tbl_account");
         // One read of the paper instead of a query per account row; the first paper row of a
