@@ -179,6 +179,36 @@ TEST_F(QuestionOrderTest, BankWithoutQuestionTableRaises)
     EXPECT_THROW(order.BuildQuestionOrder(1, 1, *bank, *analysis), RunError);
 }
 
+// A paper made by others: names in other letter case, numbers stored as text, extra columns.
+TEST(QuestionOrderForeign, PaperMadeByOthersGetsItsCopies)
+{
+    resetRunState();
+    QTemporaryDir dir;
+    auto bank = Database::create(dir.filePath(QStringLiteral("pbase.mdb")));
+    auto analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    runSqlScript(*bank, QStringLiteral(
+        "create table TBL_TITLE (ID integer, I_QUESTIONNO varchar(10), I_TYPEID varchar(10), I_DISTIN varchar(2), M_TITLE text);"
+        "insert into TBL_TITLE values (1, '12', '1', '1', 't');"
+        "create table Tbl_ChoiceVice (I_QUESTIONNO varchar(10), C_CHOICEANSWER varchar(1), NOTE text);"
+        "insert into Tbl_ChoiceVice values ('12', 'B', 'x'), ('12', 'a', 'y');"), "bank");
+    runSqlScript(*analysis, QStringLiteral(
+        "create table TBL_ANALYSISPAPER (I_QUESTIONNO varchar(10), I_TYPEID varchar(10), S_SCORE varchar(10), EXTRA blob);"
+        "insert into TBL_ANALYSISPAPER values ('12', '1', '2', null);"), "analysis");
+    QuestionOrder order;
+    ASSERT_FALSE(order.CheckOrderTables(1, 1, *bank, *analysis));
+    order.BuildQuestionOrder(1, 1, *bank, *analysis);
+    EXPECT_TRUE(order.CheckOrderTables(1, 1, *bank, *analysis));
+    ASSERT_EQ(order.orderTable().size(), 1);
+    EXPECT_EQ(order.orderTable().first().letters, "Ba"); // by character code: "B" before "a"
+    auto title = bank->openRecordset(QStringLiteral("select * from ls_title"));
+    EXPECT_EQ(title->value(QStringLiteral("i_newno")).toInt(), 12);
+    auto options = bank->openRecordset(QStringLiteral("select * from ls_choicevice"));
+    for (; !options->eof(); options->moveNext())
+        EXPECT_EQ(options->text(QStringLiteral("c_newanswer")), options->text(QStringLiteral("c_choiceanswer")));
+    auto paper = analysis->openRecordset(QStringLiteral("select * from ls_analysispaper"));
+    EXPECT_EQ(paper->value(QStringLiteral("i_newno")).toInt(), 12);
+}
+
 struct OrderCase {
     const char* name;
     QString text;
