@@ -222,24 +222,34 @@ TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
     EXPECT_EQ(newline->text("LongTextCol"), "New line\r\nin field");
 }
 
-TEST_F(JetImportTest, ReadOnlyFileIsImportedForThisRunOnly)
+TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
 {
-    const QString path = copy("DateTestDatabase.mdb");
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray original = bytes(path);
-    for (int round = 0; round < 2; ++round) {
-        auto db = Database::open(path, {false, true, {}});
-        EXPECT_NE(db->path(), path);
-        EXPECT_EQ(db->openRecordset("DateTest")->recordCount(), 6);
-    }
-    EXPECT_EQ(bytes(path), original);
-    EXPECT_FALSE(QFile::exists(path + ".jet"));
-    try {
-        importJetFile(path);
-        ADD_FAILURE() << "replaced a read-only file";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::PathFileAccess);
-        EXPECT_TRUE(e.description().contains("DateTestDatabase.mdb"));
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct Case { const char* name; bool folder; };
+    const Case cases[] = {{"read_only_file", false}, {"read_only_folder", true}};
+    for (const auto& c : cases) {
+        const QString sub = dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        const QString path = sub + "/answers.mdb";
+        ASSERT_TRUE(QFile::copy(kFixtures + "/DateTestDatabase.mdb", path));
+        QFile(path).setPermissions(c.folder ? (readOnly | QFile::WriteOwner) : readOnly);
+        if (c.folder) QFile(sub).setPermissions(readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        const QByteArray original = bytes(path);
+        for (int round = 0; round < 2; ++round) {
+            auto db = Database::open(path, {false, true, {}});
+            EXPECT_NE(db->path(), path) << c.name;
+            EXPECT_EQ(db->openRecordset("DateTest")->recordCount(), 6) << c.name;
+        }
+        EXPECT_EQ(bytes(path), original) << c.name;
+        EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"answers.mdb"}) << c.name;
+        try {
+            importJetFile(path);
+            ADD_FAILURE() << c.name << ": replaced";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), err::PathFileAccess) << c.name;
+            EXPECT_TRUE(e.description().contains("answers.mdb")) << c.name;
+        }
+        QFile(sub).setPermissions(readOnly | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 
