@@ -306,7 +306,7 @@ void findBaseTable(const QList<Token>& ts, Translation& out)
     int a = next(ts, t + 1);
     QString qualifier = ts[t].text;
     if (a >= 0 && is(ts[a], "as")) a = next(ts, a + 1);
-    if (a >= 0 && isName(ts[a]) && !is(ts[a], "where") && !is(ts[a], "order"))
+    if (a >= 0 && isName(ts[a]) && !is(ts[a], "where") && !is(ts[a], "order") && !is(ts[a], "limit"))
         qualifier = ts[a].text;
     out.baseTable = ts[t].text;
     QList<Token> e = ts;
