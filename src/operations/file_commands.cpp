@@ -6,7 +6,7 @@
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "operations/desktop_facilities.h"
+#include "run/shell_helpers.h"
 
 #include "operations/convention_numbers.h"
 #include "run/convert.h"
@@ -99,7 +99,7 @@ void Base::commandScreensafe(const QString& arguments)
     const QStringList parts = SplitBy(arguments, QStringLiteral(" "));
     const QString name = parts.value(1);
     const int32_t seconds = conventionNumber32(Val(parts.value(2)));
-    attempt([&] { storeScreenSaver(name, seconds); });
+    attempt([&] { SetScreenSaver(name, seconds); });
 }
 
 void Base::commandAttrib(const QString& arguments, bool fileFlag)

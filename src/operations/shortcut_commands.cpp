@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/shell_link.h"
-#include "operations/desktop_facilities.h"
+#include "run/shell_helpers.h"
 
 #include <QDir>
 
@@ -45,7 +45,7 @@ bool Base::makeShortcut(const QString& linkFile, const QString& target)
 void Base::carryOutDesktopShortcut(const QString& line)
 {
     winopTrace(QStringLiteral("正在获得当前的桌面所在的路径......"));
-    const QString desktop = desktopFolderPath();
+    const QString desktop = SpecialFolderPath(QStringLiteral("0"));
     winopTrace(QStringLiteral("正在获取快捷方式实际文件名文件的目标地址......"));
     const qsizetype pipe = line.indexOf(QLatin1Char('|'));
     if (pipe < 0 || desktop.isEmpty())

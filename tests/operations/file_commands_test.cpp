@@ -2,6 +2,7 @@
 #include "winop_fixture.h"
 
 #include "platform/file_system.h"
+#include "run/shell_helpers.h"
 
 #include <sys/xattr.h>
 
@@ -227,11 +228,15 @@ TEST_F(WinopTest, FiletimeWithTheDateAlreadySetIsDone)
 
 TEST_F(WinopTest, ScreensafeStoresNameAndTimeOut)
 {
+    run({"#10", "screensafe ssstars 120 1", "screensafe other.SCR 2.5 1"});
+    const QString group = QStringLiteral("Control Panel/Desktop");
+    EXPECT_EQ(userSetting(group, QStringLiteral("SCRNSAVE.EXE")).toString(),
+              SystemFolder() + QStringLiteral("\\other.SCR"));
+    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toInt(), 2); // rounded half to even
     run({"#10", "screensafe ssstars 120 1"});
-    EXPECT_EQ(userSetting(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("SCRNSAVE.EXE")).toString(),
-              QStringLiteral("C:\\WINDOWS\\system32\\ssstars.scr"));
-    EXPECT_EQ(userSetting(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("ScreenSaveTimeOut")).toString(),
-              QStringLiteral("120"));
+    EXPECT_EQ(userSetting(group, QStringLiteral("SCRNSAVE.EXE")).toString(),
+              SystemFolder() + QStringLiteral("\\ssstars.scr"));
+    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toInt(), 120);
 }
 
 } // namespace

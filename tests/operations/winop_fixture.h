@@ -6,11 +6,13 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/shell_link.h"
 #include "platform/text_file.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
