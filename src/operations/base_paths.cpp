@@ -123,6 +123,8 @@ bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, 
                 removeTree(strSource);
                 return !exists(strSource, SearchClass::All);
             }
+            // The shell deletes read-only files without asking.
+            setAttributes(strSource, attr::Normal);
             deleteFile(strSource);
             return true;
         case 1:

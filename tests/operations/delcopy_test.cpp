@@ -22,6 +22,18 @@ TEST_F(WinopTest, DelcopyCopiesTheTreeWithFlags)
     EXPECT_TRUE(has("S/sub/deep/d.txt")); // the source stays
 }
 
+// A read-only folder refuses new files on Linux, so its flag reaches the copy after its files.
+TEST_F(WinopTest, DelcopyOfAReadOnlyFolderCopiesItsFilesFirst)
+{
+    write("S/a.txt", "a");
+    setAttributes(path("S"), attr::ReadOnly);
+    EXPECT_TRUE(Base().Delcopy(ks + "\\S", ks + "\\T"));
+    EXPECT_EQ(content("T/a.txt"), QByteArray("a"));
+    EXPECT_TRUE(getAttributes(path("T")) & attr::ReadOnly);
+    setAttributes(path("S"), attr::Normal);
+    setAttributes(path("T"), attr::Normal);
+}
+
 TEST_F(WinopTest, DelcopyDeletesTheTreeWithHiddenEntries)
 {
     write("S/a.txt", "a");

@@ -1,6 +1,8 @@
 // fBooFileCopyMove: the shell operation answer generation uses to delete, copy, move and rename.
 #include "winop_fixture.h"
 
+#include "platform/file_system.h"
+
 namespace nv::test {
 namespace {
 
@@ -46,6 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Operations, ShellOperationTest, ::testing::Values(
     ShellOpCase{"RenameWithoutTarget", {"qmzTemp/a"}, "qmzTemp", nullptr, 3, {"qmzTemp", "qmzTemp/a"}},
     ShellOpCase{"RenameOntoExisting", {"a", "b"}, "a", "b", 3, {"a", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WinopTest, DeleteTakesReadOnlyAndHiddenFiles)
+{
+    write("r.txt", "x");
+    write("h.txt", "x");
+    setAttributes(path("r.txt"), attr::ReadOnly);
+    setAttributes(path("h.txt"), attr::Hidden | attr::System);
+    EXPECT_TRUE(Base().fBooFileCopyMove(ks + "\\r.txt", QString(), 0, false));
+    run({"#10", "*norecycled #\\h.txt 1"});
+    EXPECT_TRUE(tree().isEmpty());
+}
 
 TEST_F(WinopTest, DeleteThroughTheRecycleBinKeepsTheFolderInTheTrash)
 {

@@ -83,6 +83,14 @@ TEST_F(WinopTest, TargetContainingUnMakesNoShortcut)
     EXPECT_TRUE(tree().isEmpty());
 }
 
+TEST_F(WinopTest, ShortcutThatCannotBeWrittenIsReported)
+{
+    QDir().mkpath(path("X.lnk")); // a folder where the shortcut file should go
+    run({"#10", "^#\\X|xC:\\a.exe 2"});
+    EXPECT_TRUE(trace().contains(QStringLiteral("    *操作错误:快捷方式的目标位置操作有误!")));
+    EXPECT_TRUE(hasFolder("X.lnk"));
+}
+
 TEST_F(WinopTest, FolderFormReplacesAnOldShortcut)
 {
     write("old.lnk", "not a link");
