@@ -1,10 +1,13 @@
 #include "grading/type_dispatch.h"
+#include "data/exam_databases.h"
+#include "data/score_cipher.h"
 #include "grading/graders.h"
 #include "grading/progress_sink.h"
 #include "grading/question_filter.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace nv {
@@ -27,23 +30,30 @@ TypeRoute RouteForType(int16_t typeId, const QString& testStyle, const QString& 
     return {GraderKind::Operation, {}};
 }
 
-bool IsOddFullMark(const QVariant& storedScore)
+bool IsOddFullMark(const QVariant& fullMark)
 {
-    if (!storedScore.isValid())
+    if (!fullMark.isValid())
         return false;
-    // Tenths of a single-precision score; the small allowance keeps 2.3 from reading as 22.99.
-    const double tenths = static_cast<double>(CSng(storedScore)) * 10.0;
-    const QString text = Str(static_cast<float>(std::floor(tenths + 1e-4)));
-    return !text.endsWith('0') && !text.endsWith('5');
+    // Tenths of a single-precision score as a whole number; the small allowance keeps 2.3 from
+    // reading as 22.99, and the digit is taken from the integer itself, never from an exponent form.
+    const double tenths = std::floor(static_cast<double>(CSng(fullMark)) * 10.0 + 1e-4);
+    const long long digit = std::llabs(static_cast<long long>(tenths)) % 10;
+    return digit != 0 && digit != 5;
 }
 
 namespace {
 
 void ScanOddFullMarks(GradingContext& ctx)
 {
+    // An enciphered full mark is a cipher number whose digits say nothing about the mark: it is
+    // deciphered first, so an enciphered paper grades as its plain twin does.
+    const bool enciphered = GetJiaMiMode(*ctx.analysisDb, "s_score") != 0;
     auto rs = ctx.analysisDb->openRecordset("select S_Score from tbl_AnalysisPaper");
     for (; !rs->eof(); rs->moveNext()) {
-        if (IsOddFullMark(rs->value("S_Score"))) {
+        QVariant fullMark = rs->value("S_Score");
+        if (enciphered && fullMark.isValid())
+            fullMark = DecipherText(rs->text("S_Score"), cipher::ScoreMode);
+        if (IsOddFullMark(fullMark)) {
             ctx.OddFullMarks = true;
             return;
         }

@@ -19,8 +19,8 @@ struct TypeRoute {
 // The table of the dispatch for one type; edition "广东版" shows "填空题" as "有序题".
 TypeRoute RouteForType(int16_t typeId, const QString& testStyle, const QString& edition);
 
-// Whether a stored full mark has a tenths digit other than 0 and 5 (2.3 yes; 2, 2.5, 10 no).
-bool IsOddFullMark(const QVariant& storedScore);
+// Whether a full mark (deciphered) has a tenths digit other than 0 and 5 (2.3 yes; 2, 2.5, 10 no).
+bool IsOddFullMark(const QVariant& fullMark);
 
 // GradeAllTypes: sets ctx.OddFullMarks from the stored full marks, then grades every type of the
 // paper that the question list selects. Each grader runs in one transaction of the grading

@@ -214,6 +214,23 @@ TEST(GradingPass, PlainAndEncipheredTwinsStoreTheSameScores)
     EXPECT_EQ(summaries[1], "6.|8.|14.");
 }
 
+TEST(GradingPass, EncipheredTwinKeepsTheTruncatedTenth)
+{
+    QString stored[2];
+    for (bool cipher : {false, true}) {
+        PassPaper paper(cipher);
+        paper.bank->execute(QStringLiteral("insert into tbl_paper values (2)"));
+        paper.addType(11, QStringLiteral("多选题"));
+        paper.add(6, 11, 1, QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3"));
+        auto pass = paper.makePass();
+        pass->run();
+        EXPECT_FALSE(pass->context().OddFullMarks);
+        stored[cipher] = paper.storedScore(6);
+    }
+    EXPECT_EQ(stored[0], "2.6");
+    EXPECT_EQ(stored[1], "2.6");
+}
+
 TEST(GradingPass, RegradeRunsTheWholePassAgain)
 {
     PassPaper paper;
@@ -237,6 +254,7 @@ const OddCase kOdd[] = {
     {"TwoPointThree", 2.3, true},   {"Two", 2, false},          {"TwoAndAHalf", 2.5, false},
     {"Ten", 10, false},             {"TextOnePointSeven", "1.7", true}, {"NullIsNotOdd", QVariant(), false},
     {"PointOne", 0.1, true},
+    {"SevenDigitWholeNumber", 2655278, false},
 };
 
 class OddFullMarks : public ::testing::TestWithParam<OddCase> {};

@@ -1,0 +1,197 @@
+// The exam-client link on a real X server (our own Xvfb): a small exam client owns a window titled
+// "NVScore", receives the message and reads the clipboard afterwards, as the real client does.
+#include "grading_sample.h"
+#include "platform/exam_client_link.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <unistd.h>
+// Xlib last: its macros clash with Qt's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace nv::test {
+namespace {
+
+// An Xvfb of its own on the first free display number.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        for (int n = 87; n < 140 && display_.isEmpty(); ++n) {
+            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+                continue;
+            process_.start("Xvfb", {QString(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+            if (!process_.waitForStarted(5000))
+                return;
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 10000 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
+                   process_.state() == QProcess::Running)
+                QThread::msleep(50);
+            if (process_.state() == QProcess::Running)
+                display_ = QString(":%1").arg(n);
+        }
+    }
+    ~Xvfb()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+    QString display() const { return display_; }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+struct ClientSaw {
+    long message = 0;
+    QString clipboard;
+    bool gotMessage = false;
+};
+
+// The exam client: owns the window "NVScore", waits for the message, then reads the CLIPBOARD.
+class ExamClient {
+public:
+    explicit ExamClient(const QString& display) : display_(display.toStdString())
+    {
+        dpy_ = XOpenDisplay(display_.c_str());
+        if (!dpy_)
+            return;
+        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 100, 100, 0, 0, 0);
+        const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+        XStoreName(dpy_, window_, "NVScore");
+        XChangeProperty(dpy_, window_, XInternAtom(dpy_, "_NET_WM_NAME", False), utf8, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>("NVScore"), 7);
+        XSelectInput(dpy_, window_, PropertyChangeMask);
+        XMapWindow(dpy_, window_);
+        XSync(dpy_, False);
+    }
+    ~ExamClient()
+    {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    bool ready() const { return dpy_ != nullptr; }
+
+    // Runs on its own thread (the connection is used by that thread only).
+    ClientSaw serve(int timeoutMs)
+    {
+        ClientSaw saw;
+        const Atom messageType = XInternAtom(dpy_, "NVSCORE_MESSAGE", False);
+        const Atom clipboard = XInternAtom(dpy_, "CLIPBOARD", False);
+        const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+        const Atom into = XInternAtom(dpy_, "NV_TEST_CLIP", False);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (!XPending(dpy_)) {
+                QThread::msleep(10);
+                continue;
+            }
+            XEvent ev;
+            XNextEvent(dpy_, &ev);
+            if (ev.type == ClientMessage && ev.xclient.message_type == messageType && !saw.gotMessage) {
+                saw.gotMessage = true;
+                saw.message = ev.xclient.data.l[0];
+                XConvertSelection(dpy_, clipboard, utf8, into, window_, CurrentTime);
+                XFlush(dpy_);
+            } else if (ev.type == SelectionNotify) {
+                if (ev.xselection.property != 0) {
+                    Atom type;
+                    int format;
+                    unsigned long count, after;
+                    unsigned char* data = nullptr;
+                    XGetWindowProperty(dpy_, window_, into, 0, 4096, True, AnyPropertyType, &type,
+                                       &format, &count, &after, &data);
+                    if (data) {
+                        saw.clipboard = QString::fromUtf8(reinterpret_cast<char*>(data), int(count));
+                        XFree(data);
+                    }
+                }
+                return saw;
+            }
+        }
+        return saw;
+    }
+
+private:
+    std::string display_;
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+};
+
+struct LinkCase {
+    const char* name;
+    QString text;
+    long message;
+};
+
+const LinkCase kLinks[] = {
+    {"HandIn", "交卷|30.6|37.|67.6", 2025},
+    {"Return", "返回", 2026},
+};
+
+class ExamClientExchange : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ExamClientExchange, ClientGetsMessageThenReadsTheClipboard)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    ExamClient client(x.display());
+    ASSERT_TRUE(client.ready());
+    auto seen = std::async(std::launch::async, [&] { return client.serve(15000); });
+
+    setenv("DISPLAY", x.display().toLocal8Bit().constData(), 1);
+    const ExamClientDelivery d = SendToExamClient(GetParam().text, GetParam().message);
+    unsetenv("DISPLAY");
+
+    const ClientSaw saw = seen.get();
+    EXPECT_TRUE(d.displayOpened);
+    EXPECT_TRUE(d.windowFound);
+    EXPECT_TRUE(d.textFetched);
+    EXPECT_TRUE(saw.gotMessage);
+    EXPECT_EQ(saw.message, GetParam().message);
+    EXPECT_EQ(saw.clipboard, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ExamClientExchange, ::testing::ValuesIn(kLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExamClientExchange, SilentRunOfTheSampleHandsInToTheClient)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    SampleExam exam;
+    ExamClient client(x.display());
+    ASSERT_TRUE(client.ready());
+    auto seen = std::async(std::launch::async, [&] { return client.serve(90000); });
+
+    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "0")}, x.display());
+    const ClientSaw saw = seen.get();
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(saw.message, 2025);
+    EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
+}
+
+TEST(ExamClientExchange, WithoutTheClientWindowTheHandInStillEnds)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    setenv("DISPLAY", x.display().toLocal8Bit().constData(), 1);
+    const ExamClientDelivery d = SendToExamClient("交卷|1.|2.|3.", 2025, 300);
+    unsetenv("DISPLAY");
+    EXPECT_TRUE(d.displayOpened);
+    EXPECT_FALSE(d.windowFound);
+    EXPECT_FALSE(d.textFetched);
+}
+
+} // namespace
+} // namespace nv::test

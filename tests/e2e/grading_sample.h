@@ -1,0 +1,74 @@
+// The sample exam built into a temporary root for one end-to-end test, and nvscore run on it as
+// the exam client runs it: a command-line text, the program folder of the sample, no desktop
+// unless a display is given.
+#pragma once
+#include "platform/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace nv::test {
+
+struct NvscoreRun {
+    int exitCode = -1;
+    bool finished = false;
+    QString out;
+};
+
+struct SampleExam {
+    QTemporaryDir dir;
+    QString root;
+
+    SampleExam()
+    {
+        root = dir.path() + QStringLiteral("/exam");
+        QProcess build;
+        build.start(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-sample"),
+                    {QStringLiteral("build"), QStringLiteral(NVSCORE_SAMPLES_DIR "/exam"), root});
+        EXPECT_TRUE(build.waitForFinished(60000));
+        EXPECT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+    }
+
+    QString ks(const QString& ticket) const { return root + "/" + ticket + ".bak"; }
+    QString pf(const QString& ticket) const { return root + "/" + ticket; }
+
+    // "flag,ks,pf,ticket,mode" followed by the further fields given.
+    QString commandLine(const QString& ticket, const QString& report, const QString& rest = {}) const
+    {
+        QString line = report + "," + ks(ticket) + "," + pf(ticket) + "," + ticket + ",1";
+        return rest.isEmpty() ? line : line + "," + rest;
+    }
+
+    NvscoreRun run(const QStringList& arguments, const QString& display = {}, int timeoutMs = 120000) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), root + "/bin");
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else
+            env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(NVSCORE_BIN), arguments);
+        NvscoreRun r;
+        r.finished = p.waitForFinished(timeoutMs);
+        if (!r.finished)
+            p.kill();
+        r.exitCode = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        return r;
+    }
+
+    std::unique_ptr<Database> analysis(const QString& ticket) const
+    {
+        return Database::open(pf(ticket) + "/analysis.mdb");
+    }
+};
+
+} // namespace nv::test
