@@ -85,6 +85,7 @@ TEST_F(WinopToolTest, DayLinesMoveOnlyTheCommandsOwnClock)
     const QDate today = QDate::currentDate();
     const ToolRun r = runTool({"apply", ks, dir.path() + "/d.txt", "--date", "2004-05-10"}, program);
     EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("date after the day lines: 2004-05-08"))) << r.err.toStdString();
     EXPECT_EQ(QDate::currentDate(), today);
 }
 

@@ -37,6 +37,13 @@ int runWinopCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     QDate date = QDate::currentDate();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << Usage << "\n"
+                << "Carries out the Windows-operation convention in CONVENTION-FILE (UTF-8 or GBK) on the\n"
+                << "student folder FOLDER and prints the run trace. Day lines move a clock of this command\n"
+                << "only, starting from --date (default today); the machine's date is never changed.\n";
+            return 0;
+        }
         if (a == QLatin1String("--date")) {
             if (i + 1 >= arguments.size()) {
                 err << "nvscore-winop: --date needs a date (YYYY-MM-DD)\n" << Usage << "\n";
@@ -74,7 +81,11 @@ int runWinopCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         out << line << "\n";
         out.flush();
     });
-    WinCls().fPing(folder.absoluteFilePath(), convention, 100, QDateTime(date, QTime(0, 0)));
+    WinCls winCls;
+    winCls.fPing(folder.absoluteFilePath(), convention, 100, QDateTime(date, QTime(0, 0)));
+    // Answer generation keeps the date of a convention with day lines; show it to the author.
+    if (convention.contains(QLatin1String("day"), Qt::CaseInsensitive))
+        err << "nvscore-winop: date after the day lines: " << winCls.gettime().date().toString(Qt::ISODate) << "\n";
     setWinopTraceListener(nullptr);
     setClock(nullptr);
     return 0;
