@@ -3,13 +3,12 @@
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
+#include "operations/convention_numbers.h"
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "run/shell_helpers.h"
-
-#include "operations/convention_numbers.h"
 #include "run/convert.h"
+#include "run/shell_helpers.h"
 
 namespace nv {
 

@@ -76,8 +76,8 @@ void Base::carryOutFolderShortcut(const QString& line)
     const QString folder = GetPathName(path);
     ensureFolder(folder);
     const QString fileName = GetFileName(path);
-    const QString base = fileName.left(fileName.indexOf(QLatin1Char('.')) < 0 ? fileName.size()
-                                                                             : fileName.indexOf(QLatin1Char('.')));
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
     makeShortcut(folder + QLatin1Char('\\') + base + QStringLiteral(".lnk"), target);
 }
 
