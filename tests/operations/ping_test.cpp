@@ -9,9 +9,10 @@ using PingTest = WinopTest;
 
 TEST_F(PingTest, HeaderOfZeroCarriesOutNothing)
 {
+    const QDateTime timersBefore = Base1().Timers();
     run({"#0", "md #\\A 2", "day\\3 1"});
     EXPECT_TRUE(tree().isEmpty());
-    EXPECT_EQ(Base1().Timers(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(Base1().Timers(), timersBefore);
     EXPECT_EQ(fakeClock.now().date(), QDate(2026, 1, 1));
 }
 
