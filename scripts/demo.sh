@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Grades the sample exam once: builds it into a work folder, runs nvscore on the plain paper as
+# the exam client would (report switch on, hand-in mode), and shows the summary and the logs.
+# Usage: scripts/demo.sh BUILD-DIR [WORK-DIR]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=${2:-$build/demo}
+ticket=4112999999010001
+
+rm -rf "$work"
+mkdir -p "$work"
+"$build/tools/nvscore-sample" build "$here/samples/exam" "$work/exam" >/dev/null
+root=$work/exam
+ks=$root/$ticket.bak
+pf=$root/$ticket
+
+echo "Sample exam built in $root"
+echo "Grading ticket $ticket ..."
+status=0
+NVSCORE_PROGRAM_DIR=$root/bin "$build/app/nvscore" --result-json="$work/result.json" \
+    "1,$ks,$pf,$ticket,1" >"$work/stdout.txt" || status=$?
+echo "nvscore ended with exit code $status"
+summary=$(grep -a '^交卷|' "$work/stdout.txt" || true)
+echo "Hand-in text: ${summary:-<none>}"
+if command -v sqlite3 >/dev/null; then
+    echo
+    echo "Obtained scores (question: score):"
+    sqlite3 -separator ': ' "$pf/analysis.mdb" \
+        "select i_questionno, s_getscore from tbl_account order by i_questionno" | paste -sd ' ' -
+fi
+echo
+echo "Result file:   $work/result.json"
+echo "Error log:     $ks/NVScore.log"
+echo "Progress log:  $ks/pinglog.log"
+echo "Run trace:     $root/bin/rubrixlog.dat"
+exit $status
