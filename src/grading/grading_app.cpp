@@ -7,6 +7,7 @@
 #include "run/app_options.h"
 #include "run/program_exit.h"
 #include "run/run_state.h"
+#include "run/shell_helpers.h"
 #include "run/x_paras.h"
 #include <cstdio>
 
@@ -46,6 +47,8 @@ int RunGradingAndReport()
     const QString resultJson = appOptions().resultJsonPath;
 
     PassHooks hooks;
+    hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
+    hooks.emptyRecycledFolder = [] { EmptyRecycledFolder(); };
     GradingPass* current = nullptr;
     bool handedIn = false;
     hooks.handUp = [&] {
