@@ -1,0 +1,92 @@
+// The manual start on a desktop: with fewer than five fields nvscore asks for the access password
+// in a window; closing that window without an answer ends the run silently, with its exit code,
+// and nothing written to the student folder. Runs on a private Xvfb display.
+#include "platform/x11_windows.h"
+#include "run/program_exit.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace nv {
+namespace {
+
+class ManualStartOnDisplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(root.isValid());
+        QDir(root.path()).mkpath("ncre/prog");
+        QDir(root.path()).mkpath("ks");
+        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+        ASSERT_TRUE(xvfb.waitForStarted());
+        QByteArray number;
+        QDeadlineTimer deadline(30000);
+        while (!number.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running)
+            if (xvfb.waitForReadyRead(1000))
+                number += xvfb.readAllStandardOutput();
+        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display number";
+        display = ":" + number.trimmed();
+        setenv("DISPLAY", display.constData(), 1);
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        unsetenv("DISPLAY");
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(10000)) {
+                xvfb.kill();
+                xvfb.waitForFinished();
+            }
+        }
+    }
+
+    QTemporaryDir root;
+    QProcess xvfb;
+    QProcess program;
+    QByteArray display;
+};
+
+TEST_F(ManualStartOnDisplay, ClosingThePasswordPromptEndsSilently)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromLatin1(display));
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("NVSCORE_PROGRAM_DIR", root.path() + "/ncre/prog");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(NVSCORE_BIN), {QStringLiteral("1,%1/ks,%1/pf,4112999999010001").arg(root.path())});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // The prompt is the program's only window.
+    QList<x11::WindowId> windows;
+    QDeadlineTimer deadline(60000);
+    while (windows.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        QThread::msleep(200);
+        windows = x11::findWindowsByClass(QStringLiteral("nvscore"));
+    }
+    ASSERT_FALSE(windows.isEmpty()) << "no password prompt appeared: "
+                                    << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running); // waiting for the operator
+    for (x11::WindowId w : windows)
+        x11::postClose(w);
+
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), exitcode::WrongPassword);
+    EXPECT_EQ(QDir(root.path() + "/ks").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(root.path() + "/ncre/prog").entryList(QDir::Files), (QStringList{"rubrixlog.dat", "sReturn.Log"}));
+}
+
+} // namespace
+} // namespace nv
