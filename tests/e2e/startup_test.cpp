@@ -91,11 +91,19 @@ protected:
                                         + QRegularExpression::escape(commandLine) + QStringLiteral("\r\n$"));
         EXPECT_TRUE(layout.match(text).hasMatch()) << text.toStdString();
     }
-    void expectStartLogs(const QString& commandLine, const QString& ticket)
+    // The start-up lines; a run that went on to grading may have added lines after them.
+    void expectStartLogs(const QString& commandLine, const QString& ticket, bool onlyStartUp = true)
     {
-        EXPECT_EQ(bytes(prog + "/rubrixlog.dat"), gbk(commandLine + "\r\n"));
-        EXPECT_EQ(bytes(ks + "/pinglog.log"),
-                  gbk(QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:%3\r\n").arg(ks, pf, ticket)));
+        const QByteArray trace = gbk(commandLine + "\r\n");
+        const QByteArray progress =
+            gbk(QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:%3\r\n").arg(ks, pf, ticket));
+        if (onlyStartUp) {
+            EXPECT_EQ(bytes(prog + "/rubrixlog.dat"), trace);
+            EXPECT_EQ(bytes(ks + "/pinglog.log"), progress);
+        } else {
+            EXPECT_TRUE(bytes(prog + "/rubrixlog.dat").startsWith(trace)) << bytes(prog + "/rubrixlog.dat").toStdString();
+            EXPECT_TRUE(bytes(ks + "/pinglog.log").startsWith(progress)) << bytes(ks + "/pinglog.log").toStdString();
+        }
     }
 
     QTemporaryDir root;
@@ -108,7 +116,7 @@ TEST_F(StartupE2e, NormalStartWritesTheStartLogs)
     const Outcome r = run({line});
     EXPECT_NE(r.exitCode, exitcode::NoGradingDatabase);
     EXPECT_NE(r.exitCode, exitcode::LogUnwritable);
-    expectStartLogs(line, "4112999999010001");
+    expectStartLogs(line, "4112999999010001", false);
     const QString errors = fromGbk(bytes(ks + "/NVScore.log"));
     EXPECT_FALSE(errors.contains(QStringLiteral("9007,"))) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(prog + "/tping.log"));
