@@ -113,8 +113,14 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         if (!types->isNull("C_TestStyle"))
             testStyle = types->text("C_TestStyle");
 
-        const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
-        if (!TypeSelected(n, questionList, typeQuestionList))
+        bool selected = false;
+        try {
+            const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
+            selected = TypeSelected(n, questionList, typeQuestionList);
+        } catch (const RunError&) {
+            typeQuestionList.clear(); // the filter fails closed: the type is not graded
+        }
+        if (!selected)
             continue;
 
         const TypeRoute route = RouteForType(typeId, testStyle, ctx.edition);
