@@ -113,8 +113,8 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         if (!types->isNull("C_TestStyle"))
             testStyle = types->text("C_TestStyle");
 
-        bool selected = false;
-        try {
+        bool selected = questionList.isEmpty();
+        if (!selected) try {
             const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
             selected = TypeSelected(n, questionList, typeQuestionList);
         } catch (const RunError&) {
