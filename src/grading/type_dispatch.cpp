@@ -82,6 +82,19 @@ void InTransaction(GradingContext& ctx, const std::function<void()>& grade)
     }
 }
 
+// The question-list filter of one type; a type whose questions cannot be listed is not graded.
+bool SelectedByList(GradingContext& ctx, int16_t typeId, const QList<int16_t>& questionList,
+                    QString& typeQuestionList)
+{
+    try {
+        const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
+        return TypeSelected(n, questionList, typeQuestionList);
+    } catch (const RunError&) {
+        typeQuestionList.clear();
+        return false;
+    }
+}
+
 void Announce(GradingContext& ctx, const QString& text)
 {
     if (!ctx.progress)
@@ -113,14 +126,7 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         if (!types->isNull("C_TestStyle"))
             testStyle = types->text("C_TestStyle");
 
-        bool selected = questionList.isEmpty();
-        if (!selected) try {
-            const int16_t n = ListTypeQuestions(*ctx.analysisDb, typeId, typeQuestionList);
-            selected = TypeSelected(n, questionList, typeQuestionList);
-        } catch (const RunError&) {
-            typeQuestionList.clear(); // the filter fails closed: the type is not graded
-        }
-        if (!selected)
+        if (!questionList.isEmpty() && !SelectedByList(ctx, typeId, questionList, typeQuestionList))
             continue;
 
         const TypeRoute route = RouteForType(typeId, testStyle, ctx.edition);
