@@ -16,17 +16,6 @@ int lastSeparator(const QString& path)
 
 } // namespace
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement,
                    bool caseInsensitive)
 {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include "run/text_helpers.h" // TrimBlanks
 
 namespace nv {
 
@@ -22,8 +23,5 @@ QStringList SplitBy(const QString& text, const QString& separator);
 // Text before / after the last separator ("\" or "/"): parent empty and name whole when none.
 QString GetParentPath(const QString& path);
 QString GetFileName(const QString& path);
-
-// Blanks only, as the component trims (tabs and line ends stay).
-QString TrimBlanks(const QString& text);
 
 } // namespace nv
