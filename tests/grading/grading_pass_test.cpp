@@ -425,3 +425,96 @@ TEST(GradingPass, OperationTypesGoToTheOperationGrader)
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+struct RouteCase {
+    const char* name;
+    int typeId;
+    QString style;
+    QString edition;
+    GraderKind kind;
+    QString waitText;
+};
+
+const RouteCase kRoutes[] = {
+    {"SingleChoice", 1, "单选题", "", GraderKind::Choice, "正在处理选择题部分……"},
+    {"MultipleChoiceById", 11, "whatever", "", GraderKind::Choice, "正在处理选择题部分……"},
+    {"EnglishTyping", 2, "英文打字", "", GraderKind::Typing, "正在处理打字题部分……"},
+    {"TypingTwelve", 12, "打字题", "", GraderKind::TypingChinese12, "正在处理打字题部分……"},
+    {"FillIn", 26, "填空题", "", GraderKind::Subjective, "正在处理填空题部分……"},
+    {"FillInGuangdong", 26, "填空题", "广东版", GraderKind::Subjective, "正在处理有序题部分……"},
+    {"Essay", 30, "论述题", "", GraderKind::Subjective, "正在处理论述题部分……"},
+    {"TrueFalseByName", 27, "是非题", "", GraderKind::TrueFalse, "正在处理是非题部分……"},
+    {"WordOperation", 6, "Word操作题", "", GraderKind::Operation, ""},
+    {"ChoiceNameOnOtherTypeIsOperation", 40, "选择题", "", GraderKind::Operation, ""},
+};
+
+class Route : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(Route, GraderAndWaitText)
+{
+    const RouteCase& c = GetParam();
+    const TypeRoute r = RouteForType(int16_t(c.typeId), c.style, c.edition);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.waitText, c.waitText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Route, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Papers with odd rows: the pass goes on and the user sees what the rules make of them.
+struct OddPaperCase {
+    const char* name;
+    const char* change; // statements on the mixed paper, separated by ";"
+    QString summary;
+    QMap<int, QString> storedAfter;
+    QString logLine; // a line NVScore.log must hold; empty: none required
+};
+
+const OddPaperCase kOddPapers[] = {
+    {"NullStyleKeepsThePreviousRowsStyle",
+     "delete from tbl_QuestionType where I_TypeID=27; insert into tbl_QuestionType values (27, NULL, NULL)",
+     "12.|8.|20.", {{5, "7"}, {1, "2"}}, {}},
+    {"ScoreSheetRowWithoutPaperRow",
+     "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin) values (99, 6, 2)",
+     "6.|8.|14.", {{7, "8"}}, "9004,\"6出现评分统计错误\""},
+    {"NullFullMarkOfAnOperation", "update tbl_AnalysisPaper set S_Score=NULL where I_QuestionNo=7",
+     "6.|8.|14.", {{7, "8"}}, {}},
+    {"NoQuestionTypesGradesAndSumsNothing", "delete from tbl_QuestionType", "0.|0.|0.", {{1, "7"}, {5, "7"}}, {}},
+};
+
+class OddPaper : public ::testing::TestWithParam<OddPaperCase> {};
+
+TEST_P(OddPaper, PassGoesOn)
+{
+    const OddPaperCase& c = GetParam();
+    PassPaper paper;
+    MixedPaper(paper);
+    for (const QString& statement : QString::fromUtf8(c.change).split(';'))
+        paper.analysis->execute(statement);
+    auto pass = paper.makePass();
+    pass->run();
+    EXPECT_EQ(pass->HandInSummary, c.summary);
+    for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
+        EXPECT_EQ(paper.storedScore(it.key()), it.value()) << "question " << it.key();
+    if (!c.logLine.isEmpty())
+        EXPECT_TRUE(paper.logLines().contains(c.logLine)) << paper.logLines().join('\n').toStdString();
+    EXPECT_TRUE(paper.view.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, OddPaper, ::testing::ValuesIn(kOddPapers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
+{
+    PassPaper paper;
+    MixedPaper(paper);
+    paper.bank.reset();
+    QFile::remove(paper.pfPath + "/pbase.mdb");
+    EXPECT_THROW(paper.makePass()->run(), RunError);
+}
+
+} // namespace
+} // namespace nv::test
