@@ -16,26 +16,26 @@
 namespace nv::test {
 namespace {
 
-// An Xvfb of its own on the first free display number.
+// An Xvfb of its own; the server picks a free display number and writes it on its output
+// (-displayfd), so tests running side by side never share a server.
 class Xvfb {
 public:
     Xvfb()
     {
-        for (int n = 87; n < 140 && display_.isEmpty(); ++n) {
-            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-                continue;
-            process_.start("Xvfb", {QString(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-            if (!process_.waitForStarted(5000))
-                return;
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 10000 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
-                   process_.state() == QProcess::Running)
-                QThread::msleep(50);
-            if (process_.state() == QProcess::Running)
-                display_ = QString(":%1").arg(n);
+        process_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        if (!process_.waitForStarted(5000))
+            return;
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000 && !out.contains('\n') && process_.state() == QProcess::Running) {
+            process_.waitForReadyRead(200);
+            out += process_.readAllStandardOutput();
         }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok && process_.state() == QProcess::Running)
+            display_ = QString(":%1").arg(number);
     }
     ~Xvfb()
     {
