@@ -3,6 +3,7 @@
 #include "data/jet_import.h"
 #include "grading/grading_app.h"
 #include "run/app_options.h"
+#include "run/display.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
 
@@ -11,16 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool displaySet()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v && *v)
-            return true;
-    }
-    return false;
-}
 
 // What follows start-up: the report (which grades the paper), answer generation of a "create"
 // run and the manual-start window.
@@ -55,7 +46,7 @@ int main(int argc, char** argv)
     }
 
     // Silent runs and scripts work on machines without a desktop.
-    if (!displaySet())
+    if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     nv::installJetImport(); // Access files where a database is expected are imported on open

@@ -7,13 +7,19 @@
 
 namespace nv {
 
+bool displayVariablesSet()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v)
+            return true;
+    }
+    return false;
+}
+
 bool hasDisplay()
 {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    if (!displayVariablesSet())
         return false;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;

@@ -5,6 +5,8 @@
 
 namespace nv {
 
+// True when DISPLAY or WAYLAND_DISPLAY is set (usable before the Qt application exists).
+bool displayVariablesSet();
 // True when DISPLAY or WAYLAND_DISPLAY is set and Qt runs on a real windowing platform.
 bool hasDisplay();
 // A message box with an OK button when there is a display; otherwise a line on standard error.

@@ -77,7 +77,8 @@ protected:
     QString copy(const QString& name)
     {
         const QString target = dir.filePath(name);
-        EXPECT_TRUE(QFile::copy(kFixtures + u'/' + name, target));
+        EXPECT_TRUE(QFile::copy(kFixtures + u'/' + name, target))
+            << "fixture " << name.toStdString() << " missing in " << kFixtures.toStdString();
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return target;
     }
@@ -172,6 +173,7 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
 {
     const QString path = copy("nwind.mdb");
     QByteArray b = bytes(path);
+    ASSERT_GT(b.size(), 0x3D) << "fixture nwind.mdb could not be copied from " << kFixtures.toStdString();
     b[0x3C] = char(b[0x3C] ^ (0xE4 ^ 0xA8)); // 1252 = 0x04E4 -> 936 = 0x03A8
     b[0x3D] = char(b[0x3D] ^ (0x04 ^ 0x03));
     {
