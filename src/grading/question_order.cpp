@@ -4,6 +4,8 @@
 #include "run/convert.h"
 #include "run/run_state.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace nv {
@@ -88,16 +90,22 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
 
     auto titles = bank.openRecordset(QStringLiteral("select * from ls_title where i_typeid=")
                                      + QString::number(type));
+    // The option and paper copies are read once each: a query per question would scan the whole
+    // copy (it has no index) once for every question of the type.
+    auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice"));
+    QHash<int32_t, QString> lettersOf;
+    for (; !options->eof(); options->moveNext()) {
+        if (!options->isNull(QStringLiteral("i_questionno")))
+            lettersOf[CLng(options->value(QStringLiteral("i_questionno")))]
+                += options->text(QStringLiteral("c_choiceanswer"));
+    }
+
     table_.clear();
+    byOldNo_.clear();
     for (; !titles->eof(); titles->moveNext()) {
         Entry e;
         e.oldNo = CLng(titles->value(QStringLiteral("i_questionno")));
-        auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice where i_questionno=")
-                                          + QString::number(e.oldNo));
-        for (; !options->eof(); options->moveNext()) {
-            e.letters += options->text(QStringLiteral("c_choiceanswer"));
-            e.letters = str_order(e.letters);
-        }
+        e.letters = str_order(lettersOf.value(e.oldNo));
         // UseOrderTables keeps the paper's own order: new numbers and letters are the old ones.
         e.newLetters = e.letters;
         e.newNo = e.oldNo;
@@ -105,6 +113,9 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     }
     if (table_.isEmpty())
         return;
+    // The first entry of an old number is the one the lookups find.
+    for (qsizetype i = table_.size() - 1; i >= 0; --i)
+        byOldNo_.insert(table_[i].oldNo, i);
 
     for (titles->moveFirst(); !titles->eof(); titles->moveNext()) {
         titles->edit();
@@ -112,33 +123,49 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
                          GetNoValue(CLng(titles->value(QStringLiteral("i_questionno"))), true));
         titles->update();
     }
-    for (const Entry& e : std::as_const(table_)) {
-        auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice where i_questionno=")
-                                          + QString::number(e.oldNo));
-        for (; !options->eof(); options->moveNext()) {
-            options->edit();
-            options->setValue(QStringLiteral("c_newanswer"),
-                              GetAnswerValue(e.oldNo, options->text(QStringLiteral("c_choiceanswer")), true));
-            options->update();
-        }
+    if (options->recordCount() > 0)
+        options->moveFirst();
+    for (; !options->eof(); options->moveNext()) {
+        if (options->isNull(QStringLiteral("i_questionno")))
+            continue;
+        const int32_t number = CLng(options->value(QStringLiteral("i_questionno")));
+        if (!entryOf(number))
+            continue;
+        options->edit();
+        options->setValue(QStringLiteral("c_newanswer"),
+                          GetAnswerValue(number, options->text(QStringLiteral("c_choiceanswer")), true));
+        options->update();
     }
-    for (const Entry& e : std::as_const(table_)) {
-        auto paper = analysis.openRecordset(QStringLiteral("select * from ls_analysispaper where i_questionno=")
-                                            + QString::number(e.oldNo));
-        if (!paper->eof()) {
-            paper->edit();
-            paper->setValue(QStringLiteral("i_newno"), GetNoValue(e.oldNo, true));
-            paper->update();
-        }
+    // Only the first paper row of a question number gets its display number.
+    auto paper = analysis.openRecordset(QStringLiteral("select * from ls_analysispaper"));
+    QSet<int32_t> numbered;
+    for (; !paper->eof(); paper->moveNext()) {
+        if (paper->isNull(QStringLiteral("i_questionno")))
+            continue;
+        const int32_t number = CLng(paper->value(QStringLiteral("i_questionno")));
+        if (!entryOf(number) || numbered.contains(number))
+            continue;
+        numbered.insert(number);
+        paper->edit();
+        paper->setValue(QStringLiteral("i_newno"), GetNoValue(number, true));
+        paper->update();
     }
+}
+
+const QuestionOrder::Entry* QuestionOrder::entryOf(int32_t oldNo) const
+{
+    const auto it = byOldNo_.constFind(oldNo);
+    return it == byOldNo_.cend() ? nullptr : &table_[*it];
 }
 
 QVariant QuestionOrder::GetNoValue(int32_t number, bool direction) const
 {
+    if (direction) {
+        const Entry* e = entryOf(number);
+        return e ? QVariant(e->newNo) : QVariant();
+    }
     for (const Entry& e : table_) {
-        if (direction && e.oldNo == number)
-            return e.newNo;
-        if (!direction && e.newNo == number)
+        if (e.newNo == number)
             return e.oldNo;
     }
     return {};
@@ -146,17 +173,13 @@ QVariant QuestionOrder::GetNoValue(int32_t number, bool direction) const
 
 QString QuestionOrder::GetAnswerValue(int32_t number, const QString& letter, bool direction) const
 {
-    if (letter.isEmpty())
+    const Entry* e = entryOf(number);
+    if (letter.isEmpty() || !e)
         return {};
-    for (const Entry& e : table_) {
-        if (e.oldNo != number)
-            continue;
-        const QString& from = direction ? e.letters : e.newLetters;
-        const QString& to = direction ? e.newLetters : e.letters;
-        const qsizetype at = from.indexOf(letter.at(0));
-        return at >= 0 && at < to.size() ? QString(to.at(at)) : QString();
-    }
-    return {};
+    const QString& from = direction ? e->letters : e->newLetters;
+    const QString& to = direction ? e->newLetters : e->letters;
+    const qsizetype at = from.indexOf(letter.at(0));
+    return at >= 0 && at < to.size() ? QString(to.at(at)) : QString();
 }
 
 } // namespace nv

@@ -4,6 +4,7 @@
 // numbers and letters to new ones; with UseOrderTables on, the display order is the paper's own.
 #pragma once
 #include "platform/database.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -42,7 +43,10 @@ public:
     const QList<Entry>& orderTable() const { return table_; }
 
 private:
+    const Entry* entryOf(int32_t oldNo) const;
+
     QList<Entry> table_;
+    QHash<int32_t, qsizetype> byOldNo_; // old number -> its first entry in table_
 };
 
 } // namespace nv
