@@ -108,10 +108,8 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         }
         transaction.commit();
     } catch (const RunError& e) {
-        runState().LastErrText = QStringLiteral("错误来自NVChoosePing") + e.description() +
-                                 QStringLiteral("   ") + QStringLiteral("试题类型序号") +
-                                 QString::number(typeId);
-        createlog(int16_t(e.number()), runState().LastErrText);
+        logGraderError(e, QStringLiteral("NVChoosePing"),
+                       QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }
 

@@ -46,10 +46,8 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
         }
         transaction.commit();
     } catch (const RunError& e) {
-        runState().LastErrText = QStringLiteral("错误来自SubjectivePing") + e.description() +
-                                 QStringLiteral("   ") + QStringLiteral("试题类型序号") +
-                                 QString::number(typeId);
-        createlog(int16_t(e.number()), runState().LastErrText);
+        logGraderError(e, QStringLiteral("SubjectivePing"),
+                       QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }
 
@@ -74,8 +72,7 @@ bool DealSubjectiveTk(GradingContext& ctx)
         transaction.commit();
         return true;
     } catch (const RunError& e) {
-        runState().LastErrText = QStringLiteral("错误来自DealSubjectiveTk") + e.description();
-        createlog(int16_t(e.number()), runState().LastErrText);
+        logGraderError(e, QStringLiteral("DealSubjectiveTk"));
         return false;
     }
 }

@@ -4,6 +4,8 @@
 #include "grading/graders.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
+#include "run/logs.h"
+#include "run/run_state.h"
 
 namespace nv {
 
@@ -72,6 +74,12 @@ void GraderTransaction::commit()
     Database* db = db_;
     db_ = nullptr;
     db->commit();
+}
+
+void logGraderError(const RunError& e, const QString& graderName, const QString& suffix)
+{
+    runState().LastErrText = QStringLiteral("错误来自") + graderName + e.description() + suffix;
+    createlog(int16_t(e.number()), runState().LastErrText);
 }
 
 Database& gradingDatabase(GradingContext& ctx)

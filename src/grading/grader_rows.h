@@ -4,6 +4,7 @@
 #pragma once
 #include "grading/grading_context.h"
 #include "platform/database.h"
+#include "platform/run_error.h"
 #include <QString>
 
 namespace nv {
@@ -39,6 +40,10 @@ public:
 private:
     Database* db_ = nullptr;
 };
+
+// Logs an error that stopped a grader: LastErrText = "错误来自" & the grader's name & the error's
+// description & the suffix, written to NVScore.log with the error's number.
+void logGraderError(const RunError& e, const QString& graderName, const QString& suffix = {});
 
 // The grading database of the pass; a RunError (91) when the pass has none open.
 Database& gradingDatabase(GradingContext& ctx);

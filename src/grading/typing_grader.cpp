@@ -81,8 +81,7 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
         writeObtainedScore(*rows, FormatScore(ctx, obtained), ciphered.scores);
         transaction.commit();
     } catch (const RunError& e) {
-        runState().LastErrText = QStringLiteral("错误来自pingEtype") + e.description();
-        createlog(int16_t(e.number()), runState().LastErrText);
+        logGraderError(e, QStringLiteral("pingEtype"));
     }
 }
 
