@@ -2,6 +2,7 @@
 // "NVScore", receives the message and reads the clipboard afterwards, as the real client does.
 #include "grading_sample.h"
 #include "platform/exam_client_link.h"
+#include "support/private_xvfb.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -16,39 +17,7 @@
 namespace nv::test {
 namespace {
 
-// An Xvfb of its own; the server picks a free display number and writes it on its output
-// (-displayfd), so tests running side by side never share a server.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        process_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        if (!process_.waitForStarted(5000))
-            return;
-        QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 15000 && !out.contains('\n') && process_.state() == QProcess::Running) {
-            process_.waitForReadyRead(200);
-            out += process_.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (ok && process_.state() == QProcess::Running)
-            display_ = QString(":%1").arg(number);
-    }
-    ~Xvfb()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-    }
-    QString display() const { return display_; }
-
-private:
-    QProcess process_;
-    QString display_;
-};
+using Xvfb = PrivateXvfb;
 
 struct ClientSaw {
     long message = 0;
@@ -144,11 +113,11 @@ TEST_P(ExamClientExchange, ClientGetsMessageThenReadsTheClipboard)
 {
     Xvfb x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    ExamClient client(x.display());
+    ExamClient client(QString::fromLatin1(x.display()));
     ASSERT_TRUE(client.ready());
     auto seen = std::async(std::launch::async, [&] { return client.serve(15000); });
 
-    setenv("DISPLAY", x.display().toLocal8Bit().constData(), 1);
+    setenv("DISPLAY", x.display().constData(), 1);
     const ExamClientDelivery d = SendToExamClient(GetParam().text, GetParam().message);
     unsetenv("DISPLAY");
 
@@ -169,11 +138,11 @@ TEST(ExamClientExchange, SilentRunOfTheSampleHandsInToTheClient)
     Xvfb x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
     SampleExam exam;
-    ExamClient client(x.display());
+    ExamClient client(QString::fromLatin1(x.display()));
     ASSERT_TRUE(client.ready());
     auto seen = std::async(std::launch::async, [&] { return client.serve(90000); });
 
-    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "0")}, x.display());
+    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "0")}, QString::fromLatin1(x.display()));
     const ClientSaw saw = seen.get();
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
@@ -185,7 +154,7 @@ TEST(ExamClientExchange, WithoutTheClientWindowTheHandInStillEnds)
 {
     Xvfb x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.display().toLocal8Bit().constData(), 1);
+    setenv("DISPLAY", x.display().constData(), 1);
     const ExamClientDelivery d = SendToExamClient("交卷|1.|2.|3.", 2025, 300);
     unsetenv("DISPLAY");
     EXPECT_TRUE(d.displayOpened);

@@ -3,11 +3,11 @@
 // and nothing written to the student folder. Runs on a private Xvfb display.
 #include "platform/x11_windows.h"
 #include "run/program_exit.h"
+#include "support/private_xvfb.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -16,24 +16,20 @@
 namespace nv {
 namespace {
 
+using nv::test::PrivateXvfb;
+
 class ManualStartOnDisplay : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        if (!PrivateXvfb::available())
             GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(root.isValid());
         QDir(root.path()).mkpath("ncre/prog");
         QDir(root.path()).mkpath("ks");
-        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-        ASSERT_TRUE(xvfb.waitForStarted());
-        QByteArray number;
-        QDeadlineTimer deadline(30000);
-        while (!number.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running)
-            if (xvfb.waitForReadyRead(1000))
-                number += xvfb.readAllStandardOutput();
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display number";
-        display = ":" + number.trimmed();
+        xvfb = std::make_unique<PrivateXvfb>();
+        ASSERT_FALSE(xvfb->display().isEmpty()) << "Xvfb gave no display number";
+        display = xvfb->display();
         setenv("DISPLAY", display.constData(), 1);
     }
     void TearDown() override
@@ -43,17 +39,11 @@ protected:
             program.waitForFinished();
         }
         unsetenv("DISPLAY");
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000)) {
-                xvfb.kill();
-                xvfb.waitForFinished();
-            }
-        }
+        xvfb.reset();
     }
 
     QTemporaryDir root;
-    QProcess xvfb;
+    std::unique_ptr<PrivateXvfb> xvfb;
     QProcess program;
     QByteArray display;
 };

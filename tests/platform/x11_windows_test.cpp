@@ -1,8 +1,8 @@
 #include "platform/x11_windows.h"
+#include "support/private_xvfb.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -17,22 +17,18 @@ using namespace nv;
 
 namespace {
 
+using nv::test::PrivateXvfb;
+
 // A private X server on a free display number, DISPLAY pointing at it while the test runs.
 class X11WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        if (!PrivateXvfb::available())
             GTEST_SKIP() << "Xvfb is not installed";
-        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        ASSERT_TRUE(xvfb.waitForStarted());
-        QByteArray number;
-        QDeadlineTimer deadline(30000);
-        while (!number.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running)
-            if (xvfb.waitForReadyRead(1000))
-                number += xvfb.readAllStandardOutput();
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display number";
-        display = ":" + number.trimmed();
+        xvfb = std::make_unique<PrivateXvfb>();
+        ASSERT_FALSE(xvfb->display().isEmpty()) << "Xvfb gave no display number";
+        display = xvfb->display();
         setenv("DISPLAY", display.constData(), 1);
         x = XOpenDisplay(display.constData());
         ASSERT_NE(x, nullptr);
@@ -42,13 +38,7 @@ protected:
         if (x)
             XCloseDisplay(x);
         unsetenv("DISPLAY");
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(10000)) {
-                xvfb.kill();
-                xvfb.waitForFinished();
-            }
-        }
+        xvfb.reset();
     }
 
     // WM_NAME as older programs set it: Latin-1 text as STRING, anything else as compound text.
@@ -103,7 +93,7 @@ protected:
         return false;
     }
 
-    QProcess xvfb;
+    std::unique_ptr<PrivateXvfb> xvfb;
     QByteArray display;
     Display* x = nullptr;
 };
