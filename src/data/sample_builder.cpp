@@ -64,13 +64,32 @@ int countRows(Database& db)
     return rows;
 }
 
-QString makeDatabase(const QString& script, const QString& target, const QString& relative,
-                     const QString& relativeTarget)
+// The text of a sample script with its "-- include: <file>" lines replaced by the named file
+// (relative to the script's folder), so a paper variant states only how it differs.
+QString readScript(const QString& script, int depth = 0)
 {
     QFile in(script);
     if (!in.open(QIODevice::ReadOnly))
         fail(err::PathFileAccess, QStringLiteral("cannot read"), script);
-    const QString sql = QString::fromUtf8(in.readAll());
+    const QString includeMark = QStringLiteral("-- include: ");
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(includeMark)) {
+            out << line;
+            continue;
+        }
+        if (depth >= 4)
+            fail(err::PathFileAccess, QStringLiteral("includes nest too deep"), script);
+        const QString included = QFileInfo(script).dir().filePath(line.mid(includeMark.size()).trimmed());
+        out << readScript(included, depth + 1);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString makeDatabase(const QString& script, const QString& target, const QString& relative,
+                     const QString& relativeTarget)
+{
+    const QString sql = readScript(script);
     if (QFileInfo::exists(target) && !QFile::remove(target))
         fail(err::PathFileAccess, QStringLiteral("cannot replace"), target);
 
