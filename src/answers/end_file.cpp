@@ -2,7 +2,6 @@
 // system's total.mdb carries contract code '45') or through the scratch folder "qmzTemp".
 #include "answers/result_packages.h"
 
-#include "answers/path_checks.h"
 #include "platform/database.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -69,10 +68,10 @@ ResultPackages::Attempt ResultPackages::attemptUnpack(const QString& packageName
     }
 
     const QString scratch = ksPath_ + ScratchName;
-    // The scratch folder is the program's own: a link of that name would lead the package
-    // elsewhere, so it goes (removing a link never touches what it points to).
-    if (isLink(scratch))
-        removeTree(scratch);
+    // The scratch folder is the program's own and starts empty: what a broken earlier run left
+    // there is no part of this package, and a link of that name would lead the package elsewhere
+    // (removing a link never touches what it points to).
+    removeTree(scratch);
     host_.createlog(1, QStringLiteral("False fCreateEndFile"));
     const ExtractResult result = extract(package, scratch, budget);
     host_.createlog(1, QStringLiteral("qmz1") + result.error);

@@ -328,7 +328,7 @@ ExtractResult extractPackage(const QString& packageText, const QString& folderTe
 {
     ExtractResult result;
     int code = 0;
-    Archive archive(zip_open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    Archive archive(zip_open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
     if (!archive) {
         result.status = ExtractStatus::Unreadable;
         result.error = QStringLiteral("无法打开程序包%1：%2").arg(packageText, libzipError(code));

@@ -122,7 +122,10 @@ TEST_P(OutsideEntryTest, IsRefusedAndLoggedWhileTheRestUnpacks)
     EXPECT_FALSE(exists(outside)) << outside.toStdString();
     EXPECT_EQ(readFile(student(QStringLiteral("good.txt"))), "fine");
     EXPECT_EQ(readFile(root.path() + QStringLiteral("/outside/kept.txt")), "not the student's");
-    EXPECT_EQ(host.logsWith({Package, QString::fromUtf8(c.entry.name), QStringLiteral("已拒绝")}).size(), 1)
+    // A link left in the scratch folder is cleared away with the folder's old content before
+    // unpacking, so there the entry simply unpacks into the scratch folder.
+    const bool refused = straight || !c.linkOut;
+    EXPECT_EQ(host.logsWith({Package, QString::fromUtf8(c.entry.name), QStringLiteral("已拒绝")}).size(), refused ? 1 : 0)
         << host.logs.join(u'\n').toStdString();
 }
 
