@@ -178,6 +178,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"small.txt", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
+// Sets the uncompressed size of every entry, in the local and the central headers, to `size`.
+QByteArray withDeclaredSize(QByteArray zip, quint32 size)
+{
+    const auto patch = [&](const QByteArray& signature, int offset) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4))
+            for (int k = 0; k < 4; ++k)
+                zip[at + offset + k] = static_cast<char>((size >> (8 * k)) & 0xFF);
+    };
+    patch(QByteArray("PK\x03\x04", 4), 22);
+    patch(QByteArray("PK\x01\x02", 4), 24);
+    return zip;
+}
+
+TEST_F(EndFileTest, DeclaredSizesThatLieDoNotGetPastTheLimit)
+{
+    writeIni("[Packages]\nMaxUnpackedBytes=1000\n");
+    writeTotal(QStringLiteral("45"));
+    const QByteArray bomb = zipBytes(root.path() + QStringLiteral("/bomb.zip"), {{"big.txt", QByteArray(50000, 'x')}});
+    writeFile(student(Package), withDeclaredSize(bomb, 10));
+
+    EXPECT_FALSE(unpack());
+
+    EXPECT_FALSE(exists(student(QStringLiteral("big.txt"))));
+    EXPECT_EQ(host.pings, QStringList{QStringLiteral("无法解开程序包")});
+}
+
 TEST_F(EndFileTest, NestedPackagesShareTheLimitOfTheirPackage)
 {
     writeIni("[Packages]\nMaxUnpackedBytes=1000\n");
