@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -114,16 +115,22 @@ public:
         restore();
         if (memory_ >= 0) ::close(memory_);
     }
-    // The first complaint (empty when there was none).
+    // The first complaint (empty when there was none). libmdb also warns of usage-map pages that
+    // belong to another table, which sound files can hold after rows were deleted; what such a
+    // page would have cost shows in the row counts, so that warning alone is not a complaint.
     QString first()
     {
         restore();
         if (memory_ < 0) return QString();
-        char text[512];
-        const ssize_t n = ::pread(memory_, text, sizeof text, 0);
-        if (n <= 0) return QString();
-        const QByteArray all(text, int(n));
-        return QString::fromLocal8Bit(all.left(all.indexOf('\n') < 0 ? all.size() : all.indexOf('\n'))).trimmed();
+        const off_t size = std::min<off_t>(::lseek(memory_, 0, SEEK_END), 16 * 1024 * 1024);
+        QByteArray all(size > 0 ? qsizetype(size) : 0, '\0');
+        const ssize_t n = ::pread(memory_, all.data(), all.size(), 0);
+        all.truncate(n > 0 ? int(n) : 0);
+        for (const QByteArray& line : all.split('\n')) {
+            const QByteArray text = line.trimmed();
+            if (!text.isEmpty() && !text.contains("from map doesn't match")) return QString::fromLocal8Bit(text);
+        }
+        return QString();
     }
 
 private:
