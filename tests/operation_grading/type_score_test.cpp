@@ -3,6 +3,7 @@
 // the Office windows closed at the end. Each case runs on a plain and an enciphered paper.
 #include "data/schema.h"
 #include "operation_paper.h"
+#include "grading/type_dispatch.h"
 #include "operation_grading/ping_info.h"
 #include "run/run_state.h"
 
@@ -159,6 +160,17 @@ TEST(TypeScore, UnreadablePaperIsLoggedWithTheType)
     paper.grader.gradeType(paper.ctx, 6, "tp", "Word操作题");
     EXPECT_TRUE(paper.logHas("错误来自PingTypeScore  ")) << paper.logLines().join('\n').toStdString();
     EXPECT_TRUE(paper.logHas("   试题类型序号6"));
+}
+
+TEST(TypeScore, TypeDispatchHandsOperationTypesWithTheirGraderProgram)
+{
+    OperationPaper paper;
+    addGraders(paper);
+    paper.analysis->execute("insert into tbl_QuestionType values (6, 'Word操作题', 'tp')");
+    paper.addQuestion(1, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
+    GradeAllTypes(paper.ctx, {});
+    EXPECT_EQ(paper.storedScore(1), "7");
+    EXPECT_TRUE(paper.progress.events.contains("message:正在处理Word操作题……"));
 }
 
 TEST(PingInfo, LoadedFromGradixInTheProgramFolder)
