@@ -88,6 +88,24 @@ TEST(ExternalGrader, AccessGraderWithoutPluginNamesTheMissingLibrary)
     EXPECT_TRUE(paper.calls().isEmpty());
 }
 
+TEST(ExternalGrader, WindowsProgramRunsThroughTheInstalledLauncher)
+{
+    OperationPaper paper;
+    // A launcher that records what it was asked to run and scores for the program.
+    const QString launcher = paper.dir.path() + "/launcher";
+    OperationPaper::writeFile(launcher, "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" > \"$(dirname \"$1\")/launched.txt\"\n"
+                                        "printf '6\\r\\n' > \"$(dirname \"$1\")/score.dat\"\n");
+    QFile::setPermissions(launcher, QFile::permissions(launcher) | QFile::ExeOwner);
+    paper.writeFile(paper.programDir + "/nvscore.ini", "[Grading]\nWindowsLauncher=" + launcher.toUtf8() + "\n");
+    OperationPaper::writeFile(paper.programDir + "/WinPing.exe", "MZ\x90");
+
+    const PartResult r = paper.runPart(QStringLiteral("md A"), QStringLiteral("winping.exe"));
+
+    EXPECT_FLOAT_EQ(r.score, 6);
+    EXPECT_EQ(readLines(paper.programDir + "/launched.txt"),
+              QStringList{paper.programDir + "/WinPing.exe|" + paper.ksField() + "`md A`10"});
+}
+
 TEST(ExternalGrader, OneArgumentTextOfGraveAccentFields)
 {
     OperationPaper paper;

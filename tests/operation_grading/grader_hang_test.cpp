@@ -5,6 +5,10 @@
 namespace nv::test {
 namespace {
 
+// Graders that always hang are given up after 300 ms; a grader that hangs once gets a little more,
+// so that its retry surely ends in time.
+const QByteArray kShortWait = "[Grading]\nGraderTimeoutMs=300\n";
+const QByteArray kRetryWait = "[Grading]\nGraderTimeoutMs=800\n";
 const QString kConvention = QStringLiteral("#Bcheck|a");
 const QString kHang = QStringLiteral("*严重错误：评分时出现死机！此题约定为#Bcheck|a\r\n");
 const QByteArray kHangs = "exec sleep 30\n";
@@ -22,7 +26,7 @@ void openQuestionRows(OperationPaper& paper, int typeId)
 
 TEST(GraderHang, SecondHangGivesUpAndNamesTheQuestion)
 {
-    OperationPaper paper;
+    OperationPaper paper(false, kShortWait);
     paper.addQuestion(3, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
     paper.addAccount(3, 6, 103);
     openQuestionRows(paper, 6);
@@ -40,7 +44,7 @@ TEST(GraderHang, SecondHangGivesUpAndNamesTheQuestion)
 
 TEST(GraderHang, RetryThatEndsInTimeGivesItsScoreAfterTheHangMessage)
 {
-    OperationPaper paper;
+    OperationPaper paper(false, kRetryWait);
     paper.addGrader("wordping.exe", kHangsOnce);
 
     const PartResult r = paper.runPart(kConvention, "wordping.exe");
@@ -55,7 +59,7 @@ TEST(GraderHang, RetryThatEndsInTimeGivesItsScoreAfterTheHangMessage)
 
 TEST(GraderHang, UnsettledHangMakesTheNextHangGiveUpAtOnce)
 {
-    OperationPaper paper;
+    OperationPaper paper(false, kShortWait);
     paper.addQuestion(4, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
     paper.addAccount(4, 6, 104);
     openQuestionRows(paper, 6);
@@ -70,9 +74,29 @@ TEST(GraderHang, UnsettledHangMakesTheNextHangGiveUpAtOnce)
     EXPECT_EQ(paper.grader.state().HangCount, 0);
 }
 
-TEST(GraderHang, WindowsOperationRetryDropsTheDates)
+// Notes whether the window's events ran while the grader was at work (its marker file exists).
+struct WatchingProgress : RecordingProgress {
+    QString marker;
+    bool ranWhileGrading = false;
+    void processEvents() override { ranWhileGrading = ranWhileGrading || QFile::exists(marker); }
+};
+
+TEST(GraderHang, WindowEventsRunWhileTheGraderWorks)
 {
     OperationPaper paper;
+    WatchingProgress watching;
+    watching.marker = paper.programDir + "/working";
+    paper.ctx.progress = &watching;
+    paper.addGrader("wordping.exe", "d=$(dirname \"$0\")\n: > \"$d/working\"\nsleep 0.2\nrm \"$d/working\"\n"
+                                    "printf '1\\r\\n' > \"$d/score.dat\"\n");
+    const PartResult r = paper.runPart(kConvention, "wordping.exe");
+    EXPECT_FLOAT_EQ(r.score, 1);
+    EXPECT_TRUE(watching.ranWhileGrading);
+}
+
+TEST(GraderHang, WindowsOperationRetryDropsTheDates)
+{
+    OperationPaper paper(false, kRetryWait);
     paper.addGrader("winping", kHangsOnce);
     paper.runPart(kConvention, "winping", 4);
     ASSERT_EQ(paper.calls().size(), 2);

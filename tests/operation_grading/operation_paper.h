@@ -1,5 +1,5 @@
 // A paper for the operation graders: the grader tests' paper plus a temporary program folder
-// (nvscore.ini with a short grader time-out and no Windows launcher installed) in which tests
+// (nvscore.ini naming a Windows launcher that is not installed) in which tests
 // write small "#!/bin/sh" graders, a fake clock, a progress sink and a window control that record
 // what the graders did to the screen and the desktop.
 #pragma once
@@ -55,8 +55,10 @@ struct OperationPaper : PaperFixture {
     FakeClock today{QDateTime(QDate(2026, 3, 5), QTime(9, 30))};
     OfficeOperationGrader grader{GraderEnvironment{{}, [](int) {}}};
 
+    // Graders that end get a generous time-out, so a busy machine never turns them into hangs;
+    // the hang tests shorten it.
     explicit OperationPaper(bool cipher = false,
-                            const QByteArray& ini = "[Grading]\nGraderTimeoutMs=300\n"
+                            const QByteArray& ini = "[Grading]\nGraderTimeoutMs=20000\n"
                                                     "WindowsLauncher=nv-no-such-launcher\n")
         : PaperFixture(cipher)
     {

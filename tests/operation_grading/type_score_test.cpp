@@ -115,7 +115,7 @@ TEST(TypeScore, TypeWithoutRowsOnlyClosesTheOfficeWindows)
 
 TEST(TypeScore, OfficeWindowClassesComeFromTheSettings)
 {
-    OperationPaper paper(false, "[Grading]\nGraderTimeoutMs=300\n[Office]\nWordClass=my-writer\n");
+    OperationPaper paper(false, "[Office]\nWordClass=my-writer\n");
     paper.windows.open = {"my-writer"};
     paper.grader.gradeType(paper.ctx, 6, "tp", "Word操作题");
     EXPECT_EQ(paper.windows.ended, QStringList{"my-writer"});
