@@ -63,13 +63,15 @@ TEST_P(GraderProgram, ScoreAndErrorText)
     const PartResult r = paper.runPart(QStringLiteral("#Bcheck|a"), QString::fromUtf8(c.program));
 
     EXPECT_FLOAT_EQ(r.score, c.score);
-    if (c.startOnly)
+    if (c.startOnly) {
         EXPECT_TRUE(r.message.startsWith(c.message)) << r.message.toStdString();
-    else
+    } else {
         EXPECT_EQ(r.message, c.message);
+    }
     EXPECT_EQ(paper.grader.state().GraderScore, c.score);
-    if (!c.logPart.isEmpty())
+    if (!c.logPart.isEmpty()) {
         EXPECT_TRUE(paper.logHas(c.logPart)) << paper.logLines().join('\n').toStdString();
+    }
     // Result files are gone once read.
     EXPECT_FALSE(QFile::exists(paper.programDir + "/score.dat"));
     EXPECT_FALSE(QFile::exists(paper.programDir + "/err.dat"));
