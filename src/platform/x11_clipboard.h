@@ -17,7 +17,7 @@ public:
 
     bool displayOpened() const;
     bool owning() const; // the X server made this program the CLIPBOARD's owner
-    // Answers requests for the selection for up to `milliseconds`; true when a client read the text.
+    // Answers requests for up to `milliseconds`; true when a client read the text.
     bool serve(int milliseconds);
 
 private:

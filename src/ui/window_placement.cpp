@@ -21,7 +21,8 @@ void CentreInWindow(QWidget* control, QWidget* window)
 {
     if (!control || !window)
         return;
-    QPoint topLeft((window->width() - control->width()) / 2, (window->height() - control->height()) / 2);
+    QPoint topLeft((window->width() - control->width()) / 2,
+                   (window->height() - control->height()) / 2);
     if (control->parentWidget() && control->parentWidget() != window)
         topLeft = control->parentWidget()->mapFrom(window, topLeft);
     control->move(topLeft);
