@@ -3,11 +3,12 @@
 #include "data/jet_import.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
+#include "support/program_run.h"
+#include "support/run_error_expect.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,11 +29,10 @@ JetImportTool importTool()
 
 QByteArray run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString();
-    return p.readAllStandardOutput();
+    const test::ProgramRun r = test::runProgram(program, args);
+    EXPECT_TRUE(r.finished) << program.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << program.toStdString() << " " << args.join(' ').toStdString();
+    return r.out;
 }
 
 // Records of mdb-export's CSV (quoted fields may hold commas, quotes and line breaks).
@@ -190,13 +190,10 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MDB_JET3_CHARSET", "CP936");
-    p.setProcessEnvironment(env);
-    p.start("mdb-tables", {"-1", path});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QStringList expected = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const test::ProgramRun tables = test::runProgram(
+        "mdb-tables", {"-1", path}, {.set = {{"MDB_JET3_CHARSET", "CP936"}}, .timeoutMs = 60000});
+    ASSERT_TRUE(tables.finished);
+    const QStringList expected = tables.outText().split('\n', Qt::SkipEmptyParts);
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Ums鋞ze")));
 
     importJetFile(path, importTool());
@@ -253,13 +250,9 @@ TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
         }
         EXPECT_EQ(bytes(path), original) << c.name;
         EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"answers.mdb"}) << c.name;
-        try {
-            importJetFile(path, importTool());
-            ADD_FAILURE() << c.name << ": replaced";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), err::PathFileAccess) << c.name;
-            EXPECT_TRUE(e.description().contains("answers.mdb")) << c.name;
-        }
+        EXPECT_TRUE(test::expectRunError([&] { importJetFile(path, importTool()); }, err::PathFileAccess, c.name)
+                        .contains("answers.mdb"))
+            << c.name;
         QFile(sub).setPermissions(readOnly | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
@@ -285,26 +278,17 @@ TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        try {
-            importJetFile(path, importTool());
-            ADD_FAILURE() << c.name << ": imported";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.name) + ".mdb")) << e.what();
-        }
+        const QString description = test::expectRunError([&] { importJetFile(path, importTool()); }, c.number, c.name);
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.name) + ".mdb")) << description.toStdString();
         EXPECT_EQ(bytes(path), c.content) << c.name;
         EXPECT_FALSE(QFile::exists(path + ".jet")) << c.name;
     }
     // Nothing half-written is left behind.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), int(std::size(cases))) << left.join(", ").toStdString();
-    try {
-        importJetFile(dir.filePath("absent.mdb"), importTool());
-        ADD_FAILURE() << "missing file imported";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbCannotOpen);
-        EXPECT_TRUE(e.description().contains("absent.mdb"));
-    }
+    EXPECT_TRUE(test::expectRunError([&] { importJetFile(dir.filePath("absent.mdb"), importTool()); },
+                                     err::DbCannotOpen, "missing file imported")
+                    .contains("absent.mdb"));
 }
 
 // Damaged copies of nwind.mdb (Jet 3, pages of 2048 bytes). Before the read ran in a child, the
@@ -422,21 +406,19 @@ TEST_F(JetImportTest, ToolImportsFolderTrees)
           dir.filePath("考生/sub/answers.MDB") + ": nothing to import"}},
     };
     for (const auto& s : steps) {
-        QProcess p;
-        p.start(tool, s.args);
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), s.exitCode) << s.name;
-        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), s.lines) << s.name;
+        const test::ProgramRun r = test::runProgram(tool, s.args);
+        ASSERT_TRUE(r.finished) << s.name;
+        EXPECT_EQ(r.exitCode, s.exitCode) << s.name;
+        EXPECT_EQ(r.outText().split('\n', Qt::SkipEmptyParts), s.lines) << s.name;
     }
     QFile broken(dir.filePath("考生/broken.mdb"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a database at all");
     broken.close();
-    QProcess p;
-    p.start(tool, {dir.filePath("考生")});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(dir.filePath("考生/broken.mdb") + ": error 3343"));
+    const test::ProgramRun r = test::runProgram(tool, {dir.filePath("考生")});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.outText().contains(dir.filePath("考生/broken.mdb") + ": error 3343"));
 }
 
 } // namespace
