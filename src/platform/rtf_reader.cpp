@@ -348,6 +348,7 @@ public:
         flushRun();
         if (paragraphHasText_)
             applyParagraph(lastTextPara_);
+        cursor_.setCharFormat(callerChars_); // text the caller adds next does not take the RTF's look
         cursor_.endEditBlock();
     }
 
@@ -775,6 +776,7 @@ private:
     QTextCursor& cursor_;
     Tokenizer tokens_;
     const QTextBlockFormat baseBlock_;
+    const QTextCharFormat callerChars_ = cursor_.charFormat();
     std::vector<State> stack_;
     int overflow_ = 0;
     bool done_ = false;

@@ -319,12 +319,13 @@ TEST(RtfReaderTest, PiecesComposeOneDocument)
     insertRtf(cursor, "{\\rtf1" + colours + "\\qc\\cf1 \\u30002?\\par}");
     cursor.insertBlock(QTextBlockFormat()); // the RTF's paragraph properties stay with its paragraphs
     cursor.insertText(QStringLiteral("B、"));
-    insertRtf(cursor, "{\\rtf1\\ansicpg936 \\b \\'d2\\'d2{\\pict\\pngblip " + png + "}}");
+    insertRtf(cursor, "{\\rtf1\\ansicpg936{\\pict\\pngblip " + png + "}\\b \\'d2\\'d2}");
     cursor.insertText(QStringLiteral(" end"));
-    EXPECT_EQ(shownText(doc), QStringLiteral("A、甲\nB、乙\uFFFC end"));
+    EXPECT_EQ(shownText(doc), QStringLiteral("A、甲\nB、\uFFFC乙 end"));
     expectLook(doc, QStringLiteral("A"), {});
     expectLook(doc, QStringLiteral("甲"), {.color = red});
     expectLook(doc, QStringLiteral("乙"), {.bold = true});
+    expectLook(doc, QStringLiteral(" end"), {});
     EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment(), QTextBlockFormat().alignment());
     ASSERT_EQ(pictures(doc).size(), 1);
