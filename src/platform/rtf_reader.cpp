@@ -151,7 +151,7 @@ enum class W {
     Foreground, Background, Par, Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent,
     RightIndent, FirstIndent, SpaceBefore, SpaceAfter, Line, Tab, Cell, Unicode, UnicodeSkip, Picture,
     PngBlip, JpegBlip, OtherBlip, PicWidthGoal, PicHeightGoal, PicScaleX, PicScaleY, Binary, SkipDest,
-    ShapePicture, Character,
+    ShapePicture, Character, AnsiAndUnicode, UnicodeVersion,
 };
 
 struct WordInfo {
@@ -180,6 +180,7 @@ const std::unordered_map<std::u16string_view, WordInfo>& wordTable()
             {u"sa", {W::SpaceAfter}}, {u"line", {W::Line}}, {u"tab", {W::Tab}}, {u"cell", {W::Cell}},
             {u"u", {W::Unicode}}, {u"uc", {W::UnicodeSkip}}, {u"pict", {W::Picture}},
             {u"pngblip", {W::PngBlip}}, {u"jpegblip", {W::JpegBlip}}, {u"picwgoal", {W::PicWidthGoal}},
+            {u"upr", {W::AnsiAndUnicode}}, {u"ud", {W::UnicodeVersion}},
             {u"pichgoal", {W::PicHeightGoal}}, {u"picscalex", {W::PicScaleX}},
             {u"picscaley", {W::PicScaleY}}, {u"bin", {W::Binary}}, {u"shppict", {W::ShapePicture}},
             {u"emdash", {W::Character, 0x2014}}, {u"endash", {W::Character, 0x2013}},
@@ -206,7 +207,7 @@ const std::unordered_map<std::u16string_view, WordInfo>& wordTable()
                                       u"fldinst", u"objdata", u"nonshppict", u"xmlnstbl", u"filetbl",
                                       u"themedata", u"colorschememapping", u"latentstyles", u"datastore",
                                       u"pgdsctbl", u"generator", u"template", u"docvar", u"xe", u"tc", u"txe",
-                                      u"private", u"bkmkstart", u"bkmkend", u"upr"})
+                                      u"private", u"bkmkstart", u"bkmkend"})
             t.emplace(w, WordInfo{W::SkipDest});
         return t;
     }();
@@ -311,6 +312,7 @@ struct State {
     CharProps chars;
     ParaProps para;
     int fallbackLength = 1; // \uc
+    bool inAnsiAndUnicode = false; // inside "{\upr{ANSI text}{\*\ud{Unicode text}}}"
 };
 
 struct Font {
@@ -419,6 +421,8 @@ private:
         if (s.dest == Dest::Skip) {
             if (info.word == W::Binary)
                 tokens_.take(t.param);
+            if (info.word == W::UnicodeVersion && s.inAnsiAndUnicode)
+                s.dest = Dest::Text;
             return;
         }
         if (info.word != W::Binary && skippingFallback())
@@ -433,7 +437,8 @@ private:
         CharProps& c = s.chars;
         ParaProps& para = s.para;
         switch (info.word) {
-        case W::Unknown: case W::ShapePicture: return;
+        case W::Unknown: case W::ShapePicture: case W::UnicodeVersion: return;
+        case W::AnsiAndUnicode: s.dest = Dest::Skip, s.inAnsiAndUnicode = true; return;
         case W::Ansi: documentCodePage_ = "windows-1252"; return;
         case W::Mac: documentCodePage_ = "macintosh"; return;
         case W::Pc: documentCodePage_ = "IBM437"; return;

@@ -135,6 +135,11 @@ TEST(RtfReaderTest, SmallDocuments)
          "link"},
         {"binary data with braces skipped", "{\\rtf1{\\*\\blob\\bin3 }}}}x}", "x"},
         {"text after the document", "{\\rtf1 in}out", "in"},
+        {"Unicode version of a text that has both", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u20013?}}}x}", "中x"},
+        {"the example of the header",
+         "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+         "{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24 A\\b\\cf1 \\'d6\\'d0\\b0\\cf0\\par \\u25991?}",
+         "A中\n文", "中", {.bold = true, .color = red, .points = 12, .family = "宋体"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
