@@ -446,7 +446,7 @@ private:
         case W::AnsiCpg: documentCodePage_ = codePageName(p); return;
         case W::Deff: defaultFont_ = p; return;
         case W::FontTable: s.dest = Dest::FontTable; fontEntry_ = {}; fontNumber_ = -1; return;
-        case W::ColorTable: s.dest = Dest::ColorTable; colors_.clear(); colorEntry_ = {}; colorHasValue_ = false; return;
+        case W::ColorTable: s.dest = Dest::ColorTable; colors_.clear(); colorEntry_ = QColor(0, 0, 0); colorHasValue_ = false; return;
         case W::Red: colorEntry_.setRed(std::clamp(p, 0, 255)); colorHasValue_ = true; return;
         case W::Green: colorEntry_.setGreen(std::clamp(p, 0, 255)); colorHasValue_ = true; return;
         case W::Blue: colorEntry_.setBlue(std::clamp(p, 0, 255)); colorHasValue_ = true; return;

@@ -95,6 +95,8 @@ TEST(RtfReaderTest, SmallDocuments)
         {"underline off", "{\\rtf1 \\ul u\\ulnone  none}", "u none", "none"},
         {"underline colour is not underline", "{\\rtf1 \\ulc1 x}", "x", "x"},
         {"text colour", "{\\rtf1" + colours + "\\cf2 green}", "green", "green", {.color = green}},
+        {"colour table without the automatic entry", "{\\rtf1{\\colortbl\\red0\\green128\\blue0;\\red255;}\\cf1 r}", "r",
+         "r", {.color = red}},
         {"automatic colour", "{\\rtf1" + colours + "\\cf1 r\\cf0 auto}", "rauto", "auto"},
         {"highlight", "{\\rtf1" + colours + "\\highlight1 marked}", "marked", "marked", {.background = red}},
         {"size in half points", "{\\rtf1 \\fs32 big}", "big", "big", {.points = 16}},
