@@ -110,7 +110,8 @@ bool Base::refusedAsProtected(const QString& path)
 bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, int16_t dFiletype,
                             bool IsRecycle)
 {
-    if ((dFiletype == 0 || dFiletype == 2) && refusedAsProtected(strSource))
+    // A delete, move or rename of such a folder would take the exam's own folders with it.
+    if ((dFiletype == 0 || dFiletype == 2 || dFiletype == 3) && refusedAsProtected(strSource))
         return false;
     try {
         switch (dFiletype) {

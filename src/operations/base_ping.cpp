@@ -1,13 +1,13 @@
-// Running a convention: header, item scores, day lines, shortcut lines and command lines.
+// Carrying out a convention read by readConvention: header, item scores, day lines, shortcut
+// lines and command lines, with the run trace checkpoints around each item.
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
 #include "operations/convention.h"
 #include "operations/folder_guard.h"
-#include "platform/folder_listing.h"
-#include "operations/convention_numbers.h"
 #include "operations/winop_trace.h"
 #include "platform/clock.h"
+#include "platform/folder_listing.h"
 
 #include <exception>
 
@@ -105,8 +105,10 @@ void Base::carryOutDayLine(const ConventionItem& item)
     timers_ = QDateTime(clock().now().date(), QTime(0, 0));
 }
 
+namespace {
+
 // Which operands of a command are paths (the others are contents, tokens, sizes or dates).
-static QList<int> pathOperands(const QString& word)
+QList<int> pathOperands(const QString& word)
 {
     if (word == u"ren" || word == u"move" || word == u"copy")
         return {0, 1};
@@ -114,6 +116,8 @@ static QList<int> pathOperands(const QString& word)
         return {};
     return {0};
 }
+
+} // namespace
 
 void Base::carryOutCommand(const ConventionItem& item)
 {

@@ -19,7 +19,8 @@ bool traced(const QStringList& trace, const QString& start)
     return false;
 }
 
-// Every entry below a folder with its size, write time and attributes.
+// Every entry below a folder with its attributes, and for files their size and write time (a
+// folder's own time moves with the run trace written beside it).
 QStringList snapshot(const QString& folder)
 {
     QStringList out;
@@ -30,7 +31,7 @@ QStringList snapshot(const QString& folder)
         const QFileInfo info(p);
         out << QDir(folder).relativeFilePath(p) + QStringLiteral(" %1 %2 %3")
                    .arg(info.isDir() ? 0 : info.size())
-                   .arg(info.lastModified().toMSecsSinceEpoch())
+                   .arg(info.isDir() ? 0 : info.lastModified().toMSecsSinceEpoch())
                    .arg(getAttributes(p));
     }
     out.sort();
