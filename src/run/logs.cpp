@@ -4,22 +4,12 @@
 #include "platform/run_error.h"
 #include "platform/text_file.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
 
 #include <exception>
 
 namespace nv {
 
 namespace {
-
-// The student folder with its backslash; the run state keeps the backslash from then on.
-QString studentFolder()
-{
-    QString& ks = runState().KsPath;
-    if (!ks.endsWith(u'\\'))
-        ks += u'\\';
-    return ks;
-}
 
 QString inProgramFolder(const QString& name)
 {
@@ -37,9 +27,20 @@ void appendQuietly(const QString& path, const QString& line)
 
 } // namespace
 
-void createlog(int16_t code, const QString& text)
+// The student folder with its backslash (the run keeps the backslash from then on). An empty
+// folder is not known yet: a backslash alone would name the root of the file system.
+QString RunLogs::folderOfStudentLogs()
 {
-    const QString path = studentFolder() + QStringLiteral("NVScore.log");
+    if (ks_.isEmpty())
+        return programFolder() + u'\\';
+    if (!ks_.endsWith(u'\\'))
+        ks_ += u'\\';
+    return ks_;
+}
+
+void RunLogs::createlog(int16_t code, const QString& text)
+{
+    const QString path = folderOfStudentLogs() + QStringLiteral("NVScore.log");
     int number = err::PathFileAccess;
     QString description;
     try {
@@ -59,17 +60,17 @@ void createlog(int16_t code, const QString& text)
     throw ProgramExit{exitcode::LogUnwritable};
 }
 
-void PingLog(const QString& text)
+void RunLogs::PingLog(const QString& text)
 {
-    appendQuietly(studentFolder() + QStringLiteral("pinglog.log"), text);
+    appendQuietly(folderOfStudentLogs() + QStringLiteral("pinglog.log"), text);
 }
 
-void RunTraceLog(const QString& text)
+void RunLogs::RunTraceLog(const QString& text)
 {
     appendQuietly(inProgramFolder(QStringLiteral("rubrixlog.dat")), text);
 }
 
-void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
+void RunLogs::ReturnLog(int16_t kind, const QString& text, const QString& functionName)
 {
     // The time stamp uses the short date and long time formats of a Chinese system:
     // "yyyy/M/d" and "H:mm:ss".
@@ -80,6 +81,12 @@ void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
         record += QStringLiteral(" 函数名:[") + functionName + u']';
     record += QStringLiteral("\r\n") + QString::number(kind) + u' ' + text;
     appendQuietly(inProgramFolder(QStringLiteral("sReturn.Log")), record);
+}
+
+void RunLogs::logRunError(const QString& where, const RunError& error, const QString& suffix)
+{
+    LastErrText = QStringLiteral("错误来自") + where + error.description() + suffix;
+    createlog(static_cast<int16_t>(error.number()), LastErrText);
 }
 
 } // namespace nv

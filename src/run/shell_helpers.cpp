@@ -6,7 +6,6 @@
 #include "platform/settings.h"
 #include "run/convert.h"
 #include "run/display.h"
-#include "run/run_state.h"
 #include "run/text_helpers.h"
 #include "run/window_control.h"
 
@@ -94,11 +93,11 @@ QString BrowseForFolder(QWidget* owner, const QString& prompt)
     return QFileDialog::getExistingDirectory(owner, prompt);
 }
 
-void EmptyRecycledFolder()
+void EmptyRecycledFolder(const QString& ksPath)
 {
     // Never the whole trash: a student folder that resolves to the root (KsPath still empty or a
     // single backslash) empties nothing.
-    const QString ks = runState().KsPath;
+    const QString& ks = ksPath;
     const QString native = QDir::cleanPath(nativePath(ks));
     if (TrimBlanks(ks).isEmpty() || native == u"/" || native.isEmpty())
         return;

@@ -23,7 +23,7 @@ QString SpecialFolderPath(const QString& folderId);
 // A folder chosen by the operator; empty when cancelled or without a display.
 QString BrowseForFolder(QWidget* owner, const QString& prompt);
 // Removes from the user's trash only what was deleted from inside the student folder KsPath.
-void EmptyRecycledFolder();
+void EmptyRecycledFolder(const QString& ksPath);
 bool FieldExists(Database& db, const QString& table, const QString& name);
 // The file's times in local time; empty times when the file cannot be read.
 FileTimes GetFileTimes(const QString& path);

@@ -39,7 +39,7 @@ void ClsXParas::ResetParas()
     isOperation_ = true;
 }
 
-bool ClsXParas::GetParasValue(QString& errMsg)
+bool ClsXParas::GetParasValue(QString& errMsg, RunLogs& logs)
 {
     ResetParas();
     try {
@@ -68,7 +68,7 @@ bool ClsXParas::GetParasValue(QString& errMsg)
         isOperation_ = operation.toUpper() == u"TRUE" || operation == u"1";
         return true;
     } catch (const RunError& e) {
-        createlog(4, QStringLiteral("[GetParasValue]") + e.description());
+        logs.createlog(4, QStringLiteral("[GetParasValue]") + e.description());
         return false;
     }
 }
@@ -84,7 +84,7 @@ ClsXParas& XParas()
 bool XParasExists() { return instance() != nullptr; }
 void resetXParas() { instance().reset(); }
 
-void InitXParasObject()
+void InitXParasObject(RunLogs& logs)
 {
     try {
         const QString path = programFolder() + QStringLiteral("\\RunGradix.xml");
@@ -93,19 +93,19 @@ void InitXParasObject()
         ClsXParas& paras = XParas();
         paras.setXmlFile(path);
         QString errMsg;
-        if (!paras.GetParasValue(errMsg))
-            createlog(4, QStringLiteral("[InitXParasObject]") + errMsg);
+        if (!paras.GetParasValue(errMsg, logs))
+            logs.createlog(4, QStringLiteral("[InitXParasObject]") + errMsg);
     } catch (const RunError& e) {
-        createlog(4, QStringLiteral("[InitXParasObject]") + e.description());
+        logs.createlog(4, QStringLiteral("[InitXParasObject]") + e.description());
     }
 }
 
 QString GetConfigValue(const QString& path)
 {
     try {
-        ReturnLog(4, QStringLiteral("DOMDocument"));
+        RunLogs::ReturnLog(4, QStringLiteral("DOMDocument"));
         XmlDocument doc;
-        ReturnLog(4, QStringLiteral("DOMDocument finish"));
+        RunLogs::ReturnLog(4, QStringLiteral("DOMDocument finish"));
         const QString file = programFolder() + QStringLiteral("\\config.xml");
         if (!fileExists(file))
             return {};

@@ -7,6 +7,8 @@
 
 namespace nv {
 
+class RunLogs;
+
 class ClsXParas {
 public:
     QString XmlFile() const { return xmlFile_; }
@@ -15,8 +17,9 @@ public:
     bool IsNet() const { return isNet_; }
     QString GradeDesc() const { return gradeDesc_; }
     bool IsDemo() const { return isDemo_; }
-    // Loads XmlFile; false with errMsg set when the file is missing or not well-formed.
-    bool GetParasValue(QString& errMsg);
+    // Loads XmlFile; false with errMsg set when the file is missing or not well-formed. Other
+    // read errors are logged to the run's logs.
+    bool GetParasValue(QString& errMsg, RunLogs& logs);
     QString SvrName() const { return svrName_; }
     int32_t Grade() const { return grade_; }
     int32_t SubjectCode() const { return subjectCode_; }
@@ -44,7 +47,7 @@ void resetXParas(); // tests
 
 // Loads program folder & "\RunGradix.xml" into XParas when the file exists; problems are logged
 // with code 4 and start-up continues.
-void InitXParasObject();
+void InitXParasObject(RunLogs& logs);
 // One value of program folder & "\config.xml" by path ("ws/Services"); "CRLF" in any letter case
 // becomes a line break. Empty text when the file, its form or the element is missing.
 QString GetConfigValue(const QString& path);

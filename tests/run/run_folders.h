@@ -1,9 +1,8 @@
-// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a clean run
-// state, and reading the logs back from their code page.
+// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a fresh run, and reading the logs back from their code page.
 #pragma once
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "run/x_paras.h"
 
 #include <QDir>
@@ -26,7 +25,6 @@ protected:
         studentDir = root.path() + QStringLiteral("/ks");
         setenv("NVSCORE_PROGRAM_DIR", programDir.toLocal8Bit().constData(), 1);
         resetProgramFolderCache();
-        resetRunState();
         resetXParas();
         setClock(&fakeClock);
     }
@@ -35,7 +33,6 @@ protected:
         setClock(nullptr);
         unsetenv("NVSCORE_PROGRAM_DIR");
         resetProgramFolderCache();
-        resetRunState();
         resetXParas();
     }
 
@@ -58,6 +55,7 @@ protected:
     QTemporaryDir root;
     QString programDir;
     QString studentDir;
+    RunContext run; // the run under test, fresh for every test
     FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
 };
 

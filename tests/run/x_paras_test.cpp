@@ -10,14 +10,14 @@ protected:
     void SetUp() override
     {
         RunFolders::SetUp();
-        runState().KsPath = studentDir;
+        run.KsPath = studentDir;
     }
     void writeParas(const char* xml) { writeFile(programDir + "/RunGradix.xml", xml); }
 };
 
 TEST_F(XParasFile, MissingFileLeavesAFreshEmptyObject)
 {
-    InitXParasObject();
+    InitXParasObject(run.logs);
     EXPECT_FALSE(XParasExists());
     const ClsXParas& p = XParas();
     EXPECT_EQ(p.Grade(), 0);
@@ -45,7 +45,7 @@ TEST_P(ParasTable, ReadsMembers)
 {
     const ParasCase& c = GetParam();
     writeParas(c.xml);
-    InitXParasObject();
+    InitXParasObject(run.logs);
     const ClsXParas& p = XParas();
     EXPECT_EQ(p.Grade(), c.grade);
     EXPECT_EQ(p.SubjectCode(), c.subjectCode);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(RunGradix, ParasTable, testing::Values(
 TEST_F(XParasFile, BrokenFileIsLoggedAndKeepsDefaults)
 {
     writeParas("<Paras><Grade>2</Grade>");
-    InitXParasObject();
+    InitXParasObject(run.logs);
     EXPECT_EQ(XParas().Grade(), -1);
     EXPECT_EQ(XParas().SubjectCode(), 4);
     EXPECT_TRUE(XParas().IsOperation());
@@ -92,7 +92,7 @@ TEST_F(XParasFile, GetParasValueNamesAMissingFile)
     ClsXParas p;
     p.setXmlFile(programDir + "\\none.xml");
     QString errMsg;
-    EXPECT_FALSE(p.GetParasValue(errMsg));
+    EXPECT_FALSE(p.GetParasValue(errMsg, run.logs));
     EXPECT_EQ(errMsg, QStringLiteral("附加参数文件[") + programDir + QStringLiteral("\\none.xml]不存在！"));
     EXPECT_EQ(p.Grade(), -1);
 }

@@ -1,6 +1,8 @@
-// The run state: set once at start-up from the command line (or the manual-start window) and read
-// everywhere. One instance per process (runState()); tests reset it with resetRunState().
+// One run of the program: what the command line asked for, the switches and settings start-up
+// read, the open grading database and the run's log writers. Start-up fills it; the grading pass,
+// the windows and the hand-in get it handed down. Nothing of a run lives in process-wide state.
 #pragma once
+#include "run/logs.h"
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -10,7 +12,13 @@ namespace nv {
 
 class Database;
 
-struct RunState {
+class RunContext {
+public:
+    RunContext();
+    ~RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
     bool ShowReport = false;
     QString KsPath;          // student exam folder; the log writers append a backslash
     QString PfPath;          // grading-database folder
@@ -34,13 +42,13 @@ struct RunState {
     int16_t ShowPingTime = 0;
     bool UseOrderTables = true;
     bool UseNewNumbers = false;
-    QString LastErrText;
-};
 
-RunState& runState();
-// The open grading database analysis.mdb (opened by start-up or the manual-start window; lives
-// until the program ends). Null before it is opened.
-std::unique_ptr<Database>& AnalysisDb();
-void resetRunState();
+    // The grading database analysis.mdb, opened by start-up or the manual-start window and
+    // released by the hand-in. Null while not open.
+    std::unique_ptr<Database> AnalysisDb;
+
+    // The log writers, writing into KsPath.
+    RunLogs logs{KsPath};
+};
 
 } // namespace nv
