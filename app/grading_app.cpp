@@ -14,12 +14,13 @@ namespace nv {
 
 namespace {
 
-PassParameters FromXParas()
+PassParameters FromXParas(RunContext& run)
 {
+    const ClsXParas& paras = run.XParas();
     PassParameters p;
-    p.IsDemo = XParas().IsDemo();
-    p.IsOperation = XParas().IsOperation();
-    p.SubjectCode = XParas().SubjectCode();
+    p.IsDemo = paras.IsDemo();
+    p.IsOperation = paras.IsOperation();
+    p.SubjectCode = paras.SubjectCode();
     return p;
 }
 
@@ -42,7 +43,7 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
         handedIn = true;
         HandUp(*current, result, send, resultJsonPath);
     };
-    GradingPass pass(run, silent, noWindow, grader, FromXParas(), std::move(hooks));
+    GradingPass pass(run, silent, noWindow, grader, FromXParas(run), std::move(hooks));
     current = &pass;
     try {
         const PassResult result = pass.run();

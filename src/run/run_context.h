@@ -10,6 +10,7 @@
 
 namespace nv {
 
+class ClsXParas;
 class Database;
 
 class RunContext {
@@ -49,6 +50,14 @@ public:
 
     // The log writers, writing into KsPath.
     RunLogs logs{KsPath};
+
+    // The run parameters of RunGradix.xml, created empty on first use.
+    ClsXParas& XParas();
+    // Whether XParas exists yet (InitXParasObject leaves it unset when the file is absent).
+    bool XParasExists() const { return xParas_ != nullptr; }
+
+private:
+    std::unique_ptr<ClsXParas> xParas_;
 };
 
 } // namespace nv

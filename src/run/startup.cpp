@@ -130,8 +130,8 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
     };
     try {
         run.QuestionList.clear();
-        InitXParasObject(run.logs);
-        const int32_t grade = XParas().Grade();
+        InitXParasObject(run);
+        const int32_t grade = run.XParas().Grade();
         run.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
         run.UseOrderTables = true;
         run.UseNewNumbers = false;

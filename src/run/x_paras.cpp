@@ -6,6 +6,7 @@
 #include "run/convert.h"
 #include "run/display.h"
 #include "run/logs.h"
+#include "run/run_context.h"
 #include "run/text_helpers.h"
 
 #include <memory>
@@ -13,12 +14,6 @@
 namespace nv {
 
 namespace {
-
-std::unique_ptr<ClsXParas>& instance()
-{
-    static std::unique_ptr<ClsXParas> paras;
-    return paras;
-}
 
 // The text of the first node the path selects; empty when none does or the selection fails.
 QString GetNodeText(const XmlDocument& doc, const QString& path)
@@ -73,24 +68,14 @@ bool ClsXParas::GetParasValue(QString& errMsg, RunLogs& logs)
     }
 }
 
-ClsXParas& XParas()
+void InitXParasObject(RunContext& run)
 {
-    auto& p = instance();
-    if (!p)
-        p = std::make_unique<ClsXParas>();
-    return *p;
-}
-
-bool XParasExists() { return instance() != nullptr; }
-void resetXParas() { instance().reset(); }
-
-void InitXParasObject(RunLogs& logs)
-{
+    RunLogs& logs = run.logs;
     try {
         const QString path = programFolder() + QStringLiteral("\\RunGradix.xml");
         if (!fileExists(path))
             return;
-        ClsXParas& paras = XParas();
+        ClsXParas& paras = run.XParas();
         paras.setXmlFile(path);
         QString errMsg;
         if (!paras.GetParasValue(errMsg, logs))

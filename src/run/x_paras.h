@@ -1,4 +1,4 @@
-// The run parameters: "RunGradix.xml" in the program folder, loaded once at start-up into the one
+// The run parameters: "RunGradix.xml" in the program folder, loaded once at start-up into the run's
 // ClsXParas object (grade level, subject code, demonstration settings), and single values of the
 // score-service file "config.xml", read on demand.
 #pragma once
@@ -7,6 +7,7 @@
 
 namespace nv {
 
+class RunContext;
 class RunLogs;
 
 class ClsXParas {
@@ -39,15 +40,9 @@ private:
     bool isOperation_ = false;
 };
 
-// The run's parameters object, created empty on first use.
-ClsXParas& XParas();
-// Whether XParas exists yet (InitXParasObject leaves it unset when the file is absent).
-bool XParasExists();
-void resetXParas(); // tests
-
-// Loads program folder & "\RunGradix.xml" into XParas when the file exists; problems are logged
-// with code 4 and start-up continues.
-void InitXParasObject(RunLogs& logs);
+// Loads program folder & "\RunGradix.xml" into the run's XParas when the file exists; problems
+// are logged with code 4 and start-up continues.
+void InitXParasObject(RunContext& run);
 // One value of program folder & "\config.xml" by path ("ws/Services"); "CRLF" in any letter case
 // becomes a line break. Empty text when the file, its form or the element is missing.
 QString GetConfigValue(const QString& path);

@@ -25,7 +25,6 @@ protected:
         studentDir = root.path() + QStringLiteral("/ks");
         setenv("NVSCORE_PROGRAM_DIR", programDir.toLocal8Bit().constData(), 1);
         resetProgramFolderCache();
-        resetXParas();
         setClock(&fakeClock);
     }
     void TearDown() override
@@ -33,7 +32,6 @@ protected:
         setClock(nullptr);
         unsetenv("NVSCORE_PROGRAM_DIR");
         resetProgramFolderCache();
-        resetXParas();
     }
 
     // The file's bytes decoded from GBK; "<missing>" when it does not exist.

@@ -1,4 +1,4 @@
-// Start-up on a command line: the run state it leaves, the logs it writes, and how it ends.
+// Start-up on a command line: the run it leaves, the logs it writes, and how it ends.
 #include "platform/database.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
@@ -156,6 +156,50 @@ INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::Values(
     ErrorCase{"code_overflow", "1,0,1,0,1,0,32768", "6,\"错误来自评分程序main()中溢出\"\r\n"},
     ErrorCase{"last_switch_bad", "1,0,1,0,1,0,0,c,0,0,0,0,maybe", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Errors before the student folder is known: "\NVScore.log" would name the root of the file
+// system, so the error log is the program folder's until field 2 is read.
+struct EarlyErrorCase {
+    const char* name;
+    const char* runParameters; // RunGradix.xml in the program folder; nullptr: none
+    QString commandLine;       // %1 student folder, %2 grading-database folder
+    int exitCode;
+    int reports;
+    QString programLogLine;    // the program folder's NVScore.log
+};
+
+class EarlyErrorTable : public Startup, public testing::WithParamInterface<EarlyErrorCase> {};
+
+TEST_P(EarlyErrorTable, LogsInTheProgramFolder)
+{
+    const EarlyErrorCase& c = GetParam();
+    if (c.runParameters)
+        writeFile(programDir + "/RunGradix.xml", c.runParameters);
+    EXPECT_EQ(Main(c.commandLine.arg(studentDir, pfDir), run, hooks), c.exitCode);
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(readGbk(programDir + "/NVScore.log"), c.programLogLine.arg(programDir));
+    EXPECT_EQ(readGbk(programDir + "/tping.log"), QStringLiteral("<missing>"));
+    EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Early, EarlyErrorTable, testing::Values(
+    EarlyErrorCase{"malformed_run_parameters_go_on", "<Paras><Grade>2</Grade>", "1,%1,%2,id,1", 0, 1,
+                   QStringLiteral("4,\"[InitXParasObject]附加参数文件[%1\\RunGradix.xml]不是标准的Xml格式文件！\"\r\n")},
+    EarlyErrorCase{"thirty_three_fields", nullptr, "1,%1,%2,id,1" + QString(",0").repeated(28), exitcode::StartupError, 0,
+                   QStringLiteral("9,\"错误来自评分程序main()中下标越界\"\r\n")},
+    EarlyErrorCase{"empty_student_folder", nullptr, "1,,%2,id,1", exitcode::StartupError, 0,
+                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")},
+    EarlyErrorCase{"blank_student_folder", nullptr, "1,  ,%2,id,1", exitcode::StartupError, 0,
+                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, EmptyStudentFolderGradesNothing)
+{
+    EXPECT_EQ(Main(QStringLiteral("1,,%1,id,1").arg(pfDir), run, hooks), exitcode::StartupError);
+    EXPECT_TRUE(run.KsPath.isEmpty());
+    EXPECT_FALSE(run.AnalysisDb);
+    EXPECT_EQ(readGbk(programDir + "/pinglog.log"), QStringLiteral("<missing>"));
+}
 
 TEST_F(Startup, MissingGradingDatabaseLogs9007)
 {

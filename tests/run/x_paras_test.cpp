@@ -17,9 +17,9 @@ protected:
 
 TEST_F(XParasFile, MissingFileLeavesAFreshEmptyObject)
 {
-    InitXParasObject(run.logs);
-    EXPECT_FALSE(XParasExists());
-    const ClsXParas& p = XParas();
+    InitXParasObject(run);
+    EXPECT_FALSE(run.XParasExists());
+    const ClsXParas& p = run.XParas();
     EXPECT_EQ(p.Grade(), 0);
     EXPECT_EQ(p.SubjectCode(), 0);
     EXPECT_FALSE(p.IsOperation());
@@ -45,8 +45,8 @@ TEST_P(ParasTable, ReadsMembers)
 {
     const ParasCase& c = GetParam();
     writeParas(c.xml);
-    InitXParasObject(run.logs);
-    const ClsXParas& p = XParas();
+    InitXParasObject(run);
+    const ClsXParas& p = run.XParas();
     EXPECT_EQ(p.Grade(), c.grade);
     EXPECT_EQ(p.SubjectCode(), c.subjectCode);
     EXPECT_EQ(p.IsOperation(), c.isOperation);
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(RunGradix, ParasTable, testing::Values(
 TEST_F(XParasFile, BrokenFileIsLoggedAndKeepsDefaults)
 {
     writeParas("<Paras><Grade>2</Grade>");
-    InitXParasObject(run.logs);
-    EXPECT_EQ(XParas().Grade(), -1);
-    EXPECT_EQ(XParas().SubjectCode(), 4);
-    EXPECT_TRUE(XParas().IsOperation());
+    InitXParasObject(run);
+    EXPECT_EQ(run.XParas().Grade(), -1);
+    EXPECT_EQ(run.XParas().SubjectCode(), 4);
+    EXPECT_TRUE(run.XParas().IsOperation());
     EXPECT_EQ(readGbk(studentDir + "/NVScore.log"),
               QStringLiteral("4,\"[InitXParasObject]附加参数文件[") + programDir
                   + QStringLiteral("\\RunGradix.xml]不是标准的Xml格式文件！\"\r\n"));
