@@ -1,10 +1,10 @@
 #include "data/sample_builder.h"
 
 #include "data/exam_databases.h"
-#include "run/logs.h"
 #include "data/schema.h"
 #include "data/score_cipher.h"
 #include "platform/run_error.h"
+#include "run/logs.h"
 
 #include <QDir>
 #include <QDirIterator>

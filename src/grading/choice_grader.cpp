@@ -1,8 +1,8 @@
 // The choice and true/false grader: each question's option mask against the standard mask under
 // the paper's multiple-choice rule, the obtained score stored in s_getscore.
 #include "data/score_cipher.h"
-#include "grading/choice_fill_ping.h"
 #include "data/write_transaction.h"
+#include "grading/choice_fill_ping.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"

@@ -2,8 +2,8 @@
 // the standard answer, subjective blanks counting toward the mark but earning nothing here; and
 // the marking of subjective questions for the separate subjective grading mode.
 #include "data/score_cipher.h"
-#include "grading/choice_fill_ping.h"
 #include "data/write_transaction.h"
+#include "grading/choice_fill_ping.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"

@@ -1,9 +1,9 @@
 #include "grading/question_list_model.h"
-#include "run/attempt.h"
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"
+#include "run/attempt.h"
 #include "run/convert.h"
 #include "run/logs.h"
 #include <QColor>

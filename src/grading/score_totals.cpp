@@ -1,10 +1,10 @@
 #include "grading/score_totals.h"
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "data/write_transaction.h"
 #include <QHash>
 
 namespace nv {

@@ -1,7 +1,7 @@
 #include "grading/type_dispatch.h"
-#include "data/write_transaction.h"
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "grading/graders.h"
 #include "grading/progress_sink.h"
 #include "grading/question_filter.h"
