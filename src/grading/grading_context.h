@@ -9,6 +9,7 @@
 namespace nv {
 
 class OperationGrader;
+class RunLogs;
 class ProgressSink;
 
 // One entry of the grader table (tbl_pinginfo of gradix.mdb): flag -> grader program.
@@ -27,6 +28,11 @@ struct GradingContext {
     OperationGrader* operationGrader = nullptr;
     ProgressSink* progress = nullptr;
     QString edition;                     // edition comment ("广东版" or empty)
+    RunLogs* logs = nullptr;             // the run's log writers (NVScore.log of the student)
+    QString KsPath;                      // the student folder, with its backslash once logged to
+
+    // The run's log writers; a RunError (91) when the pass was given none.
+    RunLogs& log() const;
 };
 
 } // namespace nv
