@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 namespace nv {
 
@@ -30,6 +31,8 @@ struct GradingContext {
     QString edition;                     // edition comment ("广东版" or empty)
     RunLogs* logs = nullptr;             // the run's log writers (NVScore.log of the student)
     QString KsPath;                      // the student folder, with its backslash once logged to
+    QList<int16_t> QuestionList;         // the questions to grade; empty: every question
+    int32_t ExamGrade = 0;               // the exam grade level the operation graders are told
 
     // The run's log writers; a RunError (91) when the pass was given none.
     RunLogs& log() const;

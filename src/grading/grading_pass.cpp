@@ -119,6 +119,8 @@ void GradingPass::open()
     view_.setButtonVisible(ReportButton::Demo, parameters_.IsDemo);
     ctx_.analysisDb = &GradingDb(run_);
     ctx_.KsPath = run_.KsPath;
+    ctx_.QuestionList = run_.QuestionList;
+    ctx_.ExamGrade = run_.ExamGrade;
     prepareOrderTables();
     if (run_.SubjectiveMode)
         DealSubjectiveTk(ctx_);
