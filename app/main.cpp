@@ -2,9 +2,11 @@
 // text. The windows and steps after start-up are wired in makeHooks().
 #include "data/jet_import.h"
 #include "grading/grading_app.h"
+#include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
+#include "run/run_state.h"
 #include "run/startup.h"
 
 #include <QApplication>
@@ -18,7 +20,14 @@ namespace {
 nv::StartupHooks makeHooks()
 {
     nv::StartupHooks hooks;
-    hooks.ShowReport = [] { return nv::RunGradingAndReport(); };
+    // Without a desktop nobody could leave the report window: such runs print the hand-in text
+    // and hand in at once, as do subjective-grading runs, whose report stays hidden.
+    hooks.ShowReport = [] {
+        const nv::RunState& rs = nv::runState();
+        if (rs.ShowReport && !rs.SubjectiveMode && nv::displayVariablesSet())
+            return nv::RunReportWindow();
+        return nv::RunGradingAndReport();
+    };
     return hooks;
 }
 

@@ -21,7 +21,9 @@ std::unique_ptr<OperationGrader>& InstalledGrader()
     return grader;
 }
 
-PassParameters FromXParas()
+} // namespace
+
+PassParameters PassParametersFromXParas()
 {
     PassParameters p;
     p.IsDemo = XParas().IsDemo();
@@ -30,19 +32,22 @@ PassParameters FromXParas()
     return p;
 }
 
-} // namespace
-
 void InstallOperationGrader(std::unique_ptr<OperationGrader> grader)
 {
     InstalledGrader() = std::move(grader);
+}
+
+OperationGrader& InstalledOperationGrader()
+{
+    static NoOperationGrader none;
+    return InstalledGrader() ? *InstalledGrader() : none;
 }
 
 int RunGradingAndReport()
 {
     ProgressSink silent;
     ReportView noWindow;
-    NoOperationGrader none;
-    OperationGrader& operations = InstalledGrader() ? *InstalledGrader() : none;
+    OperationGrader& operations = InstalledOperationGrader();
     const ExamClientSender send = X11ExamClientSender();
     const QString resultJson = appOptions().resultJsonPath;
 
@@ -55,7 +60,7 @@ int RunGradingAndReport()
         handedIn = true;
         HandUp(*current, send, resultJson);
     };
-    GradingPass pass(silent, noWindow, operations, FromXParas(), std::move(hooks));
+    GradingPass pass(silent, noWindow, operations, PassParametersFromXParas(), std::move(hooks));
     current = &pass;
     try {
         pass.run();
