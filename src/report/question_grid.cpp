@@ -74,6 +74,7 @@ void QuestionGrid::setCurrentRow(int row)
     if (!model() || row < 0 || row >= model()->rowCount())
         return;
     setCurrentIndex(model()->index(row, 0));
+    scrollTo(model()->index(row, 1));
 }
 
 } // namespace nv

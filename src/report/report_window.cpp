@@ -210,7 +210,7 @@ void ReportWindow::buildBottomBar()
     grid->setVerticalSpacing(px(30));
 
     scoreBar_ = new ScoreBar(picBottom_);
-    scoreBar_->setFixedWidth(px(3300));
+    scoreBar_->setFixedWidth(px(4200));
     grid->addWidget(scoreBar_, 0, 0, 2, 1);
 
     auto* summary = new QWidget(picBottom_);

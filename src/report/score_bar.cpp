@@ -23,7 +23,7 @@ ScoreBar::ScoreBar(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(kInset, 4, kInset, kBarHeight + 8);
     column->setSpacing(2);
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(8);
     for (int i = 0; i < 3; ++i) {
         labels_[i] = new QLabel(QString::fromUtf8(kTags[i]), this);
         labels_[i]->setObjectName(QStringLiteral("LblDisplayScore%1").arg(i));
