@@ -11,6 +11,21 @@
 
 namespace nv {
 
+namespace {
+
+// Answer generation, demonstrations, review and upload are wired in as their windows arrive. A
+// hand-in of a manually started run ends the report here; the manual-start window takes over.
+class AppReportActions : public ReportActions {
+public:
+    explicit AppReportActions(QEventLoop& loop) : loop_(loop) {}
+    void backToManualStart() override { loop_.quit(); }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
 int RunReportWindow()
 {
     const RunState& rs = runState();
@@ -25,7 +40,8 @@ int RunReportWindow()
     setup.useOrderTables = rs.UseOrderTables;
     setup.resultJsonPath = appOptions().resultJsonPath;
 
-    ReportActions actions; // answer generation, demonstrations, review and upload come later
+    QEventLoop loop;
+    AppReportActions actions(loop);
     ProgressSink progress;
     ReportWindow window(setup, actions);
     PassHooks hooks;
@@ -36,7 +52,6 @@ int RunReportWindow()
                      std::move(hooks));
     window.setPass(&pass);
 
-    QEventLoop loop;
     QObject::connect(&window, &ReportWindow::finished, &loop, &QEventLoop::quit);
     // The last window closing must not end the application before the hand-in has finished.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -207,6 +208,32 @@ TEST(QuestionViewer, HiddenExportWritesEveryQuestionToTk)
     EXPECT_TRUE(lines.contains("题面(" + QString::number(report.rowOf(5) - 1) + "):下列属于存储设备的是____。"));
     EXPECT_TRUE(lines.contains("答案:AC"));
     EXPECT_EQ(lines.filter(QRegularExpression("^题面\\(")).size(), report.pass->questionList().rows() - 2);
+}
+
+TEST(QuestionViewer, LargeOptionsLoadBehindTheProgressMask)
+{
+    ReportOnSample report;
+    report.bank()->execute("update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
+                           {QString(6000, QChar(u'盘'))});
+    report.load();
+    report.select(5);
+    auto* progress = report.control<QProgressBar>("PbUnion");
+    EXPECT_EQ(progress->maximum(), 6 * 4);
+    EXPECT_EQ(progress->value(), 6 * 4);
+    EXPECT_FALSE(report.control<QWidget>("PicMaskUnion")->isVisible());
+    EXPECT_TRUE(report.control<QTextBrowser>("RtfChoice")->isVisible());
+    EXPECT_TRUE(report.choiceText().startsWith("A、" + QString(6000, QChar(u'盘')) + "\n\nB、"));
+}
+
+TEST(QuestionViewer, ReviewButtonOpensTheShownNumberAndHidesTheReport)
+{
+    ReportOnSample report;
+    report.load();
+    report.select(5);
+    QTest::mouseClick(report.control<QPushButton>("SSCommand1"), Qt::LeftButton);
+    EXPECT_FALSE(report.window->isVisible());
+    EXPECT_EQ(report.actions.reviewed, QList<int>{report.cell(5, listcol::ShownNo).toInt()});
+    EXPECT_TRUE(report.actions.sent.isEmpty());
 }
 
 } // namespace

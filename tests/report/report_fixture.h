@@ -30,7 +30,9 @@ struct RecordingActions : ReportActions {
     int answersGenerated = 0;
     QStringList boxes;                       // "title:text"
     QList<std::pair<QString, long>> sent;    // clipboard text, message
+    QList<int> reviewed;                     // question numbers the review window was opened for
     void generateAnswers() override { ++answersGenerated; }
+    void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
     ExamClientSender examClient() override
     {
