@@ -298,5 +298,20 @@ TEST(ReportWindow, PopupMenuSwitchesBetweenClickAndPointMode)
     EXPECT_TRUE(click->isChecked());
 }
 
+TEST(ReportWindow, InPointModeTheQuestionUnderThePointerIsShown)
+{
+    ReportOnSample report;
+    report.load();
+    report.window->findChild<QAction*>("menuMOVE")->trigger();
+    QuestionGrid* grid = report.window->grid();
+    const int row = report.rowOf(2);
+    const QRect cell = grid->visualRect(grid->model()->index(row, listcol::ShownNo));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseMove(grid->viewport(), cell.center());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentRow(), row);
+    EXPECT_EQ(report.titleText(), "下列设备中属于输入设备的是____。");
+}
+
 } // namespace
 } // namespace nv::test
