@@ -65,11 +65,23 @@ void ReportWindow::setChoiceText(const QString& stored)
 
 void ReportWindow::setChoicePointSize(double size) { SetPointSize(*rtfChoice_->document(), size); }
 
+// A run-time error ends the call and is logged; the areas keep what they had at that moment.
 void ReportWindow::ShowTestTi(bool force)
+{
+    guarded([&] {
+        try {
+            showQuestion(force);
+        } catch (const RunError& e) {
+            createlog(static_cast<int16_t>(e.number()), "错误来自showtestti" + e.description());
+        }
+    });
+}
+
+void ReportWindow::showQuestion(bool force)
 {
     if (!pass_)
         return;
-    try {
+    {
         const QuestionListModel& list = pass_->questionList();
         const int row = grid_->currentRow();
         if (row < 0 || row >= list.rows())
@@ -91,15 +103,13 @@ void ReportWindow::ShowTestTi(bool force)
                               setup_.uploadKind == 1;
         if (fullMode) {
             if (IsComparisonType(type))
-                showComparison(type, type == 27);
+                showComparison(type == 27);
             showGradingRecord(questionNo, type, fullMarks, true);
         } else if (!IsChoiceType(type)) {
             showGradingRecord(questionNo, type, fullMarks, false);
         }
         if (IsChoiceType(type))
             showChoices(questionNo);
-    } catch (const RunError& e) {
-        createlog(static_cast<int16_t>(e.number()), "错误来自showtestti" + e.description());
     }
 }
 
@@ -129,7 +139,7 @@ void ReportWindow::loadTitle(int questionNo)
 }
 
 // Types 26 and 27: the two answers side by side, 27 with its verdict (exact text, letter case counts).
-void ReportWindow::showComparison(int type, bool verdict)
+void ReportWindow::showComparison(bool verdict)
 {
     const QuestionListModel& list = pass_->questionList();
     const int row = grid_->currentRow();
@@ -139,7 +149,6 @@ void ReportWindow::showComparison(int type, bool verdict)
     if (verdict)
         text += standard == student ? QStringLiteral("此题正确!") : QStringLiteral("此题不正确!");
     rtfChoice_->setPlainText(text);
-    Q_UNUSED(type);
 }
 
 // Steps 5.3 and 6: what grading stored for the question (tbl_analysispaper).

@@ -53,7 +53,7 @@ QPushButton* Button(const QString& name, const QString& caption, int widthTwips,
     return button;
 }
 
-// The caption frame of an area: a label over a read-only rich-text box, inset by 30 twips.
+// A read-only rich-text box (RtfTitle, RtfChoice); links are not followed.
 QTextBrowser* RichBox(const QString& name, QWidget* parent)
 {
     auto* box = new QTextBrowser(parent);
@@ -335,18 +335,6 @@ void ReportWindow::setPass(GradingPass* pass)
         selectionConnected_ = true;
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ShowTestTi(false); });
-    }
-}
-
-// Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
-// the program from deep inside (a log that cannot be written) ends the window's run.
-template <typename F> void ReportWindow::guarded(F&& handler)
-{
-    try {
-        handler();
-    } catch (const RunError&) {
-    } catch (const ProgramExit& exit) {
-        finish(exit.code);
     }
 }
 

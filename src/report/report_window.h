@@ -4,7 +4,9 @@
 // Controls carry their system names as object names ("FlexGridQuestions", "HandUp", ...).
 #pragma once
 #include "grading/report_view.h"
+#include "platform/run_error.h"
 #include "report/report_setup.h"
+#include "run/program_exit.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -96,8 +98,9 @@ private:
     template <typename F> void guarded(F&& handler);
 
     // ShowTestTi's steps
+    void showQuestion(bool force);
     void loadTitle(int questionNo);
-    void showComparison(int type, bool verdict);
+    void showComparison(bool verdict);
     void showGradingRecord(int questionNo, int type, bool fullMarks, bool fullMode);
     void showChoices(int questionNo);
     void setChoiceCaption(const QString& caption, const QString& menuText);
@@ -154,5 +157,17 @@ private:
     bool finished_ = false;
     int exitCode_ = 0;
 };
+
+// Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
+// the program from deep inside (a log that cannot be written) ends the window's run.
+template <typename F> inline void ReportWindow::guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const RunError&) {
+    } catch (const ProgramExit& exit) {
+        finish(exit.code);
+    }
+}
 
 } // namespace nv
