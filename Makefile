@@ -1,4 +1,5 @@
-# The README's commands. `make test` and `make demo` install what they need first.
+# The README's commands. `make test` and `make demo` install what they need first; `make demo`
+# builds only the program and the tools the demo runs, not the test programs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -16,7 +17,8 @@ build: setup $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-demo: build
+demo: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target nvscore nvscore-sample
 	bash scripts/demo.sh $(BUILD)
 
 bench: build

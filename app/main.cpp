@@ -8,6 +8,7 @@
 #include "run/program_exit.h"
 #include "run/run_state.h"
 #include "run/startup.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     nv::installJetImport(); // Access files where a database is expected are imported on open
+    nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
+    nv::setUserDialogs(&dialogs);
 
     return nv::Main(parsed.commandLine, makeHooks());
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-fixture=${NVSCORE_FIXTURES_DIR:-$here/../../shared/fixtures}/jet/nwind.mdb
+fixture=${NVSCORE_FIXTURES_DIR:-$here/../tests/fixtures}/jet/nwind.mdb
 tool=$build/tools/nvscore-import
 [ -x "$tool" ] || { echo "missing $tool (build the nvscore-import target)"; exit 1; }
 [ -f "$fixture" ] || { echo "missing $fixture"; exit 1; }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing nvscore needs.
-# Idempotent: packages already present are left alone. Run as root or through sudo.
+# Installs the Debian packages that building, testing and benchmarking nvscore use, and nothing
+# else. Idempotent: packages already present are left alone. Run as root or through sudo.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libqt6core5compat6-dev
-  libsqlite3-dev sqlite3
-  mdbtools mdbtools-dev
-  libpugixml-dev libzip-dev libcurl4-openssl-dev libx11-dev
+  qt6-base-dev                       # Qt Core, Gui and Widgets
+  libsqlite3-dev                     # the database engine
+  sqlite3                            # the demo's score listing and the benchmarks' databases
+  mdbtools-dev mdbtools              # libmdb for the Access import; mdb-export checks it in tests
+  libpugixml-dev libzip-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils xclip liblnk-utils attr
-  fonts-wqy-microhei
+  xvfb                               # the tests' private X server (exam-client link, windows)
+  liblnk-utils                       # lnkinfo reads the shortcut files back in tests
+  fonts-wqy-microhei                 # Chinese texts in the windows
 )
 
 missing=()

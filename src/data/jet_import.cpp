@@ -2,9 +2,11 @@
 
 #include "data/jet_reader.h"
 #include "platform/database.h"
+#include "platform/process.h"
 #include "platform/run_error.h"
 #include "platform/sql_file.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTextStream>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -56,8 +59,52 @@ bool mayReplace(const QFileInfo& info)
            && ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
 }
 
+[[noreturn]] void childFailed(const QString& path, const QString& why)
+{
+    throw RunError(err::DbNotDatabase, QStringLiteral("不可识别的数据库格式 '%1'：%2").arg(path, why));
+}
+
+// Runs the read in a nvscore-import child and turns every way it can end into the stats or a
+// RunError naming the file. The child answers on one line: "imported TABLES ROWS" or
+// "error NUMBER DESCRIPTION".
+JetCopyStats copyInChild(const QString& path, const QString& target, const JetImportTool& tool)
+{
+    Process child;
+    child.keepOutput(true);
+    if (!child.start(tool.program, {QStringLiteral("--copy"), path, target}))
+        childFailed(path, QStringLiteral("无法启动导入程序 '%1'").arg(tool.program));
+    const ProcessResult end = child.wait(tool.timeoutMs);
+    switch (end.end) {
+    case ProcessEnd::Hang:
+        child.terminate();
+        childFailed(path, QStringLiteral("读取 %1 毫秒后仍未完成，已中止").arg(tool.timeoutMs));
+    case ProcessEnd::Crashed:
+        childFailed(path, QStringLiteral("读取时 libmdb 异常终止（文件已损坏）"));
+    case ProcessEnd::StartFailed:
+        childFailed(path, QStringLiteral("无法启动导入程序 '%1'").arg(tool.program));
+    case ProcessEnd::Finished:
+        break;
+    }
+    const QString answer = QString::fromUtf8(child.output()).trimmed();
+    const QStringList words = answer.split(u' ');
+    if (end.exitCode == 0 && words.size() == 3 && words[0] == QLatin1String("imported")) {
+        bool tablesOk = false, rowsOk = false;
+        JetCopyStats stats;
+        stats.tables = words[1].toInt(&tablesOk);
+        stats.rows = words[2].toLongLong(&rowsOk);
+        if (tablesOk && rowsOk) return stats;
+    }
+    if (end.exitCode != 0 && words.size() >= 2 && words[0] == QLatin1String("error")) {
+        bool ok = false;
+        const int number = words[1].toInt(&ok);
+        if (ok) throw RunError(number, answer.section(u' ', 2));
+    }
+    childFailed(path, QStringLiteral("导入程序 '%1' 的回答无法识别（退出码 %2）：%3")
+                          .arg(tool.program).arg(end.exitCode).arg(answer.left(200)));
+}
+
 // For a folder the program may not write: one temporary copy per source file for this run.
-QString importToTemporary(const QString& path)
+QString importToTemporary(const QString& path, const JetImportTool& tool)
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/nvscore-import-XXXXXX"));
     static QHash<QString, QString> done;
@@ -68,20 +115,51 @@ QString importToTemporary(const QString& path)
     if (!folder.isValid())
         throw RunError(err::PathFileAccess, QStringLiteral("路径/文件访问错误 无法建立临时文件夹以导入 '%1'").arg(path));
     const QString target = folder.filePath(QString::number(done.size()) + u'-' + info.fileName());
-    importJetFileTo(path, target);
+    importJetFileTo(path, target, tool);
     done.insert(key, target);
     return target;
 }
 
 } // namespace
 
-ImportResult importJetFileTo(const QString& path, const QString& target)
+JetImportTool defaultJetImportTool()
+{
+    const QString name = QStringLiteral("nvscore-import");
+    QString folder;
+    if (QCoreApplication::instance()) {
+        folder = QCoreApplication::applicationDirPath();
+    } else {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        folder = QFileInfo(exe).absolutePath();
+    }
+    JetImportTool tool;
+    tool.program = folder + u'/' + name;
+    const QString built = QDir::cleanPath(folder + QStringLiteral("/../tools/") + name);
+    if (!QFileInfo::exists(tool.program) && QFileInfo::exists(built)) tool.program = built;
+    return tool;
+}
+
+int copyJetFileForParent(const QString& path, const QString& target)
+{
+    QTextStream out(stdout);
+    try {
+        const JetCopyStats stats = copyJetToSQLite(path, target);
+        out << "imported " << stats.tables << ' ' << stats.rows << '\n';
+        return 0;
+    } catch (const RunError& e) {
+        // One line: the parent reads the first line only.
+        out << "error " << e.number() << ' ' << QString(e.description()).replace(u'\n', u' ') << '\n';
+        return 1;
+    }
+}
+
+ImportResult importJetFileTo(const QString& path, const QString& target, const JetImportTool& tool)
 {
     ImportResult r;
     r.path = path;
     if (!needsImport(path)) return r;
     try {
-        const JetCopyStats stats = copyJetToSQLite(path, target);
+        const JetCopyStats stats = copyInChild(path, target, tool);
         r.imported = true;
         r.tables = stats.tables;
         r.rows = stats.rows;
@@ -92,7 +170,7 @@ ImportResult importJetFileTo(const QString& path, const QString& target)
     return r;
 }
 
-ImportResult importJetFile(const QString& path)
+ImportResult importJetFile(const QString& path, const JetImportTool& tool)
 {
     if (!needsImport(path)) {
         ImportResult r;
@@ -110,7 +188,7 @@ ImportResult importJetFile(const QString& path)
                        QStringLiteral("路径/文件访问错误 无法在 '%1' 中写入导入文件: %2").arg(info.absolutePath(), tmp.errorString()));
     const QString temp = tmp.fileName();
     tmp.close();
-    ImportResult r = importJetFileTo(path, temp);
+    ImportResult r = importJetFileTo(path, temp, tool);
 
     // The original stays beside the new file; the new file then takes the name in one step, so
     // the name always points at a whole database.
@@ -132,7 +210,7 @@ ImportResult importJetFile(const QString& path)
     return r;
 }
 
-QList<ImportResult> importTree(const QString& folder)
+QList<ImportResult> importTree(const QString& folder, const JetImportTool& tool)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -145,7 +223,7 @@ QList<ImportResult> importTree(const QString& folder)
     QList<ImportResult> results;
     for (const QString& f : files) {
         try {
-            results << importJetFile(f);
+            results << importJetFile(f, tool);
         } catch (const RunError& e) {
             ImportResult r;
             r.path = f;
@@ -156,16 +234,16 @@ QList<ImportResult> importTree(const QString& folder)
     return results;
 }
 
-void installJetImport()
+void installJetImport(const JetImportTool& tool)
 {
-    Database::setJetImporter([](const QString& nativePath, bool) -> QString {
+    Database::setJetImporter([tool](const QString& nativePath, bool) -> QString {
         try {
-            importJetFile(nativePath);
+            importJetFile(nativePath, tool);
             return nativePath;
         } catch (const RunError& e) {
             // A folder we may not write in: import for this run only.
             if (e.number() != err::PathFileAccess) throw;
-            return importToTemporary(nativePath);
+            return importToTemporary(nativePath, tool);
         }
     });
 }

@@ -1,7 +1,9 @@
 // Access/Jet files where the program expects a database: imported once into an SQLite file that
 // takes the original's name (the original stays beside it as "<name>.jet"), or, in a read-only
 // folder, into a temporary file for this run. installJetImport() makes Database::open do this;
-// the nvscore-import tool runs the same import over files and folder trees.
+// the nvscore-import tool runs the same import over files and folder trees. libmdb reads each file
+// inside a nvscore-import child ("--copy" mode), so that a file that crashes or hangs the library
+// ends as error 3343 naming it, with nothing half-written left.
 #pragma once
 #include <QList>
 #include <QString>
@@ -16,19 +18,33 @@ struct ImportResult {
     QString error;         // set by importTree for a file that failed
 };
 
+// The program that reads a Jet file, and how long one read may take before it counts as hung.
+struct JetImportTool {
+    QString program;
+    int timeoutMs = 240000;
+};
+
+// nvscore-import beside the running program, else in the build tree's tools folder next to it.
+JetImportTool defaultJetImportTool();
+
 // Registers the import with Database::setJetImporter.
-void installJetImport();
+void installJetImport(const JetImportTool& tool = defaultJetImportTool());
 
 // Imports one Jet file in place. An SQLite file is left as it is (imported false). Throws RunError
-// naming the file when it is missing (3024), neither SQLite nor Jet or unreadable (3343); the
-// file is then left untouched.
-ImportResult importJetFile(const QString& path);
+// naming the file when it is missing (3024), neither SQLite nor Jet, unreadable, or when the
+// reading child crashed, hung or could not be started (3343); the file is then left untouched.
+ImportResult importJetFile(const QString& path, const JetImportTool& tool);
 
-// Imports into a new file at `target` (which must not exist), leaving the Jet file as it is.
-ImportResult importJetFileTo(const QString& path, const QString& target);
+// Imports into a new or empty file at `target`, leaving the Jet file as it is; `target` is
+// removed when the import fails.
+ImportResult importJetFileTo(const QString& path, const QString& target, const JetImportTool& tool);
 
 // Every *.mdb / *.accdb under the folder (names compared ignoring letter case), in name order;
 // failures are reported in the result's `error`, the other files are still imported.
-QList<ImportResult> importTree(const QString& folder);
+QList<ImportResult> importTree(const QString& folder, const JetImportTool& tool);
+
+// The child's side of importJetFileTo (nvscore-import --copy JET TARGET): reads in this process
+// and prints the one-line answer importJetFileTo reads back. Returns the exit code.
+int copyJetFileForParent(const QString& path, const QString& target);
 
 } // namespace nv

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace nv {
@@ -95,6 +98,70 @@ void checkWholePages(MdbHandle* mdb, const QString& jetPath)
         unreadable(jetPath, QStringLiteral("文件不完整（%1 字节不是整页）").arg(size));
 }
 
+// libmdb tells of pages it could not read or rows it could not make sense of only on standard
+// error, and then carries on with what it has. While a file is read, standard error goes to a
+// memory file; anything found there means the file was not read whole.
+class LibmdbComplaints {
+public:
+    LibmdbComplaints()
+    {
+        std::fflush(stderr);
+        memory_ = ::memfd_create("libmdb-complaints", MFD_CLOEXEC);
+        saved_ = memory_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) ::dup2(memory_, STDERR_FILENO);
+    }
+    ~LibmdbComplaints()
+    {
+        restore();
+        if (memory_ >= 0) ::close(memory_);
+    }
+    // The first complaint (empty when there was none). libmdb also warns of usage-map pages that
+    // belong to another table, which sound files can hold after rows were deleted; what such a
+    // page would have cost shows in the row counts, so that warning alone is not a complaint.
+    QString first()
+    {
+        restore();
+        if (memory_ < 0) return QString();
+        const off_t size = std::min<off_t>(::lseek(memory_, 0, SEEK_END), 16 * 1024 * 1024);
+        QByteArray all(size > 0 ? qsizetype(size) : 0, '\0');
+        const ssize_t n = ::pread(memory_, all.data(), all.size(), 0);
+        all.truncate(n > 0 ? int(n) : 0);
+        for (const QByteArray& line : all.split('\n')) {
+            const QByteArray text = line.trimmed();
+            if (!text.isEmpty() && !text.contains("from map doesn't match")) return QString::fromLocal8Bit(text);
+        }
+        return QString();
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int memory_ = -1;
+    int saved_ = -1;
+};
+
+// The catalogue is the rows of MSysObjects (table definition on page 2); a catalogue that comes up
+// short of the row count that definition holds was not read whole.
+void checkWholeCatalogue(MdbHandle* mdb, const QString& jetPath)
+{
+    MdbCatalogEntry msysobj {};
+    msysobj.mdb = mdb;
+    msysobj.object_type = MDB_TABLE;
+    msysobj.table_pg = 2;
+    std::strcpy(msysobj.object_name, "MSysObjects");
+    std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(&msysobj));
+    if (!table) unreadable(jetPath, QStringLiteral("目录表 MSysObjects 无法读取"));
+    if (mdb->num_catalog != table->num_rows)
+        unreadable(jetPath, QStringLiteral("目录只读到 %1 项，应有 %2 项（文件不完整）")
+                                .arg(mdb->num_catalog).arg(table->num_rows));
+}
+
 class Writer {
 public:
     explicit Writer(const QString& path) : path_(path)
@@ -119,10 +186,14 @@ private:
 qint64 copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Writer& out, const QString& jetPath)
 {
     std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(entry));
-    if (!table) unreadable(jetPath, QStringLiteral("表 '%1' 无法读取").arg(QString::fromUtf8(entry->object_name)));
-    mdb_read_columns(table.get());
-    mdb_rewind_table(table.get());
-    const QString tableName = QString::fromUtf8(table->name);
+    const QString tableName = QString::fromUtf8(entry->object_name);
+    if (!table) unreadable(jetPath, QStringLiteral("表 '%1' 无法读取").arg(tableName));
+    // A damaged definition gives no column list, or one shorter than the count it states.
+    if (!mdb_read_columns(table.get()) || !table->columns || table->columns->len != table->num_cols
+        || table->num_cols == 0)
+        unreadable(jetPath, QStringLiteral("表 '%1' 的字段定义无法读取").arg(tableName));
+    if (mdb_rewind_table(table.get()) != 0)
+        unreadable(jetPath, QStringLiteral("表 '%1' 无法读取").arg(tableName));
     const int n = int(table->num_cols);
 
     QStringList defs, marks;
@@ -139,7 +210,9 @@ qint64 copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Writer& out, const QStr
         if (bound) {
             buffers[i].reset(new char[kBindSize]);
             buffers[i][0] = 0;
-            mdb_bind_column(table.get(), i + 1, buffers[i].get(), &lengths[i]);
+            if (mdb_bind_column(table.get(), i + 1, buffers[i].get(), &lengths[i]) < 0)
+                unreadable(jetPath, QStringLiteral("表 '%1' 字段 '%2' 无法读取")
+                                        .arg(tableName, QString::fromUtf8(cols[i]->name)));
         }
     }
     const QString name = sql::quoteName(tableName);
@@ -156,6 +229,7 @@ qint64 copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Writer& out, const QStr
         if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &len) != 0)
             unreadable(jetPath, QStringLiteral("表 '%1' 的行无法读取").arg(tableName));
         const int cracked = mdb_crack_row(table.get(), start, len, fields.data());
+        if (cracked < 0) unreadable(jetPath, QStringLiteral("表 '%1' 的行无法读取").arg(tableName));
         std::fill(fieldOf.begin(), fieldOf.end(), -1);
         for (int f = 0; f < cracked && f < int(fields.size()); ++f)
             if (fields[f].colnum >= 0 && fields[f].colnum < n) fieldOf[fields[f].colnum] = f;
@@ -232,23 +306,37 @@ QString jetDateText(double days)
 
 JetCopyStats copyJetToSQLite(const QString& jetPath, const QString& sqlitePath)
 {
-    std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS));
-    if (!mdb) unreadable(jetPath, QStringLiteral("libmdb 无法打开"));
-    checkWholePages(mdb.get(), jetPath);
-    useHeaderCodePage(mdb.get());
-    mdb_set_bind_size(mdb.get(), kBindSize);
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) unreadable(jetPath, QStringLiteral("目录无法读取"));
+    LibmdbComplaints complaints;
+    // Whatever stopped the read, libmdb's own account of it says most about the file.
+    auto withComplaint = [&](const RunError& e) {
+        const QString complaint = complaints.first();
+        if (complaint.isEmpty() || e.number() != err::DbNotDatabase) return e;
+        return RunError(e.number(), QStringLiteral("%1（libmdb: %2）").arg(e.description(), complaint));
+    };
+    try {
+        std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS));
+        if (!mdb) unreadable(jetPath, QStringLiteral("libmdb 无法打开"));
+        checkWholePages(mdb.get(), jetPath);
+        useHeaderCodePage(mdb.get());
+        mdb_set_bind_size(mdb.get(), kBindSize);
+        if (!mdb_read_catalog(mdb.get(), MDB_ANY) || !mdb->catalog)
+            unreadable(jetPath, QStringLiteral("目录无法读取"));
+        checkWholeCatalogue(mdb.get(), jetPath);
 
-    Writer out(sqlitePath);
-    JetCopyStats stats;
-    for (guint i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        stats.rows += copyTable(mdb.get(), entry, out, jetPath);
-        ++stats.tables;
+        Writer out(sqlitePath);
+        JetCopyStats stats;
+        for (guint i = 0; i < mdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            if (!entry || entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
+            stats.rows += copyTable(mdb.get(), entry, out, jetPath);
+            ++stats.tables;
+        }
+        if (!complaints.first().isEmpty()) unreadable(jetPath, QStringLiteral("读取出错"));
+        out.finish();
+        return stats;
+    } catch (const RunError& e) {
+        throw withComplaint(e);
     }
-    out.finish();
-    return stats;
 }
 
 } // namespace nv

@@ -11,8 +11,11 @@ struct JetCopyStats {
     qint64 rows = 0;
 };
 
-// Throws RunError 3343 naming the Jet file when libmdb cannot read it, and the database layer's
-// errors when the SQLite file cannot be written. The SQLite file must not exist yet.
+// Throws RunError 3343 naming the Jet file when libmdb cannot read it whole (a catalogue or table
+// shorter than its definition says, anything libmdb complains of on standard error, which is
+// caught for the time of the read), and the database layer's errors when the SQLite file cannot be
+// written. The SQLite file must be new or empty. A badly damaged file can still crash or hang
+// libmdb: the program runs this only inside nvscore-import (see jet_import.h).
 JetCopyStats copyJetToSQLite(const QString& jetPath, const QString& sqlitePath);
 
 // The date and time of a Jet date value (days since 1899-12-30; the fraction is the time of day,

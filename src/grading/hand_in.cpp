@@ -1,7 +1,7 @@
 #include "grading/hand_in.h"
 #include "grading/grading_pass.h"
 #include "grading/result_json.h"
-#include "platform/exam_client_link.h"
+#include "run/exam_client_link.h"
 #include "run/program_exit.h"
 #include "run/run_state.h"
 

@@ -33,7 +33,8 @@ QStringList splitUnlessEscaped(const QString& text, QChar separator)
 } // namespace
 
 // The stored score keeps one decimal.
-//  - Normally the score is truncated to tenths (3.33 -> 3.3, 2.666 -> 2.6); the tenth is read
+//  - Normally the score is truncated to tenths, downwards (3.33 -> 3.3, 2.666 -> 2.6, -0.67 ->
+//    -0.7); the tenth is read
 //    from the score's decimal value, so 0.7 or 2.3 held in single precision keep their tenth.
 //  - When some full mark of the paper has a tenths digit other than 0 and 5 (OddFullMarks), a
 //    fully right answer can come out of single-precision arithmetic a hair below its full mark
@@ -43,8 +44,14 @@ QStringList splitUnlessEscaped(const QString& text, QChar separator)
 //    result never exceeds a full mark, since full marks themselves have one decimal.
 QString FormatScore(const GradingContext& ctx, float score)
 {
-    if (!ctx.OddFullMarks)
-        return Str(TruncateToTenths(score));
+    if (!ctx.OddFullMarks) {
+        // Truncation goes towards minus infinity: a negative score that loses digits is stored one
+        // tenth lower (-0.67 -> -0.7), as the integer part of ten times the score gives it.
+        const float cut = TruncateToTenths(score);
+        if (score >= cut)
+            return Str(cut);
+        return Str(float((std::round(double(cut) * 10.0) - 1.0) / 10.0));
+    }
     const double decimal = Val(Str(score)); // the score's seven-digit decimal value
     const double tenths = std::floor(decimal * 10.0 + 0.5 + 1e-9) / 10.0;
     return Str(float(tenths));

@@ -50,12 +50,17 @@ void ScanOddFullMarks(GradingContext& ctx)
     const bool enciphered = GetJiaMiMode(*ctx.analysisDb, "s_score") != 0;
     auto rs = ctx.analysisDb->openRecordset("select S_Score from tbl_AnalysisPaper");
     for (; !rs->eof(); rs->moveNext()) {
-        QVariant fullMark = rs->value("S_Score");
-        if (enciphered && fullMark.isValid())
-            fullMark = DecipherText(rs->text("S_Score"), cipher::ScoreMode);
-        if (IsOddFullMark(fullMark)) {
-            ctx.OddFullMarks = true;
-            return;
+        // A full mark that cannot be read says nothing about the others: the scan goes on, and
+        // the grader that reads the bad value logs it as any other error of its question.
+        try {
+            QVariant fullMark = rs->value("S_Score");
+            if (enciphered && fullMark.isValid())
+                fullMark = DecipherText(rs->text("S_Score"), cipher::ScoreMode);
+            if (IsOddFullMark(fullMark)) {
+                ctx.OddFullMarks = true;
+                return;
+            }
+        } catch (const RunError&) {
         }
     }
 }

@@ -35,7 +35,8 @@ bool Process::start(const QString& program, const QStringList& arguments, bool h
     started_ = false;
     p = std::make_unique<QProcess>();
     // Output of the programs is not read; discarding it keeps a chatty program from filling memory.
-    p->setStandardOutputFile(QProcess::nullDevice());
+    if (!keepOutput_)
+        p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
     if (!workingFolder.isEmpty())
         p->setWorkingDirectory(nativePath(workingFolder));
@@ -82,6 +83,11 @@ bool Process::running() const
 qint64 Process::pid() const
 {
     return p->processId();
+}
+
+QByteArray Process::output() const
+{
+    return keepOutput_ ? p->readAllStandardOutput() : QByteArray();
 }
 
 ProcessResult runProcess(const QString& program, const QStringList& arguments, int timeoutMs,

@@ -29,10 +29,15 @@ public:
     void terminate(); // kill, then reap
     bool running() const;
     qint64 pid() const;
+    // Keeps what the next started program writes to standard output (otherwise discarded), for
+    // output() once it has ended.
+    void keepOutput(bool keep) { keepOutput_ = keep; }
+    QByteArray output() const;
 
 private:
     std::unique_ptr<QProcess> p;
     bool started_ = false; // start() succeeded at least once
+    bool keepOutput_ = false;
 };
 
 // Start, wait, and terminate on time-out: the common case.

@@ -32,6 +32,9 @@ QString builtInDefault(const QString& key)
         {QString::fromLatin1(setting::ExcelClass), QStringLiteral("libreoffice-calc")},
         {QString::fromLatin1(setting::PowerPointClass), QStringLiteral("libreoffice-impress")},
         {QString::fromLatin1(setting::DemoPlayer), QString()},
+        {QString::fromLatin1(setting::GraderTimeoutMs), QStringLiteral("240000")},
+        {QString::fromLatin1(setting::WindowsLauncher), QStringLiteral("wine")},
+        {QString::fromLatin1(setting::AccessGraderPlugin), QStringLiteral("libaccessping.so")},
     };
     if (key.startsWith(QLatin1String("Drives/"), Qt::CaseInsensitive))
         return QStringLiteral("/");

@@ -22,6 +22,9 @@ inline const char* WordClass = "Office/WordClass";                // "libreoffic
 inline const char* ExcelClass = "Office/ExcelClass";              // "libreoffice-calc"
 inline const char* PowerPointClass = "Office/PowerPointClass";    // "libreoffice-impress"
 inline const char* DemoPlayer = "Demo/Player";
+inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";   // "240000"
+inline const char* WindowsLauncher = "Grading/WindowsLauncher";   // "wine"
+inline const char* AccessGraderPlugin = "Grading/AccessGraderPlugin"; // "libaccessping.so"
 // Drive table: "Drives/C" ... "Drives/Z", default "/" for every drive.
 } // namespace setting
 

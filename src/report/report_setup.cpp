@@ -1,14 +1,14 @@
 #include "report/report_setup.h"
 #include "grading/grading_pass.h"
 #include "run/program_exit.h"
-#include <QMessageBox>
+#include "run/user_dialogs.h"
 #include <QTimer>
 
 namespace nv {
 
 void ReportActions::inform(const QString& title, const QString& text)
 {
-    QMessageBox::information(nullptr, title, text);
+    userDialogs().showMessage(text, title);
 }
 
 namespace {

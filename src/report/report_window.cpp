@@ -4,6 +4,7 @@
 #include "platform/run_error.h"
 #include "report/question_grid.h"
 #include "report/score_bar.h"
+#include "ui/window_placement.h"
 #include "run/program_exit.h"
 #include <QAction>
 #include <QActionGroup>
@@ -391,11 +392,7 @@ void ReportWindow::widenForScreen()
         resize(px(ScreenWidthTwips), height());
 }
 
-void ReportWindow::centreOnScreen()
-{
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-}
+void ReportWindow::centreOnScreen() { CentreOnScreen(this); }
 
 void ReportWindow::setCaption(const QString& text) { setWindowTitle(text); }
 void ReportWindow::showWindow() { show(); }

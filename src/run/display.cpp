@@ -1,7 +1,7 @@
 #include "run/display.h"
+#include "run/user_dialogs.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,7 +30,7 @@ bool hasDisplay()
 void showMessage(const QString& text, const QString& title)
 {
     if (hasDisplay()) {
-        QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+        userDialogs().showMessage(text, title);
         return;
     }
     std::fprintf(stderr, "nvscore: %s\n", text.toLocal8Bit().constData());

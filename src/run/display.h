@@ -1,5 +1,6 @@
 // Whether the program can talk to a person on a screen, and the one way it shows a plain message:
-// a message box on a desktop, standard error without one (silent runs, scripts, servers).
+// a message box on a desktop (through the installed user dialogs), standard error without one
+// (silent runs, scripts, servers).
 #pragma once
 #include <QString>
 

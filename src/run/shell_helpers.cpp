@@ -5,16 +5,12 @@
 #include "platform/run_error.h"
 #include "platform/settings.h"
 #include "run/convert.h"
-#include "run/display.h"
 #include "run/run_state.h"
 #include "run/text_helpers.h"
 #include "run/window_control.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QWidget>
 
 namespace nv {
 
@@ -87,13 +83,6 @@ QString SpecialFolderPath(const QString& folderId)
     }
 }
 
-QString BrowseForFolder(QWidget* owner, const QString& prompt)
-{
-    if (!hasDisplay())
-        return {};
-    return QFileDialog::getExistingDirectory(owner, prompt);
-}
-
 void EmptyRecycledFolder()
 {
     // Never the whole trash: a student folder that resolves to the root (KsPath still empty or a
@@ -144,40 +133,6 @@ void SetScreenSaver(const QString& name, int seconds)
     setUserSetting(group, QStringLiteral("SCRNSAVE.EXE"), SystemFolder() + u'\\' + file);
     if (seconds >= 0)
         setUserSetting(group, QStringLiteral("ScreenSaveTimeOut"), seconds);
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    if (!window)
-        return;
-    QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2,
-                 area.y() + (area.height() - window->height()) / 2);
-}
-
-void CentreInWindow(QWidget* control, QWidget* window)
-{
-    if (!control || !window)
-        return;
-    QPoint topLeft((window->width() - control->width()) / 2, (window->height() - control->height()) / 2);
-    if (control->parentWidget() && control->parentWidget() != window)
-        topLeft = control->parentWidget()->mapFrom(window, topLeft);
-    control->move(topLeft);
-}
-
-void SetTopMost(QWidget* window, bool onTop)
-{
-    if (!window)
-        return;
-    const bool visible = window->isVisible();
-    const QRect geometry = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    window->setGeometry(geometry);
-    if (visible)
-        window->show(); // changing the flags hides a shown window
 }
 
 std::unique_ptr<Process> RunProcess(const QString& commandLine, bool hidden)

@@ -1,4 +1,4 @@
-// System folders, file times, the screen saver setting, window placement, and starting and ending
+// System folders, file times, the screen saver setting, and starting and ending
 // other programs (the Office applications by their X11 window class from the settings). Every
 // helper here is best effort: failures are ignored, as the callers expect.
 #pragma once
@@ -6,8 +6,6 @@
 
 #include <QString>
 #include <memory>
-
-class QWidget;
 
 namespace nv {
 
@@ -20,8 +18,6 @@ QString SystemFolder();
 // The folder of a shell special-folder id given as text ("0" desktop, "5" documents, ...), mapped
 // to the XDG folders; empty for ids without a counterpart on this desktop.
 QString SpecialFolderPath(const QString& folderId);
-// A folder chosen by the operator; empty when cancelled or without a display.
-QString BrowseForFolder(QWidget* owner, const QString& prompt);
 // Removes from the user's trash only what was deleted from inside the student folder KsPath.
 void EmptyRecycledFolder();
 bool FieldExists(Database& db, const QString& table, const QString& name);
@@ -31,10 +27,6 @@ FileTimes GetFileTimes(const QString& path);
 // "SCRNSAVE.EXE" = SystemFolder & "\" & name (".scr" appended when missing) and, when seconds is
 // not negative, "ScreenSaveTimeOut" = seconds.
 void SetScreenSaver(const QString& name, int seconds = -1);
-
-void CentreOnScreen(QWidget* window);
-void CentreInWindow(QWidget* control, QWidget* window);
-void SetTopMost(QWidget* window, bool onTop);
 
 // Starts the command line (program and arguments, no shell); null when it could not start.
 std::unique_ptr<Process> RunProcess(const QString& commandLine, bool hidden);

@@ -10,9 +10,9 @@
 #include "run/program_exit.h"
 #include "run/run_state.h"
 #include "run/text_helpers.h"
+#include "run/user_dialogs.h"
 #include "run/x_paras.h"
 
-#include <QInputDialog>
 #include <QThread>
 #include <cstdio>
 
@@ -102,12 +102,7 @@ std::optional<QString> askPassword(const StartupHooks& hooks)
 {
     if (hooks.AskPassword)
         return hooks.AskPassword();
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, QString(), QStringLiteral("请输入使用密码:"),
-                                               QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    return userDialogs().askPassword(QStringLiteral("请输入使用密码:"));
 }
 
 // The operator's path: password, base score, then the manual-start window.

@@ -3,12 +3,14 @@
 #include "data/jet_import.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
+#include "support/program_run.h"
+#include "support/run_error_expect.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace nv;
@@ -17,13 +19,20 @@ namespace {
 
 const QString kFixtures = QStringLiteral(NVSCORE_FIXTURES_DIR "/jet");
 
+// The reading child the import runs: the built nvscore-import.
+JetImportTool importTool()
+{
+    JetImportTool tool;
+    tool.program = QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-import");
+    return tool;
+}
+
 QByteArray run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << args.join(' ').toStdString();
-    return p.readAllStandardOutput();
+    const test::ProgramRun r = test::runProgram(program, args);
+    EXPECT_TRUE(r.finished) << program.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << program.toStdString() << " " << args.join(' ').toStdString();
+    return r.out;
 }
 
 // Records of mdb-export's CSV (quoted fields may hold commas, quotes and line breaks).
@@ -73,7 +82,7 @@ QList<QStringList> exportTable(const QString& file, const QString& table, const 
 
 class JetImportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { installJetImport(); }
+    static void SetUpTestSuite() { installJetImport(importTool()); }
     QString copy(const QString& name)
     {
         const QString target = dir.filePath(name);
@@ -101,7 +110,7 @@ TEST_P(EveryTable, HoldsTheRowsMdbExportReads)
 {
     const QString path = copy(QString::fromUtf8(GetParam().file));
     const QByteArray original = bytes(path);
-    const ImportResult r = importJetFile(path);
+    const ImportResult r = importJetFile(path, importTool());
     EXPECT_TRUE(r.imported);
     const QString jet = path + ".jet";
     EXPECT_EQ(bytes(jet), original) << "the original stays beside the new file";
@@ -119,7 +128,7 @@ TEST_P(EveryTable, HoldsTheRowsMdbExportReads)
     EXPECT_EQ(r.rows, total);
     db.reset();
 
-    const ImportResult again = importJetFile(path);
+    const ImportResult again = importJetFile(path, importTool());
     EXPECT_FALSE(again.imported) << "a second run has nothing to import";
     EXPECT_EQ(bytes(jet), original);
 }
@@ -136,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EveryTable, ::testing::ValuesIn(kFixtureFiles
 TEST_F(JetImportTest, PicturesAndNamesComeThroughWhole)
 {
     const QString path = copy("nwind.mdb");
-    importJetFile(path);
+    importJetFile(path, importTool());
     const auto exported = exportTable(path + ".jet", "Categories", {"-b", "hex"});
     const int pictureColumn = int(exported[0].indexOf("Picture"));
     ASSERT_GE(pictureColumn, 0);
@@ -181,16 +190,13 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MDB_JET3_CHARSET", "CP936");
-    p.setProcessEnvironment(env);
-    p.start("mdb-tables", {"-1", path});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QStringList expected = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const test::ProgramRun tables = test::runProgram(
+        "mdb-tables", {"-1", path}, {.set = {{"MDB_JET3_CHARSET", "CP936"}}, .timeoutMs = 60000});
+    ASSERT_TRUE(tables.finished);
+    const QStringList expected = tables.outText().split('\n', Qt::SkipEmptyParts);
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Ums鋞ze")));
 
-    importJetFile(path);
+    importJetFile(path, importTool());
     auto db = Database::open(path);
     QStringList names;
     for (const auto& t : db->tableDefs()) names << t.name;
@@ -244,13 +250,9 @@ TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
         }
         EXPECT_EQ(bytes(path), original) << c.name;
         EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"answers.mdb"}) << c.name;
-        try {
-            importJetFile(path);
-            ADD_FAILURE() << c.name << ": replaced";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), err::PathFileAccess) << c.name;
-            EXPECT_TRUE(e.description().contains("answers.mdb")) << c.name;
-        }
+        EXPECT_TRUE(test::expectRunError([&] { importJetFile(path, importTool()); }, err::PathFileAccess, c.name)
+                        .contains("answers.mdb"))
+            << c.name;
         QFile(sub).setPermissions(readOnly | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
@@ -276,25 +278,114 @@ TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        try {
-            importJetFile(path);
-            ADD_FAILURE() << c.name << ": imported";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.name) + ".mdb")) << e.what();
-        }
+        const QString description = test::expectRunError([&] { importJetFile(path, importTool()); }, c.number, c.name);
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.name) + ".mdb")) << description.toStdString();
         EXPECT_EQ(bytes(path), c.content) << c.name;
         EXPECT_FALSE(QFile::exists(path + ".jet")) << c.name;
     }
     // Nothing half-written is left behind.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), int(std::size(cases))) << left.join(", ").toStdString();
-    try {
-        importJetFile(dir.filePath("absent.mdb"));
-        ADD_FAILURE() << "missing file imported";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbCannotOpen);
-        EXPECT_TRUE(e.description().contains("absent.mdb"));
+    EXPECT_TRUE(test::expectRunError([&] { importJetFile(dir.filePath("absent.mdb"), importTool()); },
+                                     err::DbCannotOpen, "missing file imported")
+                    .contains("absent.mdb"));
+}
+
+// Damaged copies of nwind.mdb (Jet 3, pages of 2048 bytes). Before the read ran in a child, the
+// cut files "imported 0 tables" and took the original's name, the broken usage map crashed libmdb
+// while it read the catalogue and the broken column count crashed the table copy; both crashes
+// left an empty ".<name>.XXXXXX" file behind.
+struct Damage {
+    const char* name;
+    qsizetype keep;       // bytes kept from the start (-1: all)
+    int page;             // page to overwrite (-1: none)
+    int offset;           // within that page
+    QByteArray bytes;
+};
+
+class DamagedAccessFile : public JetImportTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedAccessFile, Gives3343NamingItAndStaysUntouched)
+{
+    const Damage& d = GetParam();
+    constexpr int kPage = 2048;
+    QByteArray content = bytes(kFixtures + "/nwind.mdb");
+    ASSERT_GT(content.size(), 416 * kPage) << "fixture nwind.mdb missing in " << kFixtures.toStdString();
+    if (d.keep >= 0) content.truncate(d.keep);
+    if (d.page >= 0) {
+        // Page 2 holds the catalogue's table definition, page 415 that of a user table.
+        ASSERT_EQ(content[d.page * kPage], char(d.page == 6 ? 1 : 2)) << "page " << d.page << " is not what it was";
+        content.replace(d.page * kPage + d.offset, d.bytes.size(), d.bytes);
+    }
+    const QString name = QString::fromUtf8(d.name) + ".mdb";
+    const QString path = dir.filePath(name);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const std::function<void()> ways[] = {
+        [&] { importJetFile(path, importTool()); },
+        [&] { Database::open(path); }, // the program's way: imported on open
+    };
+    for (const auto& way : ways) {
+        try {
+            way();
+            ADD_FAILURE() << name.toStdString() << ": imported";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), err::DbNotDatabase) << e.what();
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+        }
+        EXPECT_EQ(bytes(path), content) << "the original stays as it was";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name})
+            << "no .jet copy and no temporary file";
+    }
+}
+
+const Damage kDamages[] = {
+    {"header_page_only", 2048, -1, 0, {}},
+    {"cut_at_12k", 12 * 1024, -1, 0, {}},
+    {"cut_at_16k", 16 * 1024, -1, 0, {}},
+    {"cut_at_20k", 20 * 1024, -1, 0, {}},
+    {"catalogue_data_page_zeroed", -1, 6, 0, QByteArray(16, '\0')},
+    {"catalogue_usage_map_broken", -1, 2, 35, QByteArray("\xff\x00", 2)},
+    {"table_column_count_broken", -1, 415, 25, QByteArray("\xff\xff", 2)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Nwind, DamagedAccessFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reading child that never ends, or none at all: the import gives up with 3343 naming the file
+// and removes what the child had begun to write.
+TEST_F(JetImportTest, ReadingChildThatHangsOrIsMissingFailsCleanly)
+{
+    const QString hanging = dir.filePath("hanging-import");
+    {
+        QFile script(hanging);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf partial > \"$3\"\nexec cat\n"); // stdin stays open: never ends
+    }
+    QFile(hanging).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case { const char* name; QString program; const char* says; };
+    const Case cases[] = {
+        {"hangs", hanging, "100 毫秒"},
+        {"missing", dir.filePath("no-such-import"), "无法启动"},
+    };
+    const QString path = copy("DateTestDatabase.mdb");
+    const QByteArray original = bytes(path);
+    for (const auto& c : cases) {
+        const JetImportTool tool{c.program, 100};
+        try {
+            importJetFile(path, tool);
+            ADD_FAILURE() << c.name << ": imported";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), err::DbNotDatabase) << c.name;
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << e.what();
+        }
+        EXPECT_EQ(bytes(path), original) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"DateTestDatabase.mdb", "hanging-import"})) << c.name;
     }
 }
 
@@ -315,21 +406,19 @@ TEST_F(JetImportTest, ToolImportsFolderTrees)
           dir.filePath("考生/sub/answers.MDB") + ": nothing to import"}},
     };
     for (const auto& s : steps) {
-        QProcess p;
-        p.start(tool, s.args);
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), s.exitCode) << s.name;
-        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), s.lines) << s.name;
+        const test::ProgramRun r = test::runProgram(tool, s.args);
+        ASSERT_TRUE(r.finished) << s.name;
+        EXPECT_EQ(r.exitCode, s.exitCode) << s.name;
+        EXPECT_EQ(r.outText().split('\n', Qt::SkipEmptyParts), s.lines) << s.name;
     }
     QFile broken(dir.filePath("考生/broken.mdb"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a database at all");
     broken.close();
-    QProcess p;
-    p.start(tool, {dir.filePath("考生")});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(dir.filePath("考生/broken.mdb") + ": error 3343"));
+    const test::ProgramRun r = test::runProgram(tool, {dir.filePath("考生")});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.outText().contains(dir.filePath("考生/broken.mdb") + ": error 3343"));
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "platform/database.h"
 #include "platform/run_error.h"
 #include "run/run_state.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,11 +27,8 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& args)
 {
-    QProcess p;
-    p.start(Tool, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const test::ProgramRun r = test::runProgram(Tool, args, {.timeoutMs = 60000});
+    return {r.exitCode, r.outText(), r.errText()};
 }
 
 class BuiltSample : public ::testing::Test {

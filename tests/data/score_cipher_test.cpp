@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
+#include "support/run_error_expect.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -128,16 +129,15 @@ TEST_P(CipherErrors, RaiseRunError)
 {
     const BadCase c = GetParam();
     QString t = c.text;
-    try {
-        if (c.encipher)
-            Encipher(t, c.key, c.mode);
-        else
-            Decipher(t, c.key, c.mode);
-        FAIL() << "no error; result " << t.toStdString();
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), c.error);
-        EXPECT_FALSE(e.description().isEmpty());
-    }
+    const QString description = test::expectRunError(
+        [&] {
+            if (c.encipher)
+                Encipher(t, c.key, c.mode);
+            else
+                Decipher(t, c.key, c.mode);
+        },
+        c.error, c.name);
+    EXPECT_FALSE(description.isEmpty()) << "result " << t.toStdString();
 }
 
 const QString OtherKey = QStringLiteral("XelMarTuko");

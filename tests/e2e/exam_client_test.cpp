@@ -1,7 +1,7 @@
 // The exam-client link on a real X server (our own Xvfb): a small exam client owns a window titled
 // "NVScore", receives the message and reads the clipboard afterwards, as the real client does.
 #include "grading_sample.h"
-#include "platform/exam_client_link.h"
+#include "run/exam_client_link.h"
 #include "support/private_xvfb.h"
 
 #include <QElapsedTimer>

@@ -3,11 +3,10 @@
 // unless a display is given.
 #pragma once
 #include "platform/database.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,11 +26,12 @@ struct SampleExam {
     SampleExam()
     {
         root = dir.path() + QStringLiteral("/exam");
-        QProcess build;
-        build.start(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-sample"),
-                    {QStringLiteral("build"), QStringLiteral(NVSCORE_SAMPLES_DIR "/exam"), root});
-        EXPECT_TRUE(build.waitForFinished(60000));
-        EXPECT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+        const ProgramRun build =
+            runProgram(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-sample"),
+                       {QStringLiteral("build"), QStringLiteral(NVSCORE_SAMPLES_DIR "/exam"), root},
+                       {.timeoutMs = 60000});
+        EXPECT_TRUE(build.finished);
+        EXPECT_EQ(build.exitCode, 0) << build.err.toStdString();
     }
 
     QString ks(const QString& ticket) const { return root + "/" + ticket + ".bak"; }
@@ -46,22 +46,19 @@ struct SampleExam {
 
     NvscoreRun run(const QStringList& arguments, const QString& display = {}, int timeoutMs = 120000) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), root + "/bin");
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        ProgramOptions options;
+        options.set.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), root + "/bin");
+        options.unset << QStringLiteral("QT_QPA_PLATFORM");
         if (display.isEmpty())
-            env.remove(QStringLiteral("DISPLAY"));
+            options.unset << QStringLiteral("DISPLAY");
         else
-            env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(NVSCORE_BIN), arguments);
+            options.set.insert(QStringLiteral("DISPLAY"), display);
+        options.timeoutMs = timeoutMs;
+        const ProgramRun p = runProgram(QStringLiteral(NVSCORE_BIN), arguments, options);
         NvscoreRun r;
-        r.finished = p.waitForFinished(timeoutMs);
-        if (!r.finished)
-            p.kill();
-        r.exitCode = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.finished = p.finished;
+        r.exitCode = p.exitCode;
+        r.out = p.outText();
         return r;
     }
 

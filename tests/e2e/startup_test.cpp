@@ -2,10 +2,10 @@
 // the start-up logs it leaves (GBK, CR LF), its exit codes, and that a failed start changes
 // nothing in the student folder but the documented logs.
 #include "run/program_exit.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -47,20 +47,17 @@ protected:
 
     Outcome run(const QStringList& arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM"); // the program chooses offscreen itself without a display
-        env.insert("NVSCORE_PROGRAM_DIR", prog);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(root.path());
-        p.start(QStringLiteral(NVSCORE_BIN), arguments);
-        EXPECT_TRUE(p.waitForFinished(120000));
+        // Without a display the program chooses the offscreen platform itself.
+        const test::ProgramRun p = test::runProgram(
+            QStringLiteral(NVSCORE_BIN), arguments,
+            {.set = {{"NVSCORE_PROGRAM_DIR", prog}},
+             .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+             .workingDirectory = root.path()});
+        EXPECT_TRUE(p.finished);
         Outcome r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        r.exitCode = p.exitCode;
+        r.out = QString::fromLocal8Bit(p.out);
+        r.err = QString::fromLocal8Bit(p.err);
         return r;
     }
 

@@ -2,6 +2,7 @@
 #include "grading/flag_text.h"
 #include "paper_fixture.h"
 #include "platform/run_error.h"
+#include "support/run_error_expect.h"
 
 namespace nv::test {
 namespace {
@@ -40,14 +41,8 @@ TEST(FlagText, PartConvention)
 
 TEST(FlagText, PartConventionTooShortIsAnError)
 {
-    for (const char* text : {"", "a", "W$4*]"}) {
-        try {
-            GetAnsFromFlag(text);
-            ADD_FAILURE() << text;
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), err::InvalidProcedureCall);
-        }
-    }
+    for (const char* text : {"", "a", "W$4*]"})
+        test::expectRunError([&] { GetAnsFromFlag(text); }, err::InvalidProcedureCall, text);
 }
 
 TEST(FlagText, GraderProgramOfTheFlag)

@@ -8,10 +8,11 @@
 #include "grading/report_view.h"
 #include "paper_fixture.h"
 #include "platform/paths.h"
+#include "support/program_folder.h"
 
 #include <QMap>
 #include <QSet>
-#include <cstdlib>
+#include <optional>
 
 namespace nv::test {
 
@@ -42,6 +43,7 @@ struct RecordingProgress : ProgressSink {
 
 struct PassPaper : PaperFixture {
     QString programDir;
+    std::optional<ProgramFolder> programFolder; // names programDir while the paper lives
     RecordingView view;
     RecordingProgress progress;
     NoOperationGrader operations;
@@ -51,8 +53,7 @@ struct PassPaper : PaperFixture {
     {
         programDir = dir.path() + QStringLiteral("/program");
         QDir().mkpath(programDir);
-        setenv("NVSCORE_PROGRAM_DIR", programDir.toLocal8Bit().constData(), 1);
-        resetProgramFolderCache();
+        programFolder.emplace(programDir);
         runState().PfPath = pfPath;
         runState().StudentID = QStringLiteral("1234567890");
         runState().ShowReport = true;
@@ -61,8 +62,7 @@ struct PassPaper : PaperFixture {
     ~PassPaper()
     {
         AnalysisDb().reset();
-        unsetenv("NVSCORE_PROGRAM_DIR");
-        resetProgramFolderCache();
+        programFolder.reset();
     }
 
     void addType(int typeId, const QString& style, const QString& pingExe = {})

@@ -3,7 +3,7 @@
 #include "grading/hand_in.h"
 #include "grading/result_json.h"
 #include "grading_pass_paper.h"
-#include "platform/exam_client_link.h"
+#include "run/exam_client_link.h"
 #include "run/program_exit.h"
 
 #include <QJsonArray>

@@ -3,34 +3,12 @@
 #include "winop_fixture.h"
 
 #include "platform/shell_link.h"
+#include "support/lnkinfo.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace nv::test {
 namespace {
-
-struct LnkInfo {
-    QString localPath;
-    QString workingDirectory;
-};
-
-LnkInfo readWithLnkinfo(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("lnkinfo"), {file});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    LnkInfo info;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char(':'), 1).mid(1);
-        if (line.trimmed().startsWith(QLatin1String("Local path")))
-            info.localPath = value;
-        else if (line.trimmed().startsWith(QLatin1String("Working directory")))
-            info.workingDirectory = value;
-    }
-    return info;
-}
 
 QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
@@ -54,7 +32,7 @@ TEST_P(ShortcutTest, WritesALinkThatLnkinfoReadsBack)
     const QString studentFolder = ks + QStringLiteral("\\");
     const QString target = QString::fromUtf8(GetParam().target).replace(QStringLiteral("#\\"), studentFolder);
     const QString folder = QString::fromUtf8(GetParam().workingFolder).replace(QStringLiteral("#\\"), studentFolder);
-    const LnkInfo info = readWithLnkinfo(file);
+    const LnkinfoView info = lnkinfo(file);
     EXPECT_EQ(info.localPath, target);
     EXPECT_EQ(info.workingDirectory, folder);
     const auto own = readShellLink(file);

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/shell_link.h"
 #include "platform/text_file.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable texts in failure messages.
@@ -44,15 +46,13 @@ protected:
         program = root_->path() + QStringLiteral("/prog");
         QDir().mkpath(ks);
         QDir().mkpath(program);
-        qputenv("NVSCORE_PROGRAM_DIR", program.toLocal8Bit());
-        resetProgramFolderCache();
+        programFolder.emplace(program);
         setClock(&fakeClock);
     }
     void TearDown() override
     {
         setClock(nullptr);
-        qunsetenv("NVSCORE_PROGRAM_DIR");
-        resetProgramFolderCache();
+        programFolder.reset();
     }
 
     // Runs a convention given as lines (joined with CR LF) through WinCls, as answer generation does.
@@ -96,6 +96,7 @@ protected:
     std::unique_ptr<QTemporaryDir> root_;
     QString ks;
     QString program;
+    std::optional<ProgramFolder> programFolder; // names `program` while the test runs
     FakeClock fakeClock{QDateTime(QDate(2026, 1, 1), QTime(9, 30))};
 };
 

@@ -1,9 +1,9 @@
 // nvscore-winop as an exam author runs it: a convention file against a student folder.
 #include "platform/text_file.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,13 +19,10 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& arguments, const QString& programDir)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const ProgramRun r = runProgram(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments,
+                                    {.set = {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}, .timeoutMs = 60000});
+    EXPECT_TRUE(r.finished);
+    return {r.exitCode, r.outText(), r.errText()};
 }
 
 class WinopToolTest : public ::testing::Test {

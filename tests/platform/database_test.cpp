@@ -2,6 +2,7 @@
 // mixed letter case, numbers stored as text, extra columns, text columns without NOCASE.
 #include "platform/database.h"
 #include "platform/run_error.h"
+#include "support/run_error_expect.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,15 +230,8 @@ TEST_F(DatabaseTest, EditingMisusesAreRunErrors)
         {"unterminated_text", [&] { db->execute("select * from tbl_paper where x='abc"); }, err::DbSyntax},
         {"missing_parameter", [&] { db->openRecordset("select * from tbl_account where c_studentid=?"); }, 3061},
     };
-    for (const auto& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
-            EXPECT_FALSE(e.description().isEmpty());
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_FALSE(test::expectRunError(c.act, c.number, c.name).isEmpty()) << c.name;
 }
 
 TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
@@ -246,23 +240,16 @@ TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
     EXPECT_EQ(db->execute("select * into ls_title from tbl_title order by i_questionno"), 3);
     db->execute("select * into ls_choicevice from tbl_choicevice order by i_questionno");
     db->execute("select * into ls_analysispaper from tbl_analysispaper order by i_questionno");
-    try {
-        db->execute("select * into ls_title from tbl_title order by i_questionno");
-        ADD_FAILURE() << "copy over an existing table";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbTableExists);
-        EXPECT_TRUE(e.description().contains("ls_title"));
-    }
+    EXPECT_TRUE(test::expectRunError(
+                    [&] { db->execute("select * into ls_title from tbl_title order by i_questionno"); },
+                    err::DbTableExists, "copy over an existing table")
+                    .contains("ls_title"));
     EXPECT_FALSE(db->fieldExists("LS_TITLE", "i_newno"));
     db->addField("ls_title", "i_newno", FieldType::Long);
     db->addField("ls_choicevice", "c_newanswer", FieldType::Text);
     EXPECT_TRUE(db->fieldExists("ls_title", "I_NEWNO"));
-    try {
-        db->addField("ls_title", "I_NewNo", FieldType::Long);
-        ADD_FAILURE() << "column added twice";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbFieldExists);
-    }
+    test::expectRunError([&] { db->addField("ls_title", "I_NewNo", FieldType::Long); },
+                         err::DbFieldExists, "column added twice");
 
     auto rs = db->openRecordset("select * from ls_title where i_typeid=1");
     ASSERT_EQ(rs->recordCount(), 2);
@@ -328,12 +315,8 @@ TEST_F(DatabaseTest, TransactionsRollBack)
 TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites)
 {
     auto db = Database::open(file, {false, true, {}});
-    try {
-        db->execute("delete * from tbl_account");
-        ADD_FAILURE() << "write on a read-only database";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 3027);
-    }
+    test::expectRunError([&] { db->execute("delete * from tbl_account"); }, 3027,
+                         "write on a read-only database");
     EXPECT_EQ(db->openRecordset("tbl_account")->recordCount(), 5);
 }
 
@@ -368,13 +351,10 @@ TEST_F(DatabaseTest, StatementsReachAnotherFileThroughIn)
     EXPECT_EQ(code->text("ccode"), "1001");
     auto fromThere = db->openRecordset("select * from Code in '" + source + "'");
     EXPECT_EQ(fromThere->recordCount(), 1);
-    try {
-        db->execute("select * into Code from Code in '" + dir.filePath("nowhere.mdb") + "'");
-        ADD_FAILURE() << "missing external file";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbCannotOpen);
-        EXPECT_TRUE(e.description().contains("nowhere.mdb"));
-    }
+    EXPECT_TRUE(test::expectRunError(
+                    [&] { db->execute("select * into Code from Code in '" + dir.filePath("nowhere.mdb") + "'"); },
+                    err::DbCannotOpen, "missing external file")
+                    .contains("nowhere.mdb"));
 }
 
 struct TranslateCase {
@@ -437,13 +417,8 @@ TEST_F(DatabaseTest, MalformedFilesGiveErrorsNamingTheFile)
         {"jet_without_importer", writeFile("old.mdb", jet), err::DbNotDatabase},
     };
     for (const auto& c : cases) {
-        try {
-            Database::open(c.path);
-            ADD_FAILURE() << c.name << ": opened";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), c.number) << c.name << ": " << e.what();
-            EXPECT_TRUE(e.description().contains(QFileInfo(c.path).fileName())) << c.name << ": " << e.what();
-        }
+        const QString description = test::expectRunError([&] { Database::open(c.path); }, c.number, c.name);
+        EXPECT_TRUE(description.contains(QFileInfo(c.path).fileName())) << c.name << ": " << description.toStdString();
     }
 }
 
@@ -451,14 +426,10 @@ TEST_F(DatabaseTest, LockedFileGivesErrorNamingIt)
 {
     Database::setBusyTimeout(50);
     auto holder = Database::open(file, {true, false, {}});
-    try {
-        auto other = Database::open(file);
-        other->openRecordset("tbl_account");
-        ADD_FAILURE() << "opened a file held exclusively";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), err::DbLocked) << e.what();
-        EXPECT_TRUE(e.description().contains("analysis.mdb")) << e.what();
-    }
+    const QString description = test::expectRunError(
+        [&] { Database::open(file)->openRecordset("tbl_account"); }, err::DbLocked,
+        "opened a file held exclusively");
+    EXPECT_TRUE(description.contains("analysis.mdb")) << description.toStdString();
     holder->close();
     EXPECT_EQ(Database::open(file)->openRecordset("tbl_account")->recordCount(), 5);
     Database::setBusyTimeout(3000);

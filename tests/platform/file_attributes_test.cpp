@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "temp_program_folder.h"
+#include "support/run_error_expect.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,13 +123,8 @@ TEST_F(AttributesTest, FoldersCarryTheDirectoryBit)
 TEST_F(AttributesTest, MissingEntryIsFileNotFound)
 {
     const QString missing = test::backslashed(dir.path()) + "\\missing.txt";
-    try {
-        getAttributes(missing);
-        FAIL() << "no error for a missing file";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 53);
-        EXPECT_TRUE(e.description().contains(missing)) << e.description().toStdString();
-    }
+    const QString description = test::expectRunError([&] { getAttributes(missing); }, 53, "missing file");
+    EXPECT_TRUE(description.contains(missing)) << description.toStdString();
     EXPECT_THROW(setAttributes(missing, attr::Hidden), RunError);
 }
 

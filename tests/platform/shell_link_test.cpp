@@ -1,39 +1,13 @@
 // Shell-link files: what an independent reader (lnkinfo) and our own reader find in them.
 #include "platform/shell_link.h"
+#include "support/lnkinfo.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace nv::test {
 namespace {
-
-struct LnkinfoView {
-    QString localPath;
-    QString relativePath;
-    QString workingDirectory;
-};
-
-LnkinfoView lnkinfo(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("lnkinfo"), {file});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    LnkinfoView view;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString value = line.section(QLatin1Char(':'), 1).mid(1);
-        if (key == QLatin1String("Local path"))
-            view.localPath = value;
-        else if (key == QLatin1String("Relative path"))
-            view.relativePath = value;
-        else if (key == QLatin1String("Working directory"))
-            view.workingDirectory = value;
-    }
-    return view;
-}
 
 struct LinkCase {
     const char* name;

@@ -1,6 +1,7 @@
 #include "platform/run_error.h"
 #include "platform/text_file.h"
 #include "temp_program_folder.h"
+#include "support/run_error_expect.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -72,13 +73,7 @@ TEST_F(TextFileTest, ConfiguredCodePage)
 TEST_F(TextFileTest, Failures)
 {
     const QString missing = test::backslashed(p("missing.txt"));
-    try {
-        readLines(missing);
-        FAIL();
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 53);
-        EXPECT_TRUE(e.description().contains(missing));
-    }
+    EXPECT_TRUE(test::expectRunError([&] { readLines(missing); }, 53).contains(missing));
     makeFile(p("readonly.txt"), "keep");
     QFile::setPermissions(p("readonly.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     struct Case {
@@ -92,14 +87,8 @@ TEST_F(TextFileTest, Failures)
         {"bytes over a read-only file", [&] { writeBytes(p("readonly.txt"), "x"); }},
         {"write onto a folder", [&] { writeBytes(dir.path(), "x"); }},
     };
-    for (const Case& c : cases) {
-        try {
-            c.write();
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), 75) << c.name;
-        }
-    }
+    for (const Case& c : cases)
+        test::expectRunError(c.write, 75, c.name);
     EXPECT_EQ(fileBytes(p("readonly.txt")), QByteArray("keep"));
 }
 

@@ -2,7 +2,6 @@
 #include "support/private_xvfb.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>

@@ -2,6 +2,7 @@
 // command line, and scores shown as text.
 #include "platform/run_error.h"
 #include "run/convert.h"
+#include "support/run_error_expect.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -50,12 +51,7 @@ TEST_P(CIntTable, ConvertsOrRaises)
     if (c.errorNumber == 0) {
         EXPECT_EQ(CInt(c.value), c.expected);
     } else {
-        try {
-            CInt(c.value);
-            FAIL() << "no error raised";
-        } catch (const RunError& e) {
-            EXPECT_EQ(e.number(), c.errorNumber);
-        }
+        test::expectRunError([&] { CInt(c.value); }, c.errorNumber, c.name);
     }
 }
 
@@ -83,13 +79,7 @@ TEST(Convert, RaisedErrorsCarryTheChineseDescriptions)
     } catch (const RunError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("溢出"));
     }
-    try {
-        CBool(QString("yes"));
-        FAIL();
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 13);
-        EXPECT_EQ(e.description(), QStringLiteral("类型不匹配"));
-    }
+    EXPECT_EQ(test::expectRunError([] { CBool(QString("yes")); }, 13), QStringLiteral("类型不匹配"));
 }
 
 struct BoolCase {

@@ -87,8 +87,7 @@ TEST_F(Logs, OtherWritersSwallowFailures)
 {
     runState().KsPath = root.path() + QStringLiteral("/missing");
     EXPECT_NO_THROW(PingLog(QStringLiteral("x")));
-    setenv("NVSCORE_PROGRAM_DIR", (root.path() + "/noprog").toLocal8Bit().constData(), 1);
-    resetProgramFolderCache();
+    programFolder.emplace(root.path() + "/noprog");
     EXPECT_NO_THROW(RunTraceLog(QStringLiteral("x")));
     EXPECT_NO_THROW(ReturnLog(2, QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(root.path() + "/noprog"));

@@ -5,13 +5,14 @@
 #include "platform/paths.h"
 #include "run/run_state.h"
 #include "run/x_paras.h"
+#include "support/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <cstdlib>
+#include <optional>
 
 namespace nv::test {
 
@@ -24,8 +25,7 @@ protected:
         QDir(root.path()).mkpath(QStringLiteral("ks"));
         programDir = root.path() + QStringLiteral("/ncre/prog");
         studentDir = root.path() + QStringLiteral("/ks");
-        setenv("NVSCORE_PROGRAM_DIR", programDir.toLocal8Bit().constData(), 1);
-        resetProgramFolderCache();
+        programFolder.emplace(programDir);
         resetRunState();
         resetXParas();
         setClock(&fakeClock);
@@ -33,8 +33,7 @@ protected:
     void TearDown() override
     {
         setClock(nullptr);
-        unsetenv("NVSCORE_PROGRAM_DIR");
-        resetProgramFolderCache();
+        programFolder.reset();
         resetRunState();
         resetXParas();
     }
@@ -58,6 +57,7 @@ protected:
     QTemporaryDir root;
     QString programDir;
     QString studentDir;
+    std::optional<ProgramFolder> programFolder; // names programDir while the test runs
     FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
 };
 

@@ -8,9 +8,7 @@
 #include "run/window_control.h"
 #include "run_folders.h"
 
-#include <QScreen>
 #include <QStandardPaths>
-#include <QWidget>
 
 namespace nv {
 namespace {
@@ -203,25 +201,6 @@ TEST_F(ShellHelpers, GetFileTimesOfMissingFileIsEmpty)
     writeFile(studentDir + "/a.txt", "a");
     EXPECT_TRUE(GetFileTimes(studentDir + "/a.txt").lastWrite.isValid());
     EXPECT_FALSE(GetFileTimes(studentDir + "/none.txt").lastWrite.isValid());
-}
-
-TEST_F(ShellHelpers, WindowPlacement)
-{
-    QWidget window;
-    window.resize(200, 100);
-    CentreOnScreen(&window);
-    const QRect screen = window.screen()->geometry();
-    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
-
-    QWidget control(&window);
-    control.resize(50, 20);
-    CentreInWindow(&control, &window);
-    EXPECT_EQ(control.pos(), QPoint(75, 40));
-
-    SetTopMost(&window, true);
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    SetTopMost(&window, false);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(ShellHelpers, RunProcessStartsOrGivesNothing)

@@ -2,6 +2,7 @@
 // from path texts. Lists show entries 1..n joined by "|" (entry 0 is checked to stay empty).
 #include "platform/run_error.h"
 #include "run/text_helpers.h"
+#include "support/run_error_expect.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -54,12 +55,8 @@ TEST(SplitFields, ThirtyThirdEntryIsSubscriptError)
     QStringList parts;
     for (int i = 1; i <= 33; ++i)
         parts << QString::number(i);
-    try {
-        SplitFields(parts.join(u','), QStringLiteral(","));
-        FAIL() << "33 fields accepted";
-    } catch (const RunError& e) {
-        EXPECT_EQ(e.number(), 9);
-    }
+    test::expectRunError([&] { SplitFields(parts.join(u','), QStringLiteral(",")); }, 9,
+                         "33 fields accepted");
 }
 
 struct PathCase {

@@ -2,6 +2,8 @@
 // Imports each Access/Jet file named, or every *.mdb/*.accdb under each folder named, into an
 // SQLite file that takes its name (the original stays as "<name>.jet"). One line per file; the
 // exit code is 1 when any file failed, 2 for a wrong command line.
+// nvscore-import --copy JET TARGET is the reading child the import runs (itself included) for
+// each file, so that a file that crashes libmdb fails alone.
 #include "data/jet_import.h"
 #include "platform/run_error.h"
 
@@ -26,6 +28,15 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList paths = app.arguments().mid(1);
+    if (paths.value(0) == QLatin1String("--copy")) {
+        if (paths.size() != 3) {
+            err << "usage: nvscore-import --copy JET-FILE NEW-SQLITE-FILE\n";
+            return 2;
+        }
+        return nv::copyJetFileForParent(paths[1], paths[2]);
+    }
+    nv::JetImportTool tool;
+    tool.program = QCoreApplication::applicationFilePath();
     if (paths.isEmpty()) {
         err << "usage: nvscore-import PATH...  (Access/Jet files or folders to import into SQLite)\n";
         return 2;
@@ -34,10 +45,10 @@ int main(int argc, char** argv)
     for (const QString& path : paths) {
         QList<nv::ImportResult> results;
         if (QFileInfo(path).isDir()) {
-            results = nv::importTree(path);
+            results = nv::importTree(path, tool);
         } else {
             try {
-                results << nv::importJetFile(path);
+                results << nv::importJetFile(path, tool);
             } catch (const nv::RunError& e) {
                 nv::ImportResult r;
                 r.path = path;

@@ -1,0 +1,36 @@
+// What the unpacking of result packages needs from the program around it: the log writers, the
+// information message, letting window events run and waiting. Run control's writers stand behind
+// RunPackageHost; the report window supplies a host that shows the message in a message box, and
+// tests one that records.
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace nv {
+
+class PackageHost {
+public:
+    virtual ~PackageHost() = default;
+    virtual void createlog(int16_t code, const QString& text) = 0;  // "NVScore.log"
+    virtual void PingLog(const QString& text) = 0;                  // "pinglog.log"
+    virtual void RunTraceLog(const QString& text) = 0;              // "rubrixlog.dat"
+    // An information message to the operator (a message box where there is a window).
+    virtual void showInformation(const QString& text) = 0;
+    // Lets pending window events run, so the report window stays responsive.
+    virtual void processEvents() = 0;
+    virtual void wait(int milliseconds) = 0;
+};
+
+// The run's log writers; the message goes to "pinglog.log" (no window at this level), window
+// events run through the application's event loop, waits sleep.
+class RunPackageHost : public PackageHost {
+public:
+    void createlog(int16_t code, const QString& text) override;
+    void PingLog(const QString& text) override;
+    void RunTraceLog(const QString& text) override;
+    void showInformation(const QString& text) override;
+    void processEvents() override;
+    void wait(int milliseconds) override;
+};
+
+} // namespace nv

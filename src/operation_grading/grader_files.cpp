@@ -1,0 +1,56 @@
+#include "operation_grading/grader_files.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/text_file.h"
+#include "run/convert.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int InputPastEndOfFile = 62;
+
+// Reads the file's lines and deletes it; the file goes even when it cannot be read whole.
+QStringList takeLines(const QString& path)
+{
+    QStringList lines;
+    try {
+        lines = readLines(path);
+    } catch (...) {
+        try { deleteFile(path); } catch (const RunError&) {}
+        throw;
+    }
+    deleteFile(path);
+    return lines;
+}
+
+} // namespace
+
+GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
+                            const QString& alternateFolder)
+{
+    GraderFiles files;
+    QStringList scoreFiles{graderFolder + QStringLiteral("score.dat"), ksPath + QStringLiteral("score.dat")};
+    if (!alternateFolder.isEmpty())
+        scoreFiles << alternateFolder + QStringLiteral("\\score.dat");
+    for (const QString& path : scoreFiles) {
+        if (!fileExists(path))
+            continue;
+        const QStringList lines = takeLines(path);
+        if (lines.isEmpty())
+            throw RunError(InputPastEndOfFile, QStringLiteral("输入超出文件尾（") + path
+                                                   + QStringLiteral(" 是空文件）"));
+        files.scoreFound = true;
+        files.score = float(Val(lines.first().trimmed()));
+        break;
+    }
+    for (const QString& folder : {graderFolder, ksPath}) {
+        if (!fileExists(folder + QStringLiteral("Err.dat")))
+            continue;
+        files.errorLines = takeLines(folder + QStringLiteral("err.dat"));
+        break;
+    }
+    return files;
+}
+
+} // namespace nv

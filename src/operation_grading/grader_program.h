@@ -1,0 +1,24 @@
+// Which program runs for a grader name of the grader table or of a question type: a file inside
+// the program folder, found with letter case ignored. A native executable or "#!" script runs
+// itself; a Windows program ("MZ" at its start) runs through the Windows launcher (setting
+// Grading/WindowsLauncher, default "wine") when that is installed. Names that are absolute or
+// climb out of the program folder are refused.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace nv {
+
+struct GraderCommand {
+    QString program;       // native path of what is started (the grader itself or the launcher)
+    QStringList arguments; // the grader's path first when a launcher runs it, then the argument text
+    QString refusal;       // not empty: the grader cannot be started, and why
+    bool startable() const { return refusal.isEmpty(); }
+};
+
+// The command for grader `name` in the native folder `folder` with its one argument text;
+// `launcher` is the Windows launcher (a name looked up on PATH, or a path).
+GraderCommand GraderCommandFor(const QString& folder, const QString& name,
+                               const QString& argumentText, const QString& launcher);
+
+} // namespace nv

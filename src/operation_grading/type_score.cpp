@@ -1,0 +1,175 @@
+#include "operation_grading/type_score.h"
+#include "data/score_cipher.h"
+#include "grading/flag_text.h"
+#include "grading/grader_rows.h"
+#include "grading/graders.h"
+#include "grading/progress_sink.h"
+#include "operation_grading/office_windows.h"
+#include "operation_grading/run_inputs.h"
+#include "platform/clock.h"
+#include "platform/run_error.h"
+#include "run/convert.h"
+#include "run/logs.h"
+#include "run/text_helpers.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// Pieces this short cannot hold a flag, its points and a convention.
+constexpr int MinimumPieceLength = 6;
+
+QDate referenceDate(const Recordset& rows)
+{
+    const QVariant value = rows.value(QStringLiteral("d_currentdate"));
+    if (!value.isValid() || value.isNull())
+        return clock().now().date();
+    if (value.canConvert<QDateTime>() && value.toDateTime().isValid())
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d H:mm:ss"),
+                                  QStringLiteral("yyyy/M/d")}) {
+        const QDateTime parsed = QDateTime::fromString(text, format);
+        if (parsed.isValid())
+            return parsed.date();
+    }
+    throw RunError(err::TypeMismatch, RunError::describe(err::TypeMismatch)
+                                          + QStringLiteral("（d_currentdate 不是日期：") + text
+                                          + QStringLiteral("）"));
+}
+
+// The valid pieces of a flagged convention: entries of the split at "[*", trimmed, at least six
+// characters long.
+QStringList flaggedPieces(const QString& convention)
+{
+    QStringList pieces;
+    const QStringList entries = SplitText(convention, QStringLiteral("[*"));
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        if (entries[i].size() >= MinimumPieceLength)
+            pieces << entries[i];
+    return pieces;
+}
+
+int16_t addPoints(int16_t sum, int16_t points)
+{
+    const int32_t total = int32_t(sum) + points;
+    if (total < INT16_MIN || total > INT16_MAX)
+        throw RunError(err::Overflow);
+    return int16_t(total);
+}
+
+struct QuestionGrade {
+    float score = 0;
+    QString error;
+};
+
+QuestionGrade gradeQuestion(GradingContext& ctx, const QString& convention,
+                            const QString& graderProgram, int16_t typeId, const QString& typeName,
+                            int16_t questionNo, float fullMarks)
+{
+    QuestionGrade grade;
+    if (convention.contains(QStringLiteral("[*")) && convention.contains(QStringLiteral("*]"))) {
+        const QStringList pieces = flaggedPieces(convention);
+        int16_t sum = 0;
+        for (const QString& piece : pieces)
+            sum = addPoints(sum, GetTotalFromFlag(piece));
+        for (const QString& piece : pieces) {
+            if (sum == 0)
+                throw RunError(err::DivisionByZero);
+            const float partFullMarks = float(GetTotalFromFlag(piece)) / float(sum) * fullMarks;
+            const PartResult part =
+                GradePartConvention(ctx, GetAnsFromFlag(piece), GetExeFromFlag(ctx.PingInfo, piece),
+                                    typeId, typeName, questionNo, partFullMarks);
+            grade.score += part.score;
+            grade.error += QStringLiteral("\r\n") + part.message;
+        }
+        return grade;
+    }
+    const PartResult whole =
+        GradePartConvention(ctx, convention, graderProgram, typeId, typeName, questionNo, fullMarks);
+    grade.score = whole.score;
+    grade.error = whole.message;
+    return grade;
+}
+
+// Each statement of the store goes on past its own error.
+template <typename F> void quietly(F&& statement)
+{
+    try {
+        statement();
+    } catch (const RunError&) {
+    }
+}
+
+void store(GraderState& state, GradingContext& ctx, Recordset& rows, bool scoresEnciphered,
+           const QuestionGrade& grade)
+{
+    quietly([&] { rows.edit(); });
+    quietly([&] {
+        const QString text = FormatScore(ctx, grade.score);
+        rows.setValue(QStringLiteral("s_getscore"),
+                      scoresEnciphered ? EncipherText(text, cipher::ScoreMode) : text);
+    });
+    if (!state.GraderError.isEmpty())
+        quietly([&] { rows.setValue(QStringLiteral("m_error"), grade.error); });
+    state.GraderError = QStringLiteral(" ");
+    quietly([&] { rows.update(); });
+}
+
+} // namespace
+
+void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
+                   const QString& graderProgram, const QString& typeName)
+{
+    try {
+        Database& db = gradingDatabase(ctx);
+        const OperationRunInputs in = OperationInputs(ctx);
+        const CipherFlags ciphered = cipherFlagsOf(db);
+        state.QuestionRows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                                              + QString::number(typeId));
+        Recordset& rows = *state.QuestionRows;
+        int32_t questionNo = 0;
+        for (; !rows.eof(); rows.moveNext()) {
+            QuestionGrade grade;
+            if (rows.isNull(QStringLiteral("m_topicans"))) {
+                state.GraderScore = 0;
+                state.GraderError = QStringLiteral(" ");
+                grade.error = state.GraderError;
+                store(state, ctx, rows, ciphered.scores, grade);
+                continue;
+            }
+            const QString convention = answerText(rows, QStringLiteral("m_topicans"), ciphered.answers);
+            state.GraderAnsCont = convention;
+            const float fullMarks = fullMarkOf(rows, ciphered.scores);
+            if (!rows.isNull(QStringLiteral("I_QuestionNo")))
+                questionNo = CLng(rows.value(QStringLiteral("I_QuestionNo")));
+            state.RefDate = referenceDate(rows);
+            state.HandInDate = GraderDateText(clock().now().date());
+            if (convention.contains(QStringLiteral("recycled"), Qt::CaseInsensitive))
+                ctx.ClearRecycleBin = true;
+
+            const qsizetype times = in.QuestionList.isEmpty() ? 1 : std::count(in.QuestionList.begin(), in.QuestionList.end(), questionNo);
+            for (qsizetype i = 0; i < times; ++i)
+                grade = gradeQuestion(ctx, convention, graderProgram, typeId, typeName,
+                                      int16_t(questionNo), fullMarks);
+            store(state, ctx, rows, ciphered.scores, grade);
+        }
+        CloseOfficeWindows();
+        if (ctx.progress)
+            ctx.progress->setMessage(QString());
+    } catch (const RunError& e) {
+        createlog(int16_t(e.number()), QStringLiteral("错误来自PingTypeScore") + QStringLiteral("  ")
+                                           + e.description() + QStringLiteral("   ")
+                                           + QStringLiteral("试题类型序号") + QString::number(typeId));
+        if (ctx.progress) {
+            ctx.progress->processEvents();
+            ctx.progress->setMessage(QString());
+            ctx.progress->processEvents();
+        }
+    }
+}
+
+} // namespace nv
