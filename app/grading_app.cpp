@@ -12,9 +12,7 @@
 
 namespace nv {
 
-namespace {
-
-PassParameters FromXParas(RunContext& run)
+PassParameters PassParametersFromXParas(RunContext& run)
 {
     const ClsXParas& paras = run.XParas();
     PassParameters p;
@@ -23,8 +21,6 @@ PassParameters FromXParas(RunContext& run)
     p.SubjectCode = paras.SubjectCode();
     return p;
 }
-
-} // namespace
 
 int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
 {
@@ -43,7 +39,7 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
         handedIn = true;
         HandUp(*current, result, send, resultJsonPath);
     };
-    GradingPass pass(run, silent, noWindow, grader, FromXParas(run), std::move(hooks));
+    GradingPass pass(run, silent, noWindow, grader, PassParametersFromXParas(run), std::move(hooks));
     current = &pass;
     try {
         const PassResult result = pass.run();

@@ -2,6 +2,7 @@
 // operation grader given (or none), runs it, and leaves through the hand-in. Until the report
 // window exists a run that asks for the report prints the summary on standard output and hands in.
 #pragma once
+#include "grading/grading_pass.h"
 #include <QString>
 
 namespace nv {
@@ -12,5 +13,8 @@ class RunContext;
 // Grades the paper and hands in; returns the program's exit code. operations: the grader of the
 // operation types, null for none; resultJsonPath: the --result-json file, empty for none.
 int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath);
+
+// The run parameters of RunGradix.xml the pass reads.
+PassParameters PassParametersFromXParas(RunContext& run);
 
 } // namespace nv

@@ -6,6 +6,7 @@
 #include "run/display.h"
 #include "run/program_exit.h"
 #include "run/run_context.h"
+#include "report_window_run.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
@@ -20,7 +21,11 @@ namespace {
 nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
 {
     nv::StartupHooks hooks;
+    // Without a desktop nobody could leave the report window: such runs print the hand-in text
+    // and hand in at once, as do subjective-grading runs, whose report stays hidden.
     hooks.ShowReport = [&run, options] {
+        if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
+            return nv::RunReportWindow(run, nullptr, options.resultJsonPath);
         return nv::RunGradingAndReport(run, nullptr, options.resultJsonPath);
     };
     return hooks;

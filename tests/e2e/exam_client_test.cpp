@@ -150,6 +150,27 @@ TEST(ExamClientExchange, SilentRunOfTheSampleHandsInToTheClient)
     EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
 }
 
+// With a desktop a report run shows the report window; "showpingtime" 1 hands in after a second.
+TEST(ExamClientExchange, ReportWindowHandsInToTheClientWhenShowPingTimeRunsOut)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    SampleExam exam;
+    Database::open(exam.root + "/sysdata/info.mdb")
+        ->execute("update tbl_setup set c_fldvalue='1' where c_fldname='showpingtime'");
+    ExamClient client(QString::fromLatin1(x.display()));
+    ASSERT_TRUE(client.ready());
+    auto seen = std::async(std::launch::async, [&] { return client.serve(90000); });
+
+    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "1")}, QString::fromLatin1(x.display()));
+    const ClientSaw saw = seen.get();
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.out.contains("交卷|")) << "the report is shown, not printed";
+    EXPECT_EQ(saw.message, 2025);
+    EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
+}
+
 TEST(ExamClientExchange, WithoutTheClientWindowTheHandInStillEnds)
 {
     Xvfb x;

@@ -1,0 +1,65 @@
+#include "report_window_run.h"
+#include "grading_app.h"
+#include "grading/no_operation_grader.h"
+#include "grading/grading_pass.h"
+#include "grading/progress_sink.h"
+#include "report/report_window.h"
+#include "run/run_context.h"
+#include "run/shell_helpers.h"
+#include <QApplication>
+#include <QEventLoop>
+
+namespace nv {
+
+namespace {
+
+// Answer generation, demonstrations, review and upload are wired in as their windows arrive. A
+// hand-in of a manually started run ends the report here; the manual-start window takes over.
+class AppReportActions : public ReportActions {
+public:
+    explicit AppReportActions(QEventLoop& loop) : loop_(loop) {}
+    void backToManualStart() override { loop_.quit(); }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+int RunReportWindow(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
+{
+    const RunContext& rs = run;
+    ReportSetup setup;
+    setup.ksPath = rs.KsPath;
+    setup.studentId = rs.StudentID;
+    setup.allowCreateAnswer = rs.AllowCreateAnswer;
+    setup.examKind = rs.ExamKind;
+    setup.uploadKind = rs.UploadKind;
+    setup.allowRegrade = rs.AllowRegrade;
+    setup.subjectiveMode = rs.SubjectiveMode;
+    setup.useOrderTables = rs.UseOrderTables;
+    setup.resultJsonPath = resultJsonPath;
+
+    QEventLoop loop;
+    AppReportActions actions(loop);
+    ProgressSink progress;
+    ReportWindow window(setup, actions);
+    PassHooks hooks;
+    hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    hooks.handUp = [&](const PassResult& result) { window.handUpWith(result); };
+    NoOperationGrader none;
+    GradingPass pass(run, progress, window, operations ? *operations : none,
+                     PassParametersFromXParas(run), std::move(hooks));
+    window.setPass(&pass);
+
+    QObject::connect(&window, &ReportWindow::finished, &loop, &QEventLoop::quit);
+    // The last window closing must not end the application before the hand-in has finished.
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.load();
+    if (!window.isFinished())
+        loop.exec();
+    return window.exitCode();
+}
+
+} // namespace nv

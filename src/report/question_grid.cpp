@@ -1,0 +1,80 @@
+#include "report/question_grid.h"
+#include "grading/question_list_model.h"
+#include <QFont>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+
+namespace nv {
+
+// The list keeps its headers in row 1 as the grid of the original did; the view's header shows them.
+class HeaderRowProxy : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const auto* list = static_cast<const QuestionListModel*>(sourceModel());
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && list && list->rows() > 1)
+            return list->text(1, section);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
+{
+    setObjectName(QStringLiteral("FlexGridQuestions"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    setWordWrap(false);
+    setMouseTracking(true);
+    proxy_ = new HeaderRowProxy(this);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &QuestionGrid::applyLayout);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        if (from.row() <= 1)
+            horizontalHeader()->viewport()->update();
+    });
+}
+
+void QuestionGrid::setList(QuestionListModel* list)
+{
+    list_ = list;
+    proxy_->setSourceModel(list);
+    setModel(proxy_);
+    applyLayout();
+}
+
+void QuestionGrid::applyLayout()
+{
+    if (!list_)
+        return;
+    // "<#####" and "<#########": room for that many digits.
+    const QStringList formats = QuestionListModel::columnFormat().split('|');
+    for (int c = 0; c < listcol::Count; ++c) {
+        const int digits = c < formats.size() ? static_cast<int>(formats[c].count('#')) : 5;
+        setColumnWidth(c, fontMetrics().horizontalAdvance(QString(digits + 1, '0')) + 8);
+        setColumnHidden(c, list_->columnHidden(c));
+    }
+    for (int r = 0; r < list_->rows(); ++r)
+        setRowHidden(r, r < 2);
+}
+
+int QuestionGrid::currentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void QuestionGrid::setCurrentRow(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    setCurrentIndex(model()->index(row, 0));
+    scrollTo(model()->index(row, 1));
+}
+
+} // namespace nv

@@ -1,0 +1,178 @@
+// The score report window (frmgrade): the view the grading pass talks to through ReportView, and
+// after the pass the student's report: the question list, the question viewer (ShowTestTi), the
+// score summary and bar, the buttons and keys that regrade, generate answers, hand in or return.
+// Controls carry their system names as object names ("FlexGridQuestions", "HandUp", ...).
+#pragma once
+#include "grading/grading_pass.h"
+#include "grading/report_view.h"
+#include "platform/run_error.h"
+#include "report/report_setup.h"
+#include "run/program_exit.h"
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTextBrowser;
+class QTimer;
+
+namespace nv {
+
+class GradingPass;
+class QuestionGrid;
+class ScoreBar;
+
+class ReportWindow : public QMainWindow, public ReportView {
+    Q_OBJECT
+public:
+    // autoClose drives tmrShow; a QTimer when not given.
+    ReportWindow(ReportSetup setup, ReportActions& actions,
+                 std::unique_ptr<ReportTimer> autoClose = {}, QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    // The pass this window shows (its question list and database connections).
+    void setPass(GradingPass* pass);
+    // Form_Load: runs the grading pass, which shows this window (or hands in at once).
+    void load();
+
+    // The question viewer: shows the selected question; force reloads its text.
+    void ShowTestTi(bool force);
+    void HandUp_Click();
+    // The pass's own hand-in (a run that hands in without showing the report): the result it
+    // graded, then the hand-in as the button does it.
+    void handUpWith(const PassResult& result);
+    void RetrunTest_Click();
+
+    // Set once the window has left the run (hand-in or return); the code is the program's.
+    bool isFinished() const { return finished_; }
+    int exitCode() const { return exitCode_; }
+
+    // What the viewer last showed: the media name of the question and the view-menu items.
+    QString mediaName() const { return mediaName_; }
+    QAction* viewAction(int index) const { return viewActions_[index]; }
+    QMenu* popupMenu() const { return mnufile_; }
+    bool clickMode() const { return clickMode_; }
+    QuestionGrid* grid() const { return grid_; }
+
+    // ReportView
+    void setLabelCaption(ReportLabel label, const QString& text) override;
+    void setLabelVisible(ReportLabel label, bool visible) override;
+    void setButtonVisible(ReportButton button, bool visible) override;
+    void widenForScreen() override;
+    void centreOnScreen() override;
+    void setCaption(const QString& text) override;
+    void showWindow() override;
+    void hideWindow() override;
+    void showScoreBar(float fullScore, float obtainedScore) override;
+    void resetViewer() override;
+    void startAutoClose(int intervalMs) override;
+    void enableTimer1() override;
+
+signals:
+    void finished(int exitCode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildList();
+    void buildRightPane();
+    void buildBottomBar();
+    void buildMenus();
+    void arrangeButtons();
+    void connectSignals();
+
+    void viewItemTriggered(int index);
+    void setClickMode(bool on);
+    bool handleKey(int key);
+    void generateAnswers(const QString& doneText);
+    void regrade(bool showAfter);
+    void openReview();
+    void playDemo();
+    void exportQuestions();
+    void leave(LeaveKind kind);
+    void finish(int code);
+    template <typename F> void guarded(F&& handler);
+
+    // ShowTestTi's steps
+    void showQuestion(bool force);
+    void loadTitle(int questionNo);
+    void showComparison(bool verdict);
+    void showGradingRecord(int questionNo, int type, bool fullMarks, bool fullMode);
+    void showChoices(int questionNo);
+    void setChoiceCaption(const QString& caption, const QString& menuText);
+    void setLoadingMask(bool lock, bool mask);
+    void setChoiceText(const QString& stored);
+    void setChoicePointSize(double size);
+
+    ReportSetup setup_;
+    ReportActions& actions_;
+    std::unique_ptr<ReportTimer> autoClose_;
+    QTimer* timer1_ = nullptr;
+    GradingPass* pass_ = nullptr;
+    PassResult result_; // what the last pass graded; the hand-in sends it
+
+    QSplitter* mainSplitter_ = nullptr; // PicLeftRight between FrameLeft and PicRight
+    QWidget* frameLeft_ = nullptr;
+    QuestionGrid* grid_ = nullptr;
+    QSplitter* picRight_ = nullptr;     // PicTopBottom between PicTitle and PicChoice
+    QWidget* picTitle_ = nullptr;
+    QTextBrowser* rtfTitle_ = nullptr;
+    QWidget* picChoice_ = nullptr;
+    QLabel* lblChoiceTitle_ = nullptr;
+    QTextBrowser* rtfChoice_ = nullptr;
+    QWidget* picMaskUnion_ = nullptr;
+    QProgressBar* pbUnion_ = nullptr;
+    QWidget* picBottom_ = nullptr;
+    ScoreBar* scoreBar_ = nullptr;
+    QLabel* lblScore_ = nullptr;
+    QLabel* lblGrade1_ = nullptr;
+    QLabel* lblGrade2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* splMsg_ = nullptr;
+    QPushButton* ssCommand1_ = nullptr;
+    QPushButton* cmdDemo_ = nullptr;
+    QPushButton* cmdCreateAnswer_ = nullptr;
+    QPushButton* cmdPing_ = nullptr;
+    QPushButton* retrunTest_ = nullptr;
+    QPushButton* handUp_ = nullptr;
+    QPushButton* cmdShow_ = nullptr;
+    std::array<QAction*, 3> viewActions_{};
+    QMenu* mnufile_ = nullptr;
+    QAction* menuMove_ = nullptr;
+    QAction* menuClick_ = nullptr;
+    QAction* mnufileshow_ = nullptr;
+
+    bool clickMode_ = true;
+    int hoverRow_ = 1;
+    int lastShown_ = -1;
+    int shownType_ = 0;
+    QString mediaName_;
+    QList<int> storedRightSizes_;  // the tag of item 0: pane widths before the right pane hid
+    QList<int> storedChoiceSizes_; // the tag of item 2: title and choice heights before the choices hid
+    bool selectionConnected_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+};
+
+// Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
+// the program from deep inside (a log that cannot be written) ends the window's run.
+template <typename F> inline void ReportWindow::guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const RunError&) {
+    } catch (const ProgramExit& exit) {
+        finish(exit.code);
+    }
+}
+
+} // namespace nv
