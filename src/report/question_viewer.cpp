@@ -72,7 +72,8 @@ void ReportWindow::ShowTestTi(bool force)
         try {
             showQuestion(force);
         } catch (const RunError& e) {
-            createlog(static_cast<int16_t>(e.number()), "错误来自showtestti" + e.description());
+            pass_->context().log().createlog(static_cast<int16_t>(e.number()),
+                                             "错误来自showtestti" + e.description());
         }
     });
 }
@@ -224,7 +225,8 @@ void ReportWindow::showChoices(int questionNo)
     QApplication::processEvents();
 
     const bool enciphered = pass_->context().analysisDb &&
-                            GetJiaMiMode(*pass_->context().analysisDb, QStringLiteral("m_answercont")) != 0;
+                            GetJiaMiMode(*pass_->context().analysisDb, QStringLiteral("m_answercont"),
+                                         pass_->context().log()) != 0;
     QStringList contents;
     bool masked = false;
     int k = 0;
@@ -242,7 +244,7 @@ void ReportWindow::showChoices(int questionNo)
     QApplication::processEvents();
 
     const QString standard = pass_->questionList().text(grid_->currentRow(), listcol::StandardAnswer);
-    UnionChoices(contents, labels, standard, *rtfChoice_->document(),
+    UnionChoices(contents, labels, standard, *rtfChoice_->document(), pass_->context().log(),
                  [this](int value) { pbUnion_->setValue(std::min(value, pbUnion_->maximum())); });
     setLoadingMask(false, false);
     rtfChoice_->setVisible(true);

@@ -27,7 +27,7 @@ void AppendStyled(QTextDocument& scratch, QTextCursor& target, const QColor& col
 } // namespace
 
 void UnionChoices(const QStringList& contents, const QStringList& labels,
-                  const QString& standardLetters, QTextDocument& target,
+                  const QString& standardLetters, QTextDocument& target, RunLogs& logs,
                   const std::function<void(int)>& progress)
 {
     target.clear();
@@ -56,7 +56,7 @@ void UnionChoices(const QStringList& contents, const QStringList& labels,
             step(i, 5);
         }
     } catch (const RunError& e) {
-        createlog(e.number(), "[UnionChoices]" + e.description());
+        logs.createlog(e.number(), "[UnionChoices]" + e.description());
     }
 }
 

@@ -10,13 +10,15 @@ class QTextDocument;
 
 namespace nv {
 
+class RunLogs;
+
 inline const QColor StandardOptionColour{0, 0, 255}; // 0xFF0000 as the system stores colours (BGR)
 
 // Replaces the target's text with the merged options. progress, when given, receives the steps
 // (option count + 5 × (i − 1)) + 1 ... + 5 of option i. A failing option ends the rendering and
 // is logged ("[UnionChoices]" + description).
 void UnionChoices(const QStringList& contents, const QStringList& labels,
-                  const QString& standardLetters, QTextDocument& target,
+                  const QString& standardLetters, QTextDocument& target, RunLogs& logs,
                   const std::function<void(int)>& progress = {});
 
 } // namespace nv

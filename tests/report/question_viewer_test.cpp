@@ -4,6 +4,7 @@
 #include "platform/text_file.h"
 #include "report/union_choices.h"
 #include "report_fixture.h"
+#include "run/logs.h"
 
 #include <QAction>
 #include <QFile>
@@ -71,7 +72,9 @@ TEST(UnionChoices, ReportsEveryProgressStepOfEveryOption)
 {
     QTextDocument target;
     QList<int> steps;
-    UnionChoices({"x", "y"}, {"A、", "B、"}, "B", target, [&](int v) { steps << v; });
+    QString noFolder;
+    RunLogs logs(noFolder);
+    UnionChoices({"x", "y"}, {"A、", "B、"}, "B", target, logs, [&](int v) { steps << v; });
     EXPECT_EQ(steps, (QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(target.toPlainText(), "A、x\n\nB、y\n\n");
 }
