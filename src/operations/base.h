@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "operations/convention.h"
+
 namespace nv {
 
 class Base {
@@ -44,25 +46,29 @@ public:
     bool Delcopy(const QString& source, const QString& target);
 
 private:
-    void carryOutDayLine(const QString& line);
-    void carryOutDesktopShortcut(const QString& line);
-    void carryOutFolderShortcut(const QString& line);
-    void carryOutCommand(const QString& word, const QString& arguments, bool fileFlag);
-    bool makeShortcut(const QString& linkFile, const QString& target);
+    void carryOut(const ConventionItem& item);
+    void carryOutDayLine(const ConventionItem& item);
+    void carryOutDesktopShortcut(const ConventionItem& item);
+    void carryOutFolderShortcut(const ConventionItem& item);
+    void carryOutCommand(const ConventionItem& item);
+    bool makeShortcut(const QString& linkFile, const QString& target, const QString& writtenTarget);
+    // Deletes and moves never take a drive root, "/", the home folder or a folder holding the
+    // student or program folder; a refusal is traced and true returned.
+    bool refusedAsProtected(const QString& path);
 
     void commandRd(const QString& path);
     void commandMd(const QString& path);
     void commandDel(const QString& path);
     void commandReturn(const QString& path, bool fileFlag);
     void commandRecycled(const QString& path, bool fileFlag, bool toTrash);
-    void commandFilecont(const QString& arguments);
-    void commandScreensafe(const QString& arguments);
-    void commandAttrib(const QString& arguments, bool fileFlag);
-    void commandRen(const QString& arguments, bool fileFlag);
-    void commandMove(const QString& arguments, bool fileFlag);
-    void commandCopy(const QString& arguments, bool fileFlag);
-    void commandFilelen(const QString& arguments);
-    void commandFiletime(const QString& arguments);
+    void commandFilecont(const QString& file, const QString& content);
+    void commandScreensafe(const QString& name, const QString& seconds);
+    void commandAttrib(const QString& path, const QString& tokens, bool fileFlag);
+    void commandRen(const QString& source, const QString& target, bool fileFlag);
+    void commandMove(const QString& source, const QString& target, bool fileFlag);
+    void commandCopy(const QString& source, const QString& target, bool fileFlag);
+    void commandFilelen(const QString& file, const QString& size);
+    void commandFiletime(const QString& file, const QString& selector, const QString& date);
 
     void setAttribs(const QString& path, const QString& tokens, bool folder);
     void makeStubFile(const QString& path);

@@ -2,6 +2,7 @@
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
+#include "operations/folder_guard.h"
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -39,14 +40,14 @@ QList<PathLevel> pathLevels(const QString& path)
 // The shell renames instead of overwriting: "复件 a.txt", then "复件 (2) a.txt", ...
 QString freeCopyName(const QString& target)
 {
-    if (!exists(target, SearchClass::All))
+    if (!existsAsWritten(target, SearchClass::All))
         return target;
     const QString folder = GetParentPath(target);
     const QString name = GetFileName(target);
     for (int n = 1; n < 1000; ++n) {
         const QString prefix = n == 1 ? QStringLiteral("复件 ") : QStringLiteral("复件 (%1) ").arg(n);
         const QString candidate = folder + QLatin1Char('\\') + prefix + name;
-        if (!exists(candidate, SearchClass::All))
+        if (!existsAsWritten(candidate, SearchClass::All))
             return candidate;
     }
     return {};
@@ -82,7 +83,7 @@ bool Base::MakePath(const QString& strDirName)
     for (int k = 1; k < levels.size(); ++k) {
         const QString built = path.left(levels[k].end);
         winopTrace(QStringLiteral("正在正在建立操作......2:") + built);
-        if (exists(built, SearchClass::FolderHidden) || isFolder(built))
+        if (existsAsWritten(built, SearchClass::FolderHidden) || isFolder(built))
             continue;
         try {
             createFolder(built);
@@ -95,33 +96,33 @@ bool Base::MakePath(const QString& strDirName)
 
 QString Base::GetPathName(const QString& strFilename) const
 {
-    QString path = strFilename;
-    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const qsizetype last = path.lastIndexOf(QLatin1Char('\\'));
-    if (last < 0)
-        return QDir::currentPath();
-    if (last == path.size() - 1 && path.indexOf(QLatin1Char('\\')) == last)
-        return path.left(last);
-    QString folder = path.left(last);
-    while (folder.endsWith(QLatin1Char('\\')))
-        folder.chop(1);
-    // Keep the caller's own separators: a Linux folder stays readable as written.
-    return strFilename.left(folder.size());
+    return FolderOfPath(strFilename);
+}
+
+bool Base::refusedAsProtected(const QString& path)
+{
+    if (!isProtectedFolder(path, testPath_))
+        return false;
+    winopTrace(QStringLiteral("    *操作错误:不能删除或移动驱动器根目录、主目录或含考生文件夹、程序文件夹的目录:") + path);
+    return true;
 }
 
 bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, int16_t dFiletype,
                             bool IsRecycle)
 {
+    // A delete, move or rename of such a folder would take the exam's own folders with it.
+    if ((dFiletype == 0 || dFiletype == 2 || dFiletype == 3) && refusedAsProtected(strSource))
+        return false;
     try {
         switch (dFiletype) {
         case 0:
-            if (!exists(strSource, SearchClass::All))
+            if (!existsAsWritten(strSource, SearchClass::All))
                 return false;
             if (IsRecycle)
                 return !moveToTrash(strSource).isEmpty();
             if (isFolder(strSource)) {
                 removeTree(strSource);
-                return !exists(strSource, SearchClass::All);
+                return !existsAsWritten(strSource, SearchClass::All);
             }
             // The shell deletes read-only files without asking.
             setAttributes(strSource, attr::Normal);
@@ -129,7 +130,7 @@ bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, 
             return true;
         case 1:
         case 2: {
-            if (!exists(strSource, SearchClass::All) || strTarget.isEmpty())
+            if (!existsAsWritten(strSource, SearchClass::All) || strTarget.isEmpty())
                 return false;
             const QString target = freeCopyName(strTarget);
             if (target.isEmpty())
@@ -150,8 +151,8 @@ bool Base::fBooFileCopyMove(const QString& strSource, const QString& strTarget, 
             return true;
         }
         case 3:
-            if (strTarget.isEmpty() || !exists(strSource, SearchClass::All)
-                || exists(strTarget, SearchClass::All))
+            if (strTarget.isEmpty() || !existsAsWritten(strSource, SearchClass::All)
+                || existsAsWritten(strTarget, SearchClass::All))
                 return false;
             renameEntry(strSource, strTarget);
             return true;

@@ -1,10 +1,13 @@
-// Running a convention: header, item scores, day lines, shortcut lines and command lines.
+// Carrying out a convention read by readConvention: header, item scores, day lines, shortcut
+// lines and command lines, with the run trace checkpoints around each item.
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
-#include "operations/convention_numbers.h"
+#include "operations/convention.h"
+#include "operations/folder_guard.h"
 #include "operations/winop_trace.h"
 #include "platform/clock.h"
+#include "platform/folder_listing.h"
 
 #include <exception>
 
@@ -36,105 +39,130 @@ int16_t Base::ping()
     winopTrace(QStringLiteral("6"));
     ansCont_ = TrimCrLf(ansCont_);
     winopTrace(QStringLiteral("现在正在处理分解约定......"));
-    QStringList lines = ansCont_.split(QStringLiteral("\r\n"));
-    for (QString& line : lines)
-        line = TrimBlanks(line);
+    const Convention convention = readConvention(ansCont_);
     winopTrace(QStringLiteral("分解完约定后,将对约定进行评分......"));
-    winopTrace(QStringLiteral("7--->") + QString::number(lines.size() - 1));
+    winopTrace(QStringLiteral("7--->") + QString::number(convention.lastLine));
 
     winopTrace(QStringLiteral("现在正在获得约定内总分......"));
-    if (conventionNumber16(lines[0].mid(1)) <= 0)
+    if (convention.total <= 0)
         return 0;
 
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString& item = lines[i];
+    // Within one run only the interpreter changes the folders it looks into, so their listings
+    // may be kept between lookups instead of being read again for every line.
+    const FolderListingScope listings;
+    for (const ConventionItem& item : convention.items) {
         winopTrace(QStringLiteral("8"));
         winopTrace(QStringLiteral("现在正在获得约定内每小题的分数......"));
-        const int blank = InStrLast(QStringLiteral(" "), item);
-        if (conventionNumber16(item.mid(blank)) < 1)
-            return 0;
         winopTrace(QStringLiteral("9"));
-        // A line without a blank has no body: it was read as a score in full.
-        const QString line = blank >= 1 ? TrimBlanks(item.left(blank - 1)) : QString();
         winopTrace(QStringLiteral("现在正在评分天数的题....."));
-
         try {
-            const QString lower = line.toLower();
-            if (lower.startsWith(QLatin1String("day"))) {
-                carryOutDayLine(line);
-            } else if (lower.startsWith(QLatin1String("^\\"))) {
-                winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
-                carryOutDesktopShortcut(line);
-            } else if (lower.startsWith(QLatin1String("^#\\"))) {
-                winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
-                carryOutFolderShortcut(line);
-            } else {
-                winopTrace(QStringLiteral("正在处理约定对操作进行何种判断......"));
-                winopTrace(line);
-                const bool fileFlag = line.contains(QLatin1Char('*'));
-                QString cut = ReplaceAll(line, QStringLiteral("*"), QString());
-                cut = ReplaceAll(cut, QStringLiteral("#\\"), testPath_);
-                QString word;
-                QString arguments = cut;
-                const qsizetype space = cut.indexOf(QLatin1Char(' '));
-                if (space >= 0) {
-                    word = TrimBlanks(cut.left(space + 1));
-                    arguments = TrimBlanks(cut.mid(space + 1));
-                }
-                winopTrace(arguments);
-                winopTrace(QStringLiteral("10"));
-                try {
-                    carryOutCommand(word.toLower(), arguments, fileFlag);
-                } catch (const std::exception&) {
-                    // a failed step leaves the state as it was; the run goes on
-                }
-                winopTrace(QStringLiteral("11"));
-            }
+            carryOut(item);
         } catch (const std::exception&) {
+            // a failed step leaves the state as it was; the run goes on
         }
+    }
+    if (convention.stopLine >= 0) {
+        winopTrace(QStringLiteral("8"));
+        winopTrace(QStringLiteral("现在正在获得约定内每小题的分数......"));
     }
     return 0;
 }
 
-void Base::carryOutDayLine(const QString& line)
+void Base::carryOut(const ConventionItem& item)
 {
-    const qsizetype backslash = line.indexOf(QLatin1Char('\\'));
-    const int16_t days = conventionNumber16(line.mid(backslash + 1));
+    switch (item.kind) {
+    case ConventionItemKind::Day:
+        carryOutDayLine(item);
+        return;
+    case ConventionItemKind::DesktopShortcut:
+        winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
+        carryOutDesktopShortcut(item);
+        return;
+    case ConventionItemKind::FolderShortcut:
+        winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
+        carryOutFolderShortcut(item);
+        return;
+    case ConventionItemKind::Command:
+        winopTrace(QStringLiteral("正在处理约定对操作进行何种判断......"));
+        winopTrace(item.body);
+        winopTrace(expandStudentFolder(item.arguments, testPath_));
+        winopTrace(QStringLiteral("10"));
+        try {
+            carryOutCommand(item);
+        } catch (const std::exception&) {
+            // a failed step leaves the state as it was; the run goes on
+        }
+        winopTrace(QStringLiteral("11"));
+        return;
+    }
+}
+
+void Base::carryOutDayLine(const ConventionItem& item)
+{
+    const int16_t days = item.days;
     if (oldSysDate_.isValid())
         clock().setDate(oldSysDate_.addDays(days)); // refused without the right; the run goes on
     timers_ = QDateTime(clock().now().date(), QTime(0, 0));
 }
 
-void Base::carryOutCommand(const QString& word, const QString& arguments, bool fileFlag)
+namespace {
+
+// Which operands of a command are paths (the others are contents, tokens, sizes or dates).
+QList<int> pathOperands(const QString& word)
 {
+    if (word == u"ren" || word == u"move" || word == u"copy")
+        return {0, 1};
+    if (word == u"screensafe")
+        return {};
+    return {0};
+}
+
+} // namespace
+
+void Base::carryOutCommand(const ConventionItem& item)
+{
+    const QString& word = item.command;
+    if (!conventionCommandWords().contains(word))
+        return; // an unknown or empty command word does nothing
+    QStringList ops;
+    for (const QString& op : item.operands)
+        ops << expandStudentFolder(op, testPath_);
+    // A path written inside the student folder stays inside it.
+    for (int at : pathOperands(word)) {
+        if (isStudentRelative(item.operands.value(at)) && !staysInFolder(ops.value(at), testPath_)) {
+            winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:") + item.operands.value(at));
+            return;
+        }
+    }
+    const bool fileFlag = item.fileFlag;
     if (word == QLatin1String("filelen"))
-        commandFilelen(arguments);
+        commandFilelen(ops[0], ops[1]);
     else if (word == QLatin1String("filetime"))
-        commandFiletime(arguments);
+        commandFiletime(ops[0], ops[1], ops[2]);
     else if (word == QLatin1String("screensafe"))
-        commandScreensafe(arguments);
+        commandScreensafe(ops[0], ops[1]);
     else if (word == QLatin1String("attrib"))
-        commandAttrib(arguments, fileFlag);
+        commandAttrib(ops[0], ops[1], fileFlag);
     else if (word == QLatin1String("rd"))
-        commandRd(arguments);
+        commandRd(ops[0]);
     else if (word == QLatin1String("md"))
-        commandMd(arguments);
+        commandMd(ops[0]);
     else if (word == QLatin1String("del"))
-        commandDel(arguments);
+        commandDel(ops[0]);
     else if (word == QLatin1String("return"))
-        commandReturn(arguments, fileFlag);
+        commandReturn(ops[0], fileFlag);
     else if (word == QLatin1String("norecycled"))
-        commandRecycled(arguments, fileFlag, false);
+        commandRecycled(ops[0], fileFlag, false);
     else if (word == QLatin1String("recycled"))
-        commandRecycled(arguments, fileFlag, true);
+        commandRecycled(ops[0], fileFlag, true);
     else if (word == QLatin1String("ren"))
-        commandRen(arguments, fileFlag);
+        commandRen(ops[0], ops[1], fileFlag);
     else if (word == QLatin1String("move"))
-        commandMove(arguments, fileFlag);
+        commandMove(ops[0], ops[1], fileFlag);
     else if (word == QLatin1String("copy"))
-        commandCopy(arguments, fileFlag);
+        commandCopy(ops[0], ops[1], fileFlag);
     else if (word == QLatin1String("filecont"))
-        commandFilecont(arguments);
+        commandFilecont(ops[0], ops[1]);
 }
 
 } // namespace nv

@@ -2,35 +2,10 @@
 
 namespace nv {
 
-namespace {
-
-QString expandLineMark(const QString& text)
-{
-    return text == QLatin1String("^p") ? QStringLiteral("\r\n") : text;
-}
-
-int lastSeparator(const QString& path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
-} // namespace
-
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement,
                    bool caseInsensitive)
 {
-    const QString f = expandLineMark(find);
-    const QString r = expandLineMark(replacement);
-    if (f.isEmpty())
-        return text;
-    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    QString out = text;
-    qsizetype at = out.indexOf(f, 0, cs);
-    while (at >= 0) {
-        out.replace(at, f.size(), r);
-        at = out.indexOf(f, at + r.size(), cs);
-    }
-    return out;
+    return ReplaceText(text, find, replacement, caseInsensitive ? 1 : 0);
 }
 
 int InStrLast(const QString& find, const QString& text)
@@ -66,25 +41,18 @@ QStringList SplitPair(const QString& text)
 
 QStringList SplitBy(const QString& text, const QString& separator)
 {
-    QStringList out{QString()};
-    if (separator.isEmpty()) {
-        out << TrimBlanks(text);
-        return out;
-    }
-    for (const QString& piece : text.split(separator))
-        out << TrimBlanks(piece);
-    return out;
+    return SplitText(text, separator);
 }
 
 QString GetParentPath(const QString& path)
 {
-    const int at = lastSeparator(path);
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return at < 0 ? QString() : path.left(at);
 }
 
 QString GetFileName(const QString& path)
 {
-    return path.mid(lastSeparator(path) + 1);
+    return FileNameOfPath(path);
 }
 
 } // namespace nv

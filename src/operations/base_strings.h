@@ -3,12 +3,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include "run/text_helpers.h" // TrimBlanks
+#include "run/text_helpers.h" // the shared implementations
 
 namespace nv {
 
-// Replaces every occurrence left to right, resuming after the inserted replacement; "^p" as find
-// or replacement stands for CR LF; an empty find leaves the text unchanged.
+// ReplaceText (run/text_helpers.h) under the component's own name.
 QString ReplaceAll(const QString& text, const QString& find, const QString& replacement,
                    bool caseInsensitive = false);
 // 1-based position of the last occurrence; 1 - length of find when there is none.
@@ -18,10 +17,12 @@ QString TrimCrLf(const QString& text);
 // Two entries: [0] the trimmed text up to and including the first blank, [1] the trimmed rest;
 // both empty unless that blank is at position 2 or later.
 QStringList SplitPair(const QString& text);
-// Entry 0 empty, entries 1.. the trimmed pieces between separators.
+// SplitText under the component's own name: entry 0 empty, entries 1.. the trimmed pieces.
 QStringList SplitBy(const QString& text, const QString& separator);
-// Text before / after the last separator ("\" or "/"): parent empty and name whole when none.
+// Text before the last separator ("\" or "/"), empty when there is none. Unlike FolderOfPath it
+// keeps doubled separators and gives no current folder: a bare name has no parent to create.
 QString GetParentPath(const QString& path);
+// FileNameOfPath under the component's own name.
 QString GetFileName(const QString& path);
 
 } // namespace nv

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
+#include "run/system_formats.h"
 
 namespace nv {
 
@@ -18,8 +19,7 @@ QString join(const QString& folder, const QString& name) { return folder + QLati
 void traceStamped(const QString& message)
 {
     const QDateTime now = clock().now();
-    winopTrace(message + now.toString(QStringLiteral("H:mm:ss")) + QStringLiteral("  ")
-               + now.toString(QStringLiteral("yyyy-M-d")));
+    winopTrace(message + LongTimeText(now.time()) + QStringLiteral("  ") + ShortDateText(now.date()));
 }
 
 } // namespace
@@ -35,8 +35,10 @@ bool Base::Delcopy(const QString& source, const QString& target)
 {
     const bool copying = !target.isEmpty();
     bool ok = true;
+    if (!copying && refusedAsProtected(source))
+        return false;
     try {
-        if (copying && !exists(target, SearchClass::FolderHidden))
+        if (copying && !existsAsWritten(target, SearchClass::FolderHidden))
             createFolder(target);
         const QStringList files = findEntries(join(source, QStringLiteral("*")), SearchClass::Hidden);
         for (const QString& name : files) {
@@ -92,9 +94,9 @@ bool Base::Delcopy(const QString& source, const QString& target)
 
         if (copying) {
             // The folder's own flags come last: a read-only folder would refuse its files here.
-            if (exists(source, SearchClass::FolderHidden) || isFolder(source))
+            if (existsAsWritten(source, SearchClass::FolderHidden) || isFolder(source))
                 setAttributes(target, getAttributes(source) & (attr::Hidden | attr::ReadOnly));
-        } else if (exists(source, SearchClass::FolderHidden) || isFolder(source)) {
+        } else if (existsAsWritten(source, SearchClass::FolderHidden) || isFolder(source)) {
             setAttributes(source, attr::Normal);
             removeFolder(source);
         }

@@ -36,7 +36,7 @@ void writeTextFile(const QString& path, const QString& content)
 void Base::commandRd(const QString& path)
 {
     winopTrace(QStringLiteral("正在评删除目录操作......"));
-    if (!isRootedPath(path) || !exists(path, SearchClass::Folder))
+    if (!isRootedPath(path) || !existsAsWritten(path, SearchClass::Folder) || refusedAsProtected(path))
         return;
     attempt([&] { removeFolder(path); });
 }
@@ -44,7 +44,7 @@ void Base::commandRd(const QString& path)
 void Base::commandMd(const QString& path)
 {
     winopTrace(QStringLiteral("正在评建立文件夹操作......"));
-    if (!isRootedPath(path) || exists(path, SearchClass::Folder))
+    if (!isRootedPath(path) || existsAsWritten(path, SearchClass::Folder))
         return;
     MakePath(path);
 }
@@ -52,7 +52,7 @@ void Base::commandMd(const QString& path)
 void Base::commandDel(const QString& path)
 {
     winopTrace(QStringLiteral("正在评删除文件操作......"));
-    if (!isRootedPath(path) || !exists(path, SearchClass::Normal))
+    if (!isRootedPath(path) || !existsAsWritten(path, SearchClass::Normal))
         return;
     winopTrace(QStringLiteral("删除了"));
     attempt([&] { deleteFile(path); });
@@ -63,11 +63,11 @@ void Base::commandReturn(const QString& path, bool fileFlag)
     if (!isRootedPath(path))
         return;
     if (fileFlag) {
-        if (exists(path, SearchClass::ReadOnlyHidden))
+        if (existsAsWritten(path, SearchClass::ReadOnlyHidden))
             return;
         MakePath(GetParentPath(path));
         attempt([&] { writeTextFile(path, path); });
-    } else if (!exists(path, SearchClass::FolderReadOnlyHidden)) {
+    } else if (!existsAsWritten(path, SearchClass::FolderReadOnlyHidden)) {
         MakePath(path);
     }
 }
@@ -76,37 +76,30 @@ void Base::commandRecycled(const QString& path, bool fileFlag, bool toTrash)
 {
     if (!isRootedPath(path))
         return;
-    const bool present = fileFlag ? exists(path, SearchClass::HiddenSystem)
-                                  : exists(path, SearchClass::FolderHidden);
+    const bool present = fileFlag ? existsAsWritten(path, SearchClass::HiddenSystem)
+                                  : existsAsWritten(path, SearchClass::FolderHidden);
     if (present)
         fBooFileCopyMove(path, QString(), 0, toTrash);
 }
 
-void Base::commandFilecont(const QString& arguments)
+void Base::commandFilecont(const QString& file, const QString& content)
 {
     winopTrace(QStringLiteral("正在生成文件内容操作......"));
-    const QStringList parts = SplitPair(arguments);
-    const QString& file = parts[0];
     if (!isRootedPath(file))
         return;
     MakePath(GetPathName(file));
-    attempt([&] { writeTextFile(file, parts[1]); });
+    attempt([&] { writeTextFile(file, content); });
 }
 
-void Base::commandScreensafe(const QString& arguments)
+void Base::commandScreensafe(const QString& name, const QString& secondsText)
 {
-    const QStringList parts = SplitBy(arguments, QStringLiteral(" "));
-    const QString name = parts.value(1);
-    const int32_t seconds = conventionNumber32(Val(parts.value(2)));
+    const int32_t seconds = conventionNumber32(Val(secondsText));
     attempt([&] { SetScreenSaver(name, seconds); });
 }
 
-void Base::commandAttrib(const QString& arguments, bool fileFlag)
+void Base::commandAttrib(const QString& path, const QString& tokens, bool fileFlag)
 {
     winopTrace(QStringLiteral("正在处理ATTRIB命令....."));
-    const qsizetype blank = arguments.indexOf(QLatin1Char(' '));
-    const QString path = blank < 0 ? arguments : arguments.left(blank);
-    const QString tokens = blank < 0 ? QString() : arguments.mid(blank + 1);
     if (!isRootedPath(path))
         return;
     if (fileFlag) {
@@ -114,7 +107,7 @@ void Base::commandAttrib(const QString& arguments, bool fileFlag)
         QString parent = ReplaceAll(path, QLatin1Char('\\') + name, QString());
         parent = ReplaceAll(parent, QLatin1Char('/') + name, QString());
         MakePath(parent);
-        if (!exists(path, SearchClass::All))
+        if (!existsAsWritten(path, SearchClass::All))
             attempt([&] { writeTextFile(path, QStringLiteral("s")); });
         setAttribs(path, tokens, false);
     } else {
@@ -163,23 +156,20 @@ void Base::makeStubFile(const QString& path)
     attempt([&] { writeTextFile(path, QStringLiteral("AA")); });
 }
 
-void Base::commandRen(const QString& arguments, bool fileFlag)
+void Base::commandRen(const QString& source, const QString& target, bool fileFlag)
 {
     winopTrace(QStringLiteral("正在评改名的操作......"));
     winopTrace(fileFlag ? QStringLiteral("正在评改文件名的操作......")
                         : QStringLiteral("正在评改目录名的操作......"));
-    const QStringList parts = SplitPair(arguments);
-    const QString& source = parts[0];
-    const QString& target = parts[1];
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+        if (!existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
             return;
-        if (exists(target, SearchClass::Hidden)) {
-            if (exists(source, SearchClass::Hidden))
+        if (existsAsWritten(target, SearchClass::Hidden)) {
+            if (existsAsWritten(source, SearchClass::Hidden))
                 attempt([&] { deleteFile(source); });
-        } else if (exists(source, SearchClass::Hidden)) {
+        } else if (existsAsWritten(source, SearchClass::Hidden)) {
             MakePath(GetPathName(target));
             if (attempt([&] { copyFile(source, target); }))
                 attempt([&] { deleteFile(source); });
@@ -189,28 +179,25 @@ void Base::commandRen(const QString& arguments, bool fileFlag)
         }
         return;
     }
-    if (!exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+    if (!existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
         return;
-    if (!exists(target, SearchClass::Folder))
+    if (!existsAsWritten(target, SearchClass::Folder))
         MakePath(target);
-    if (exists(source, SearchClass::Folder))
+    if (existsAsWritten(source, SearchClass::Folder))
         attempt([&] { removeFolder(source); });
 }
 
-void Base::commandMove(const QString& arguments, bool fileFlag)
+void Base::commandMove(const QString& source, const QString& target, bool fileFlag)
 {
     winopTrace(QStringLiteral("正在评移动文件或文件夹的操作......"));
     winopTrace(fileFlag ? QStringLiteral("正在评改移动文件的操作......")
                         : QStringLiteral("正在评移动文件夹的操作......"));
-    const QStringList parts = SplitPair(arguments);
-    const QString& source = parts[0];
-    const QString& target = parts[1];
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+        if (!existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
             return;
-        if (!exists(source, SearchClass::Hidden))
+        if (!existsAsWritten(source, SearchClass::Hidden))
             makeStubFile(source);
         MakePath(GetPathName(target));
         // The source goes only once its copy is in place, so a failed copy loses nothing.
@@ -218,43 +205,40 @@ void Base::commandMove(const QString& arguments, bool fileFlag)
             attempt([&] { deleteFile(source); });
         return;
     }
-    if (!exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+    if (!existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
         return;
     winopTrace(QStringLiteral("正在准备建立文件夹的操作......") + target);
-    if (!exists(target, SearchClass::Folder))
+    if (!existsAsWritten(target, SearchClass::Folder))
         MakePath(target);
     winopTrace(QStringLiteral("正在删除文件夹的操作......") + source);
-    if (exists(source, SearchClass::Folder)) {
+    if (existsAsWritten(source, SearchClass::Folder) && !refusedAsProtected(source)) {
         attempt([&] { removeFolder(source); });
         Delcopy(source, QString());
     }
 }
 
-void Base::commandCopy(const QString& arguments, bool fileFlag)
+void Base::commandCopy(const QString& source, const QString& target, bool fileFlag)
 {
     winopTrace(QStringLiteral("正在评拷贝的操作......"));
     winopTrace(fileFlag ? QStringLiteral("正在评拷贝文件的操作......")
                         : QStringLiteral("正在评拷贝文件夹的操作......"));
-    const QStringList parts = SplitPair(arguments);
-    const QString& source = parts[0];
-    const QString& target = parts[1];
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (exists(source, SearchClass::Normal) && exists(target, SearchClass::Normal))
+        if (existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
             return;
         MakePath(GetPathName(source));
         MakePath(GetPathName(target));
-        if (!exists(source, SearchClass::Hidden))
+        if (!existsAsWritten(source, SearchClass::Hidden))
             makeStubFile(source);
         attempt([&] { copyFile(source, target); });
         return;
     }
-    if (exists(source, SearchClass::Folder) && exists(target, SearchClass::Folder))
+    if (existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
         return;
-    if (!exists(target, SearchClass::Folder))
+    if (!existsAsWritten(target, SearchClass::Folder))
         MakePath(target);
-    if (!exists(source, SearchClass::Folder))
+    if (!existsAsWritten(source, SearchClass::Folder))
         MakePath(source);
 }
 

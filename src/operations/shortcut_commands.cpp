@@ -3,6 +3,8 @@
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
+#include "operations/folder_guard.h"
+#include "platform/folder_listing.h"
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -25,47 +27,56 @@ void ensureFolder(const QString& folder)
 {
     if (!isFolder(folder))
         QDir().mkpath(nativePath(folder));
+    noteFolderChanged(folder);
+}
+
+QString shortcutTarget(const QString& written, const QString& studentFolder)
+{
+    return expandStudentFolder(ReplaceAll(written, QStringLiteral("^#\\"), studentFolder, true), studentFolder);
 }
 
 } // namespace
 
 // Writes the link and reads it back; a target that does not read back as written is traced.
-bool Base::makeShortcut(const QString& linkFile, const QString& target)
+bool Base::makeShortcut(const QString& linkFile, const QString& target, const QString& writtenTarget)
 {
-    // Targets naming an uninstaller or the like ("un" in any case) get no shortcut.
-    if (target.contains(QLatin1String("un"), Qt::CaseInsensitive))
+    // Targets naming an uninstaller or the like ("un" in any case) get no shortcut. The test
+    // is made on the target as the convention writes it: the student folder's own path
+    // ("/run/...", "/home/arjun/...") is no part of what the author asked for.
+    if (writtenTarget.contains(QLatin1String("un"), Qt::CaseInsensitive))
         return false;
     const bool written = writeShellLink(linkFile, target, targetFolderOf(target));
+    noteFolderChanged(GetPathName(linkFile));
     const std::optional<ShellLink> back = readShellLink(linkFile);
     if (!written || !back || back->target != target)
         winopTrace(QStringLiteral("    *操作错误:快捷方式的目标位置操作有误!"));
     return written;
 }
 
-void Base::carryOutDesktopShortcut(const QString& line)
+void Base::carryOutDesktopShortcut(const ConventionItem& item)
 {
     winopTrace(QStringLiteral("正在获得当前的桌面所在的路径......"));
     const QString desktop = SpecialFolderPath(QStringLiteral("0"));
     winopTrace(QStringLiteral("正在获取快捷方式实际文件名文件的目标地址......"));
-    const qsizetype pipe = line.indexOf(QLatin1Char('|'));
-    if (pipe < 0 || desktop.isEmpty())
+    if (item.target.isEmpty() || desktop.isEmpty())
         return;
-    const QString name = ReplaceAll(line.mid(2, pipe - 2), QStringLiteral(".lnk"), QString(), true);
-    const QString target = TrimBlanks(ReplaceAll(line.mid(pipe + 2), QStringLiteral("#\\"), testPath_));
     ensureFolder(desktop);
-    makeShortcut(desktop + QLatin1Char('\\') + name + QStringLiteral(".lnk"), target);
+    makeShortcut(desktop + QLatin1Char('\\') + item.link + QStringLiteral(".lnk"),
+                 TrimBlanks(shortcutTarget(item.target, testPath_)), item.target);
 }
 
-void Base::carryOutFolderShortcut(const QString& line)
+void Base::carryOutFolderShortcut(const ConventionItem& item)
 {
-    const QString expanded = ReplaceAll(line, QStringLiteral("^#\\"), testPath_, true);
-    const qsizetype pipe = expanded.indexOf(QLatin1Char('|'));
-    if (pipe < 0)
+    if (item.target.isEmpty())
         return;
-    const QString written = TrimBlanks(expanded.left(pipe));
-    const QString target = TrimBlanks(ReplaceAll(expanded.mid(pipe + 2), QStringLiteral("#\\"), testPath_));
+    const QString written = TrimBlanks(ReplaceAll(item.link, QStringLiteral("^#\\"), testPath_, true));
+    const QString target = TrimBlanks(shortcutTarget(item.target, testPath_));
     if (!isRootedPath(written))
         return;
+    if (!staysInFolder(written, testPath_)) {
+        winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:") + item.link);
+        return;
+    }
     if (fileExists(written)) {
         try {
             deleteFile(written);
@@ -78,7 +89,7 @@ void Base::carryOutFolderShortcut(const QString& line)
     const QString fileName = GetFileName(path);
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? fileName : fileName.left(dot);
-    makeShortcut(folder + QLatin1Char('\\') + base + QStringLiteral(".lnk"), target);
+    makeShortcut(folder + QLatin1Char('\\') + base + QStringLiteral(".lnk"), target, item.target);
 }
 
 } // namespace nv

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/folder_listing.h"
 
 #include "platform/dos_attributes.h"
 #include "platform/file_errors.h"
@@ -283,6 +284,13 @@ bool exists(const QString& path, SearchClass cls)
     }
 }
 
+bool existsAsWritten(const QString& path, SearchClass cls)
+{
+    const QString native = nativePath(path);
+    struct stat st;
+    return statEntry(native, st) && classFinds(cls, attributesOf(native, st));
+}
+
 bool isFolder(const QString& path)
 {
     struct stat st;
@@ -313,6 +321,7 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
             throwFileError(err::PathFileAccess, target);
     }
     copyContent(from, to, target);
+    noteEntryAdded(to);
 
     const QByteArray t = encoded(to);
     if (const std::optional<QByteArray> value = storedValue(from))
@@ -335,6 +344,7 @@ void deleteFile(const QString& path)
         throwFileError(err::PathFileAccess, path);
     if (::unlink(encoded(native).constData()) != 0)
         throwFromErrno(errno, path);
+    noteEntryRemoved(native);
 }
 
 void renameEntry(const QString& source, const QString& target)
@@ -351,13 +361,17 @@ void renameEntry(const QString& source, const QString& target)
         // Only the letter case changes: keep the resolved folder, take the name as given.
         to = to.left(to.lastIndexOf(QLatin1Char('/')) + 1) + splitPattern(target).second;
     }
-    if (::rename(encoded(from).constData(), encoded(to).constData()) == 0)
+    if (::rename(encoded(from).constData(), encoded(to).constData()) == 0) {
+        noteEntryRemoved(from);
+        noteEntryAdded(to);
         return;
+    }
     const int e = errno;
     if (e == EXDEV && !S_ISDIR(src.st_mode)) {
         copyFile(source, target, false);
         if (::unlink(encoded(from).constData()) != 0)
             throwFromErrno(errno, source);
+        noteEntryRemoved(from);
         return;
     }
     throwFromErrno(e == ENOENT ? EACCES : e, target);
@@ -368,12 +382,15 @@ void createFolder(const QString& path)
     const QString native = nativePath(path);
     if (::mkdir(encoded(native).constData(), 0777) != 0)
         throwFileError(err::PathFileAccess, path);
+    noteEntryAdded(native);
 }
 
 void removeFolder(const QString& path)
 {
-    if (::rmdir(encoded(nativePath(path)).constData()) != 0)
+    const QString native = nativePath(path);
+    if (::rmdir(encoded(native).constData()) != 0)
         throwFileError(err::PathFileAccess, path);
+    noteEntryRemoved(native);
 }
 
 void removeTree(const QString& path)
@@ -382,6 +399,7 @@ void removeTree(const QString& path)
     if (native == QLatin1String("/"))
         return;
     removeTreeNative(encoded(native));
+    noteFolderChanged(path);
 }
 
 qint64 fileLength(const QString& path)

@@ -43,6 +43,9 @@ enum class SearchClass {
 QStringList findEntries(const QString& pattern, SearchClass cls);
 // Whether the exact path exists under the class. Never throws.
 bool exists(const QString& path, SearchClass cls);
+// Whether an entry of exactly this name exists under the class: "*" and "?" are taken as written,
+// as the file functions that then act on the name take them. Never throws.
+bool existsAsWritten(const QString& path, SearchClass cls);
 bool isFolder(const QString& path);     // never throws
 bool fileExists(const QString& path);   // any entry that is not a folder; never throws
 

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
 #include "platform/settings.h"
+#include "platform/folder_listing.h"
+
+#include <QHash>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,9 +29,107 @@ bool entryExists(const QString& nativeFullPath)
     return ::lstat(QFile::encodeName(nativeFullPath).constData(), &st) == 0;
 }
 
+// Listings kept while a FolderListingScope lives: case-folded name -> names in the folder.
+struct FolderListing {
+    struct timespec modified {};
+    QHash<QString, QStringList> names;
+};
+std::mutex listingMutex;
+int listingScopes = 0;
+QHash<QString, FolderListing> listings;
+
+bool modifiedAt(const QString& folder, struct timespec& when)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData(), &st) != 0)
+        return false;
+    when = st.st_mtim;
+    return true;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::optional<QString> smallest(const QStringList& names)
+{
+    if (names.isEmpty())
+        return std::nullopt;
+    return *std::min_element(names.begin(), names.end());
+}
+
+// Caller holds listingMutex.
+FolderListing* keptListing(const QString& folder)
+{
+    struct timespec now {};
+    if (!modifiedAt(folder, now)) {
+        listings.remove(folder);
+        return nullptr;
+    }
+    auto it = listings.find(folder);
+    if (it != listings.end() && sameTime(it->modified, now))
+        return &*it;
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+    if (!dir)
+        return nullptr;
+    FolderListing listing;
+    listing.modified = now;
+    while (dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        listing.names[name.toCaseFolded()] << name;
+    }
+    ::closedir(dir);
+    return &*listings.insert(folder, std::move(listing));
+}
+
+std::optional<QString> findIgnoringCaseUncached(const QString& folder, const QString& wanted);
+
 // The name under which `wanted` exists in `folder` with letter case ignored. Several names that
 // differ only in case are possible on Linux; the smallest one is taken so the choice is stable.
 std::optional<QString> findIgnoringCase(const QString& folder, const QString& wanted)
+{
+    {
+        std::lock_guard lock(listingMutex);
+        if (listingScopes > 0) {
+            if (FolderListing* listing = keptListing(folder))
+                return smallest(listing->names.value(wanted.toCaseFolded()));
+        }
+    }
+    return findIgnoringCaseUncached(folder, wanted);
+}
+
+// Splits a native path into its folder and name.
+std::pair<QString, QString> folderAndName(const QString& nativeFullPath)
+{
+    const qsizetype slash = nativeFullPath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QDir::currentPath(), nativeFullPath};
+    return {slash == 0 ? QStringLiteral("/") : nativeFullPath.left(slash), nativeFullPath.mid(slash + 1)};
+}
+
+void followEntry(const QString& nativeFullPath, bool added)
+{
+    std::lock_guard lock(listingMutex);
+    if (listingScopes == 0 || listings.isEmpty())
+        return;
+    const auto [folder, name] = folderAndName(nativeFullPath);
+    auto it = listings.find(folder);
+    if (it == listings.end())
+        return;
+    struct timespec now {};
+    if (!modifiedAt(folder, now)) {
+        listings.erase(it);
+        return;
+    }
+    QStringList& names = it->names[name.toCaseFolded()];
+    names.removeAll(name);
+    if (added)
+        names << name;
+    it->modified = now;
+}
+
+std::optional<QString> findIgnoringCaseUncached(const QString& folder, const QString& wanted)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
     if (!dir)
@@ -83,6 +184,28 @@ QString executableFolder()
 }
 
 } // namespace
+
+FolderListingScope::FolderListingScope()
+{
+    std::lock_guard lock(listingMutex);
+    ++listingScopes;
+}
+
+FolderListingScope::~FolderListingScope()
+{
+    std::lock_guard lock(listingMutex);
+    if (--listingScopes == 0)
+        listings.clear();
+}
+
+void noteFolderChanged(const QString&)
+{
+    std::lock_guard lock(listingMutex);
+    listings.clear();
+}
+
+void noteEntryAdded(const QString& nativeFullPath) { followEntry(nativeFullPath, true); }
+void noteEntryRemoved(const QString& nativeFullPath) { followEntry(nativeFullPath, false); }
 
 QString nativePath(const QString& pathText)
 {

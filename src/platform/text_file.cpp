@@ -1,4 +1,5 @@
 #include "platform/text_file.h"
+#include "platform/folder_listing.h"
 
 #include "platform/file_errors.h"
 #include "platform/paths.h"
@@ -35,6 +36,7 @@ void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenM
         && !(st.st_mode & S_IWUSR);
     if (readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
         throwFileError(err::PathFileAccess, pathText);
+    noteEntryAdded(f.fileName());
 }
 
 QByteArray encodeLines(const QStringList& lines)

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/folder_listing.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ QString moveToTrash(const QString& path)
     QString trashed;
     if (!QFile::moveToTrash(native, &trashed))
         return {};
+    noteFolderChanged(path);
     if (QDir::isAbsolutePath(trashed))
         return trashed;
     // A trash in the current folder is no trash: put the entry back and report failure.

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "run/program_exit.h"
 #include "run/run_state.h"
+#include "run/system_formats.h"
 
 #include <exception>
 
@@ -71,11 +72,8 @@ void RunTraceLog(const QString& text)
 
 void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
 {
-    // The time stamp uses the short date and long time formats of a Chinese system:
-    // "yyyy/M/d" and "H:mm:ss".
     const QDateTime now = clock().now();
-    QString record = u'[' + now.toString(QStringLiteral("yyyy/M/d")) + u' '
-                     + now.toString(QStringLiteral("H:mm:ss")) + u']';
+    QString record = u'[' + ShortDateText(now.date()) + u' ' + LongTimeText(now.time()) + u']';
     if (!functionName.isEmpty())
         record += QStringLiteral(" 函数名:[") + functionName + u']';
     record += QStringLiteral("\r\n") + QString::number(kind) + u' ' + text;

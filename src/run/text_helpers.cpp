@@ -90,28 +90,27 @@ QStringList SplitFields(const QString& text, const QString& delimiter)
 
 QString ParentFolder(const QString& path)
 {
+    if (!path.contains(u'\\') && !path.contains(u'/'))
+        return QDir::currentPath();
+    QString folder = FolderOfPath(path);
+    folder.replace(u'/', u'\\');
+    return folder;
+}
+
+QString FolderOfPath(const QString& path)
+{
     QString p = path;
     p.replace(u'/', u'\\');
-    const int len = int(p.size());
-    int n = 0; // 1-based count of characters kept
-    const int firstBackslash = int(p.indexOf(u'\\'));
-    if (firstBackslash >= 0 && firstBackslash == len - 1) {
-        if (len > 1)
-            n = len - 1;
-    } else {
-        n = int(p.lastIndexOf(u'\\')) + 1;
-    }
-    QString result;
-    if (n < 1) {
-        result = QDir::currentPath();
-    } else {
-        result = p.left(n);
-        if (result.endsWith(u':'))
-            result += u'\\';
-    }
-    if (result.endsWith(u'\\'))
-        result.chop(1);
-    return result;
+    const qsizetype last = p.lastIndexOf(u'\\');
+    if (last < 0)
+        return QDir::currentPath();
+    if (last == p.size() - 1 && p.indexOf(u'\\') == last)
+        return path.left(last);
+    QString folder = p.left(last);
+    while (folder.endsWith(u'\\'))
+        folder.chop(1);
+    // The caller's own separators stay: a Linux folder stays readable as written.
+    return path.left(folder.size());
 }
 
 QStringList SplitText(const QString& text, const QString& delimiter)
@@ -230,7 +229,7 @@ QStringList SplitUnescaped(const QString& text, const QString& separator, const 
 
 QString FileNameOfPath(const QString& path)
 {
-    return path.mid(path.lastIndexOf(u'\\') + 1);
+    return path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1);
 }
 
 int16_t CountEscapedPieces(const QString& text, const QString& separator, const QString& escape)

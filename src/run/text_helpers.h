@@ -14,6 +14,9 @@ QStringList SplitFields(const QString& text, const QString& delimiter);
 // The folder above a path text, with backslashes, without a trailing backslash; a root gives the
 // bare drive ("C:"); a path without any backslash gives the current folder.
 QString ParentFolder(const QString& path);
+// The same folder keeping the text's own separators ("/" counts as "\"): "C:\a\b.txt" gives
+// "C:\a", "/home/u/ks\A\f" gives "/home/u/ks\A", "C:\" gives "C:", "name" the current folder.
+QString FolderOfPath(const QString& path);
 
 // Like SplitFields with a delimiter of any length and no entry limit.
 QStringList SplitText(const QString& text, const QString& delimiter);
@@ -33,7 +36,7 @@ QString CollapseDoubled(const QString& text, QChar ch);
 QStringList SplitEscaped(const QString& text, const QString& separator, const QString& escape);
 // The same split; each piece goes through CollapseDoubled, and there is no trailing "@" rule.
 QStringList SplitUnescaped(const QString& text, const QString& separator, const QString& escape);
-// The part after the last backslash, or the whole text.
+// The part after the last backslash (or "/"), or the whole text.
 QString FileNameOfPath(const QString& path);
 // 0 for an empty text, else 1 + the number of separators SplitEscaped splits at.
 int16_t CountEscapedPieces(const QString& text, const QString& separator, const QString& escape);

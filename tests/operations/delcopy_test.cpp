@@ -1,4 +1,5 @@
 // Delcopy: copying and deleting folder trees, and its failure lines in the run trace.
+#include "run/logs.h"
 #include "winop_fixture.h"
 
 #include "platform/file_system.h"
@@ -56,8 +57,24 @@ TEST_F(WinopTest, DelcopyRefusesAFiftyFirstSubfolder)
     EXPECT_TRUE(t[0].startsWith(QStringLiteral("错误产生于Delcopy函数：  9:30:00  "))) << t[0].toStdString();
     EXPECT_TRUE(t[1].startsWith(QStringLiteral("错误号为：9  "))) << t[1].toStdString();
     EXPECT_TRUE(t[2].startsWith(QStringLiteral("错误描述为：下标越界  "))) << t[2].toStdString();
-    EXPECT_TRUE(t[2].endsWith(QStringLiteral("2026-1-1")));
+    EXPECT_TRUE(t[2].endsWith(QStringLiteral("  2026/1/1"))) << t[2].toStdString();
     EXPECT_TRUE(hasFolder("S/d51")); // nothing of the source is lost
+}
+
+// One system short date: the error lines of Delcopy and the records of sReturn.Log agree.
+TEST_F(WinopTest, DelcopyDatesItsErrorLinesAsTheRecordLogDoes)
+{
+    for (int i = 1; i <= 51; ++i)
+        QDir().mkpath(path(QStringLiteral("S/d%1").arg(i)));
+    EXPECT_FALSE(Base().Delcopy(ks + "\\S", ks + "\\T"));
+    ReturnLog(2, QStringLiteral("x"));
+    const QStringList record = readLines(program + QStringLiteral("/sReturn.Log"));
+    ASSERT_FALSE(record.isEmpty());
+    const QString date = record[0].mid(1).section(QLatin1Char(' '), 0, 0);
+    const QStringList t = trace();
+    ASSERT_EQ(t.size(), 3);
+    for (const QString& line : t)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("  ") + date)) << line.toStdString() << " vs " << date.toStdString();
 }
 
 TEST_F(WinopTest, DelcopyTakesFiftySubfolders)
