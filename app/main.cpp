@@ -2,6 +2,7 @@
 // text. The windows and steps after start-up are wired in makeHooks().
 #include "data/jet_import.h"
 #include "grading/grading_app.h"
+#include "operation_grading/office_operation_grader.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     nv::installJetImport(); // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);
+    nv::InstallOperationGrader(std::make_unique<nv::OfficeOperationGrader>());
 
     return nv::Main(parsed.commandLine, makeHooks());
 }
