@@ -1,11 +1,11 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
 #include "data/jet_import.h"
-#include "grading/grading_app.h"
-#include "operation_grading/office_operation_grader.h"
+#include "grading_app.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
+#include "run/run_context.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
@@ -15,12 +15,14 @@
 
 namespace {
 
-// What follows start-up: the report (which grades the paper), answer generation of a "create"
-// run and the manual-start window.
-nv::StartupHooks makeHooks()
+// What follows start-up on the run: the report (which grades the paper), answer generation of a
+// "create" run and the manual-start window.
+nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
 {
     nv::StartupHooks hooks;
-    hooks.ShowReport = [] { return nv::RunGradingAndReport(); };
+    hooks.ShowReport = [&run, options] {
+        return nv::RunGradingAndReport(run, nullptr, options.resultJsonPath);
+    };
     return hooks;
 }
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv)
     nv::installJetImport(); // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);
-    nv::InstallOperationGrader(std::make_unique<nv::OfficeOperationGrader>());
 
-    return nv::Main(parsed.commandLine, makeHooks());
+    nv::RunContext run;
+    return nv::Main(parsed.commandLine, run, makeHooks(run, parsed.options));
 }

@@ -1,5 +1,5 @@
 // Start-up of a run: reads the run parameters, settles the exam grade level, logs and splits the
-// command line into the run state, opens analysis.mdb, reads the settings of info.mdb, then hands
+// command line into the run, opens analysis.mdb, reads the settings of info.mdb, then hands
 // over to the report (or, with fewer than five fields, to the password-guarded manual start).
 #pragma once
 #include <QString>
@@ -20,8 +20,11 @@ struct StartupHooks {
     std::function<std::optional<QString>()> AskPassword;
 };
 
-// Runs start-up on the command-line text; returns the program's exit code (see program_exit.h).
-int Main(const QString& commandLine, const StartupHooks& hooks);
+class RunContext;
+
+// Runs start-up on the command-line text into the run; returns the program's exit code (see
+// program_exit.h). The hooks reach the same run through what they were built with.
+int Main(const QString& commandLine, RunContext& run, const StartupHooks& hooks);
 
 // The exam grade level built into the program (string 101), or the exam client's when that is
 // not a number; 0 when nothing is found.

@@ -1,0 +1,63 @@
+#include "grading_app.h"
+#include "grading/grading_pass.h"
+#include "grading/hand_in.h"
+#include "grading/progress_sink.h"
+#include "grading/report_view.h"
+#include "operation_grading/office_operation_grader.h"
+#include "run/program_exit.h"
+#include "run/run_context.h"
+#include "run/shell_helpers.h"
+#include "run/x_paras.h"
+#include <cstdio>
+
+namespace nv {
+
+namespace {
+
+PassParameters FromXParas(RunContext& run)
+{
+    const ClsXParas& paras = run.XParas();
+    PassParameters p;
+    p.IsDemo = paras.IsDemo();
+    p.IsOperation = paras.IsOperation();
+    p.SubjectCode = paras.SubjectCode();
+    return p;
+}
+
+} // namespace
+
+int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
+{
+    ProgressSink silent;
+    ReportView noWindow;
+    OfficeOperationGrader programs; // the grader programs of the program folder
+    OperationGrader& grader = operations ? *operations : programs;
+    const ExamClientSender send = X11ExamClientSender();
+
+    PassHooks hooks;
+    hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    GradingPass* current = nullptr;
+    bool handedIn = false;
+    hooks.handUp = [&](const PassResult& result) {
+        handedIn = true;
+        HandUp(*current, result, send, resultJsonPath);
+    };
+    GradingPass pass(run, silent, noWindow, grader, FromXParas(run), std::move(hooks));
+    current = &pass;
+    try {
+        const PassResult result = pass.run();
+        if (handedIn)
+            return exitcode::Completed;
+        // The report was asked for; without a report window the summary goes to standard output
+        // and the run hands in as the window's close would.
+        std::fprintf(stdout, "%s\n", HandInText(result.HandInSummary).toUtf8().constData());
+        std::fflush(stdout);
+        HandUp(pass, result, send, resultJsonPath);
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+    return exitcode::Completed;
+}
+
+} // namespace nv
