@@ -127,7 +127,7 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
     try {
         Database& db = gradingDatabase(ctx);
         const OperationRunInputs in = OperationInputs(ctx);
-        const CipherFlags ciphered = cipherFlagsOf(db);
+        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         state.QuestionRows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
                                               + QString::number(typeId));
         Recordset& rows = *state.QuestionRows;

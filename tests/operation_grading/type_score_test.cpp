@@ -5,7 +5,6 @@
 #include "operation_paper.h"
 #include "grading/type_dispatch.h"
 #include "operation_grading/ping_info.h"
-#include "run/run_state.h"
 
 namespace nv::test {
 namespace {
