@@ -17,10 +17,10 @@ TEST(UndecipherableFullMark, OtherQuestionsAreGradedAndTheGraderLogsIt)
     paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set S_Score='10' where I_QuestionNo=6"));
 
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     EXPECT_EQ(paper.storedScore(1), "2");
-    EXPECT_EQ(pass->HandInSummary, "2.|0.|2.");
+    EXPECT_EQ(result.HandInSummary, "2.|0.|2.");
     const QStringList log = paper.logLines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
         return line.contains(QStringLiteral("错误来自SubjectivePing"));
