@@ -11,7 +11,7 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT; [ -n "${KEEP_WORK:-}" ] && echo "work: $work" >&2
 ticket=4112999999010001
 questions=20
 items=10
