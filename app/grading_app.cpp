@@ -1,9 +1,9 @@
 #include "grading_app.h"
 #include "grading/grading_pass.h"
 #include "grading/hand_in.h"
-#include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
+#include "operation_grading/office_operation_grader.h"
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
@@ -26,8 +26,8 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
 {
     ProgressSink silent;
     ReportView noWindow;
-    NoOperationGrader none;
-    OperationGrader& grader = operations ? *operations : none;
+    OfficeOperationGrader programs; // the grader programs of the program folder
+    OperationGrader& grader = operations ? *operations : programs;
     const ExamClientSender send = X11ExamClientSender();
 
     PassHooks hooks;

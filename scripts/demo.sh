@@ -12,6 +12,8 @@ rm -rf "$work"
 mkdir -p "$work"
 "$build/tools/nvscore-sample" build "$here/samples/exam" "$work/exam" >/dev/null
 root=$work/exam
+# The grader programs live in the program folder; the sample ships the Windows-operation one.
+cp "$build/tools/winping" "$root/bin/"
 ks=$root/$ticket.bak
 pf=$root/$ticket
 
@@ -28,6 +30,12 @@ if command -v sqlite3 >/dev/null; then
     echo "Obtained scores (question: score):"
     sqlite3 -separator ': ' "$pf/analysis.mdb" \
         "select i_questionno, s_getscore from tbl_account order by i_questionno" | paste -sd ' ' -
+fi
+if command -v sqlite3 >/dev/null; then
+    echo
+    echo "Error text of the operation questions (m_error):"
+    sqlite3 "$pf/analysis.mdb" \
+        "select '  ' || i_questionno || ': ' || replace(replace(trim(m_error, char(13,10,32)), char(13,10,13,10), char(13,10)), char(13,10), ' / ') from tbl_analysispaper where i_typeid in (4, 5) order by i_questionno"
 fi
 echo
 echo "Result file:   $work/result.json"
