@@ -1,10 +1,12 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
+#include "answers/create_answer.h"
 #include "data/jet_import.h"
 #include "grading/grading_app.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
+#include "run/run_state.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
@@ -20,6 +22,11 @@ nv::StartupHooks makeHooks()
 {
     nv::StartupHooks hooks;
     hooks.ShowReport = [] { return nv::RunGradingAndReport(); };
+    hooks.CreateAnswer = [] {
+        const nv::RunState& rs = nv::runState();
+        nv::RunPackageHost host;
+        nv::CreateAnswer({nv::AnalysisDb().get(), rs.KsPath, rs.PfPath, rs.StudentID, rs.QuestionList, {}}, host);
+    };
     return hooks;
 }
 

@@ -174,7 +174,10 @@ int runStartup(const QString& commandLine, const StartupHooks& hooks)
             rs.HandUpMode = false;
             if (hooks.CreateAnswer)
                 hooks.CreateAnswer();
-            QThread::msleep(CreateAnswerPauseMs);
+            if (hooks.Pause)
+                hooks.Pause(CreateAnswerPauseMs);
+            else
+                QThread::msleep(CreateAnswerPauseMs);
         }
 
         readSwitches(rs, fields);

@@ -12,6 +12,8 @@ namespace nv {
 // The windows and steps that follow start-up; an empty hook ends the run there with code 0.
 struct StartupHooks {
     std::function<void()> CreateAnswer;    // answer generation of a "create" run
+    // Waits the milliseconds (the pause after a "create" run's answer generation). Empty: sleeps.
+    std::function<void(int)> Pause;
     std::function<int()> ShowReport;       // the report window: grades the paper, returns the exit code
     std::function<int()> ShowManualStart;  // the manual-start window
     // Asks the operator for the access password; nullopt when cancelled. Empty: the password prompt

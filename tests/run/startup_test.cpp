@@ -189,9 +189,15 @@ TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
 TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
 {
     QList<int16_t> seenByGeneration{-1};
-    hooks.CreateAnswer = [&] { seenByGeneration = runState().QuestionList; };
+    QStringList steps;
+    hooks.CreateAnswer = [&] {
+        seenByGeneration = runState().QuestionList;
+        steps << QStringLiteral("generate");
+    };
+    hooks.Pause = [&](int ms) { steps << QStringLiteral("pause %1").arg(ms); };
     EXPECT_EQ(Main(line("CREATE,0,1,3|5"), hooks), 0);
     EXPECT_TRUE(seenByGeneration.isEmpty());
+    EXPECT_EQ(steps, (QStringList{"generate", "pause 2000"}));
     EXPECT_FALSE(runState().HandUpMode);
     EXPECT_EQ(runState().QuestionList, (QList<int16_t>{3, 5}));
     EXPECT_EQ(reports, 1);
