@@ -83,8 +83,10 @@ TEST_F(CreateAnswerPackagesTest, RunningTwiceRewritesDocumentsAndAppendsTheLineF
     addRow(24, 5, QStringLiteral("x"), {},
            package({{"WD1.DOC", "word document"}, {"ie.dat", "first\r\nsecond\r\n"}, {"a.spt", "line\r\n"},
                     {"outlook.mdb", "mail store"}}));
+    addRow(11, 26, QStringLiteral("北京#北平@上海"));
     generate();
     generate();
+    EXPECT_EQ(answerOf(11), QStringLiteral("北京@上海"));
     EXPECT_EQ(readFile(student(QStringLiteral("WD1.DOC"))), "word document");
     EXPECT_EQ(studentText(QStringLiteral("ie.dat")), QStringLiteral("first\r\nsecond\r\nfirst\r\nsecond\r\n"));
     EXPECT_EQ(studentText(QStringLiteral("a.spt")), QStringLiteral("line\r\nline\r\n"));

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FillCase{"TwoBlanksWithAlternatives", "北京#北平@上海#申城", "北京@上海"},
                     FillCase{"MarkersInAnyCase", "[ny]Ab C@[YY]d@[Nn]e@[yN]f", "Ab C@d@e@f"},
                     FillCase{"EmptyFirstBlankIsNotFollowedByTheSeparator", "#x@y", "y"},
-                    FillCase{"OneBlank", "甲", "甲"}),
+                    FillCase{"OneBlank", "甲", "甲"},
+                    FillCase{"EscapedSeparatorsStayEscaped", "x\\@y#u@z\\#w\\\\v", "x\\@y@z\\#w\\\\v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerTest, NullStandardAnswerLeavesTheFillInAnswerNull)
