@@ -2,11 +2,11 @@
 // text. The windows and steps after start-up are wired in makeHooks().
 #include "answers/create_answer.h"
 #include "data/jet_import.h"
-#include "grading/grading_app.h"
+#include "grading_app.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
@@ -16,16 +16,17 @@
 
 namespace {
 
-// What follows start-up: the report (which grades the paper), answer generation of a "create"
-// run and the manual-start window.
-nv::StartupHooks makeHooks()
+// What follows start-up on the run: the report (which grades the paper), answer generation of a
+// "create" run and the manual-start window.
+nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
 {
     nv::StartupHooks hooks;
-    hooks.ShowReport = [] { return nv::RunGradingAndReport(); };
-    hooks.CreateAnswer = [] {
-        const nv::RunState& rs = nv::runState();
-        nv::RunPackageHost host;
-        nv::CreateAnswer({nv::AnalysisDb().get(), rs.KsPath, rs.PfPath, rs.StudentID, rs.QuestionList, {}}, host);
+    hooks.ShowReport = [&run, options] {
+        return nv::RunGradingAndReport(run, nullptr, options.resultJsonPath);
+    };
+    hooks.CreateAnswer = [&run] {
+        nv::RunPackageHost host(run.logs);
+        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {}}, host);
     };
     return hooks;
 }
@@ -61,5 +62,6 @@ int main(int argc, char** argv)
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);
 
-    return nv::Main(parsed.commandLine, makeHooks());
+    nv::RunContext run;
+    return nv::Main(parsed.commandLine, run, makeHooks(run, parsed.options));
 }

@@ -5,7 +5,7 @@
 #include "data/score_cipher.h"
 #include "grading/graders.h"
 #include "platform/database.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QTemporaryDir>
 
@@ -18,11 +18,14 @@ constexpr int kQuestions = 500;
 struct Paper {
     QTemporaryDir dir;
     std::unique_ptr<nv::Database> analysis, bank;
+    nv::RunContext run;
     nv::GradingContext ctx;
 
     explicit Paper(bool enciphered)
     {
-        nv::runState().KsPath = dir.path();
+        run.KsPath = dir.path();
+        ctx.logs = &run.logs;
+        ctx.KsPath = dir.path();
         analysis = nv::Database::create(dir.path() + QStringLiteral("/analysis.mdb"));
         nv::createSchema(*analysis, nv::SchemaKind::Analysis);
         bank = nv::Database::create(dir.path() + QStringLiteral("/pbase.mdb"));

@@ -3,7 +3,7 @@
 #include "answers/answer_generation.h"
 
 #include "answers/result_packages.h"
-#include "operation_grading/internet_answer.h"
+#include "answers/internet_answer.h"
 #include "operations/win_cls.h"
 #include "platform/clock.h"
 #include "platform/database.h"

@@ -22,15 +22,21 @@ public:
 };
 
 // The run's log writers; the message goes to "pinglog.log" (no window at this level), window
-// events run through the application's event loop, waits sleep.
+// events run through the application's event loop, waits go through the clock.
+class RunLogs;
+
 class RunPackageHost : public PackageHost {
 public:
+    explicit RunPackageHost(RunLogs& logs) : logs_(logs) {}
     void createlog(int16_t code, const QString& text) override;
     void PingLog(const QString& text) override;
     void RunTraceLog(const QString& text) override;
     void showInformation(const QString& text) override;
     void processEvents() override;
     void wait(int milliseconds) override;
+
+private:
+    RunLogs& logs_;
 };
 
 } // namespace nv

@@ -1,31 +1,31 @@
 // The one place answer generation reaches the run's log writers.
 #include "answers/package_host.h"
 
+#include "platform/clock.h"
 #include "run/logs.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace nv {
 
 void RunPackageHost::createlog(int16_t code, const QString& text)
 {
-    nv::createlog(code, text);
+    logs_.createlog(code, text);
 }
 
 void RunPackageHost::PingLog(const QString& text)
 {
-    nv::PingLog(text);
+    logs_.PingLog(text);
 }
 
 void RunPackageHost::RunTraceLog(const QString& text)
 {
-    nv::RunTraceLog(text);
+    RunLogs::RunTraceLog(text);
 }
 
 void RunPackageHost::showInformation(const QString& text)
 {
-    nv::PingLog(text);
+    logs_.PingLog(text);
 }
 
 void RunPackageHost::processEvents()
@@ -36,7 +36,7 @@ void RunPackageHost::processEvents()
 
 void RunPackageHost::wait(int milliseconds)
 {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    clock().sleep(milliseconds);
 }
 
 } // namespace nv

@@ -4,7 +4,6 @@
 #include "platform/settings.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 
 namespace nv {
 
@@ -22,7 +21,7 @@ std::unique_ptr<Database> OpenReportDb(const QString& pfPath)
     return Database::open(pfPath + QStringLiteral("\\analysis.mdb"));
 }
 
-int16_t GetJiaMiMode(Database& db, const QString& fieldName)
+int16_t GetJiaMiMode(Database& db, const QString& fieldName, RunLogs& logs)
 {
     // The field name is bound rather than spliced into the statement, so a name with a quote in
     // it cannot change the query.
@@ -33,9 +32,7 @@ int16_t GetJiaMiMode(Database& db, const QString& fieldName)
             return 0;
         return CInt(rows->value(QStringLiteral("i_encryptno")));
     } catch (const RunError& e) {
-        runState().LastErrText = QStringLiteral("错误来自GetJiaMiMode") + QStringLiteral("  ")
-                                 + e.description();
-        createlog(static_cast<int16_t>(e.number()), runState().LastErrText);
+        logs.logRunError(QStringLiteral("GetJiaMiMode  "), e);
         return 0;
     }
 }

@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class RunLogs;
+
 // PfPath & "\pbase.mdb", not exclusive, not read-only, connect ";pwd=" & the bank password.
 std::unique_ptr<Database> OpenBankDb(const QString& pfPath);
 // PfPath & "\analysis.mdb" with default options (the report window's second connection).
@@ -15,6 +17,6 @@ std::unique_ptr<Database> OpenReportDb(const QString& pfPath);
 
 // "select * from tbl_encrypt where c_fieldname=?" -> i_encryptno of the first row, 0 without a
 // row. On a run-time error logs ("错误来自GetJiaMiMode" & "  " & description) and returns 0.
-int16_t GetJiaMiMode(Database& db, const QString& fieldName);
+int16_t GetJiaMiMode(Database& db, const QString& fieldName, RunLogs& logs);
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/score_cipher.h"
 #include "platform/run_error.h"
+#include "run/logs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,16 +122,19 @@ QString makeDatabase(const QString& script, const QString& target, const QString
 EncipheredCounts encipherPaper(Database& analysis)
 {
     EncipheredCounts counts;
+    // Building a sample is no run: a lookup error goes to the program folder's log.
+    QString noStudentFolder;
+    RunLogs logs(noStudentFolder);
     if (!analysis.tableExists(QStringLiteral("tbl_encrypt")))
         return counts;
-    if (GetJiaMiMode(analysis, QStringLiteral("s_score")) != 0) {
+    if (GetJiaMiMode(analysis, QStringLiteral("s_score"), logs) != 0) {
         counts.scores += encipherColumns(analysis, QStringLiteral("tbl_AnalysisPaper"),
                                          {QStringLiteral("S_Score"), QStringLiteral("S_GetScore")},
                                          cipher::ScoreMode);
         counts.scores += encipherColumns(analysis, QStringLiteral("tbl_Account"),
                                          {QStringLiteral("S_GetScore")}, cipher::ScoreMode);
     }
-    if (GetJiaMiMode(analysis, QStringLiteral("m_answer")) != 0)
+    if (GetJiaMiMode(analysis, QStringLiteral("m_answer"), logs) != 0)
         counts.answers += encipherColumns(analysis, QStringLiteral("tbl_AnalysisPaper"),
                                           {QStringLiteral("M_TopicAns"), QStringLiteral("M_StudentAnswer")},
                                           cipher::TextMode);

@@ -1,13 +1,13 @@
 // The choice and true/false grader: each question's option mask against the standard mask under
 // the paper's multiple-choice rule, the obtained score stored in s_getscore.
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "grading/choice_fill_ping.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 
 #include <QHash>
 
@@ -81,10 +81,10 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
 {
     try {
         Database& db = gradingDatabase(ctx);
-        GraderTransaction transaction(db);
+        WriteTransaction transaction(db);
         auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
                                      QString::number(typeId));
-        const CipherFlags ciphered = cipherFlagsOf(db);
+        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         const int16_t rule = typeId == kTrueFalseType ? 1 : GetMoreChoiceRule(ctx);
         const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
         ChoiceFillPing rules;
@@ -108,7 +108,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         }
         transaction.commit();
     } catch (const RunError& e) {
-        logGraderError(e, QStringLiteral("NVChoosePing"),
+        ctx.log().logRunError(QStringLiteral("NVChoosePing"), e,
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }

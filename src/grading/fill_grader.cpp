@@ -2,12 +2,12 @@
 // the standard answer, subjective blanks counting toward the mark but earning nothing here; and
 // the marking of subjective questions for the separate subjective grading mode.
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "grading/choice_fill_ping.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 
 namespace nv {
 
@@ -21,10 +21,10 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
 {
     try {
         Database& db = gradingDatabase(ctx);
-        GraderTransaction transaction(db);
+        WriteTransaction transaction(db);
         auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
                                      QString::number(typeId));
-        const CipherFlags ciphered = cipherFlagsOf(db);
+        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         const bool storedRules = db.fieldExists(kPaperTable, kRuleColumn);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
@@ -46,7 +46,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
         }
         transaction.commit();
     } catch (const RunError& e) {
-        logGraderError(e, QStringLiteral("SubjectivePing"),
+        ctx.log().logRunError(QStringLiteral("SubjectivePing"), e,
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }
@@ -55,10 +55,10 @@ bool DealSubjectiveTk(GradingContext& ctx)
 {
     try {
         Database& db = gradingDatabase(ctx);
-        const bool enciphered = cipherFlagsOf(db).answers;
+        const bool enciphered = cipherFlagsOf(db, ctx.log()).answers;
         if (!db.fieldExists(kPaperTable, kMarkColumn))
             db.addField(kPaperTable, kMarkColumn, FieldType::Long, 200);
-        GraderTransaction transaction(db);
+        WriteTransaction transaction(db);
         auto rows = db.openRecordset(QStringLiteral("select * from tbl_AnalysisPaper"));
         for (; !rows->eof(); rows->moveNext()) {
             if (rows->isNull(QStringLiteral("M_TopicAns")))
@@ -72,7 +72,7 @@ bool DealSubjectiveTk(GradingContext& ctx)
         transaction.commit();
         return true;
     } catch (const RunError& e) {
-        logGraderError(e, QStringLiteral("DealSubjectiveTk"));
+        ctx.log().logRunError(QStringLiteral("DealSubjectiveTk"), e);
         return false;
     }
 }

@@ -5,15 +5,14 @@
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 
 namespace nv {
 
-CipherFlags cipherFlagsOf(Database& db)
+CipherFlags cipherFlagsOf(Database& db, RunLogs& logs)
 {
     CipherFlags flags;
-    flags.answers = GetJiaMiMode(db, QStringLiteral("m_answer")) != 0;
-    flags.scores = GetJiaMiMode(db, QStringLiteral("s_score")) != 0;
+    flags.answers = GetJiaMiMode(db, QStringLiteral("m_answer"), logs) != 0;
+    flags.scores = GetJiaMiMode(db, QStringLiteral("s_score"), logs) != 0;
     return flags;
 }
 
@@ -47,39 +46,11 @@ void writeObtainedScore(Recordset& rows, const QString& scoreText, bool encipher
     rows.update();
 }
 
-GraderTransaction::GraderTransaction(Database& db)
+RunLogs& GradingContext::log() const
 {
-    try {
-        db.beginTransaction();
-        db_ = &db;
-    } catch (const RunError&) {
-        // A transaction is already open (the caller's): the writes belong to it.
-    }
-}
-
-GraderTransaction::~GraderTransaction()
-{
-    if (!db_)
-        return;
-    try {
-        db_->commit();
-    } catch (...) {
-    }
-}
-
-void GraderTransaction::commit()
-{
-    if (!db_)
-        return;
-    Database* db = db_;
-    db_ = nullptr;
-    db->commit();
-}
-
-void logGraderError(const RunError& e, const QString& graderName, const QString& suffix)
-{
-    runState().LastErrText = QStringLiteral("错误来自") + graderName + e.description() + suffix;
-    createlog(int16_t(e.number()), runState().LastErrText);
+    if (!logs)
+        throw RunError(91, QStringLiteral("对象变量或 With 块变量未设置: the grading pass has no logs"));
+    return *logs;
 }
 
 Database& gradingDatabase(GradingContext& ctx)

@@ -5,6 +5,7 @@
 #include "grading/grading_context.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
+#include "run/logs.h"
 #include <QString>
 
 namespace nv {
@@ -14,7 +15,7 @@ struct CipherFlags {
     bool answers = false; // m_answer: M_TopicAns, M_StudentAnswer
     bool scores = false;  // s_score: S_Score, S_GetScore
 };
-CipherFlags cipherFlagsOf(Database& db);
+CipherFlags cipherFlagsOf(Database& db, RunLogs& logs);
 
 // An answer text of the current row; Null gives the empty text. Deciphered (text mode) when
 // answers are enciphered.
@@ -27,23 +28,6 @@ float fullMarkOf(const Recordset& rows, bool enciphered);
 QString storedScoreText(const GradingContext& ctx, float obtained);
 // Writes the text into s_getscore of the current row (enciphered in score mode when scores are).
 void writeObtainedScore(Recordset& rows, const QString& scoreText, bool enciphered);
-
-// One transaction around a grader's writes. commit() ends it; when the grader stops early the
-// destructor commits what was written, so rows graded before an error keep their scores. When a
-// transaction is already open on the connection, the grader's writes simply join it.
-class GraderTransaction {
-public:
-    explicit GraderTransaction(Database& db);
-    ~GraderTransaction();
-    void commit();
-
-private:
-    Database* db_ = nullptr;
-};
-
-// Logs an error that stopped a grader: LastErrText = "错误来自" & the grader's name & the error's
-// description & the suffix, written to NVScore.log with the error's number.
-void logGraderError(const RunError& e, const QString& graderName, const QString& suffix = {});
 
 // The grading database of the pass; a RunError (91) when the pass has none open.
 Database& gradingDatabase(GradingContext& ctx);

@@ -5,10 +5,12 @@
 #include "platform/database.h"
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 namespace nv {
 
 class OperationGrader;
+class RunLogs;
 class ProgressSink;
 
 // One entry of the grader table (tbl_pinginfo of gradix.mdb): flag -> grader program.
@@ -27,6 +29,13 @@ struct GradingContext {
     OperationGrader* operationGrader = nullptr;
     ProgressSink* progress = nullptr;
     QString edition;                     // edition comment ("广东版" or empty)
+    RunLogs* logs = nullptr;             // the run's log writers (NVScore.log of the student)
+    QString KsPath;                      // the student folder, with its backslash once logged to
+    QList<int16_t> QuestionList;         // the questions to grade; empty: every question
+    int32_t ExamGrade = 0;               // the exam grade level the operation graders are told
+
+    // The run's log writers; a RunError (91) when the pass was given none.
+    RunLogs& log() const;
 };
 
 } // namespace nv

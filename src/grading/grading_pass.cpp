@@ -1,20 +1,22 @@
 #include "grading/grading_pass.h"
 #include "data/exam_databases.h"
+#include "data/write_transaction.h"
 #include "grading/graders.h"
 #include "grading/operation_grader.h"
 #include "grading/pass_queries.h"
 #include "grading/progress_sink.h"
 #include "grading/score_totals.h"
 #include "grading/type_dispatch.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
+#include "run/attempt.h"
 #include "run/convert.h"
 #include "run/logs.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
-#include <QThread>
+#include "run/run_context.h"
 #include <algorithm>
 
 namespace nv {
@@ -31,14 +33,16 @@ QString EditionComment()
 #endif
 }
 
-GradingPass::GradingPass(ProgressSink& progress, ReportView& view, OperationGrader& operationGrader,
-                         PassParameters parameters, PassHooks hooks)
-    : progress_(progress), view_(view), operationGrader_(operationGrader),
+GradingPass::GradingPass(RunContext& run, ProgressSink& progress, ReportView& view,
+                         OperationGrader& operationGrader, PassParameters parameters, PassHooks hooks)
+    : run_(run), progress_(progress), view_(view), operationGrader_(operationGrader),
       parameters_(parameters), hooks_(std::move(hooks))
 {
     ctx_.operationGrader = &operationGrader_;
     ctx_.progress = &progress_;
     ctx_.edition = EditionComment();
+    ctx_.logs = &run_.logs;
+    order_.useOrderTables = run_.UseOrderTables;
 }
 
 GradingPass::~GradingPass() = default;
@@ -53,62 +57,50 @@ void GradingPass::releaseConnections()
 
 namespace {
 
-Database& GradingDb()
+Database& GradingDb(RunContext& run)
 {
-    if (!AnalysisDb())
+    if (!run.AnalysisDb)
         throw RunError(91, "对象变量未设置: the grading database analysis.mdb is not open");
-    return *AnalysisDb();
+    return *run.AnalysisDb;
 }
-
-QString BankPath() { return runState().PfPath + "\\pbase.mdb"; }
 
 // Builds one type's order copies with each database written once: the rows it changed are kept
 // even when the build fails, as they were without the transaction.
 void BuildOrderInTransactions(QuestionOrder& order, int32_t level, int16_t type, Database& bank,
                               Database& analysis)
 {
-    QList<Database*> open;
-    for (Database* db : {&bank, &analysis}) {
-        try {
-            db->beginTransaction();
-            open << db;
-        } catch (const RunError&) {
-        }
-    }
-    auto commitAll = [&] {
-        for (Database* db : open) {
-            try {
-                db->commit();
-            } catch (const RunError&) {
-            }
-        }
-    };
-    try {
-        order.BuildQuestionOrder(level, type, bank, analysis);
-    } catch (...) {
-        commitAll();
-        throw;
-    }
-    commitAll();
+    WriteTransaction bankWrites(bank);
+    WriteTransaction analysisWrites(analysis);
+    order.BuildQuestionOrder(level, type, bank, analysis);
 }
 
 } // namespace
 
-// Steps 2 to 5: the question-order tables of every type and level of the paper.
+void GradingPass::step(const std::function<void()>& statement)
+{
+    if (!attempt(statement)) {
+        progress_.hideWait();
+        progress_.setBusy(false);
+    }
+}
+
+// The question-order tables of every type and level of the paper, then the bank connection the
+// graders read. Errors here are not the pass's to skip: they reach the caller.
 void GradingPass::prepareOrderTables()
 {
-    auto bank = OpenBankDb(runState().PfPath);
+    Database& grading = GradingDb(run_);
+    auto bank = OpenBankDb(run_.PfPath);
     auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
     view_.widenForScreen();
-    auto types = GradingDb().openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
+    auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
     for (; !types->eof(); types->moveNext()) {
         const int16_t type = CInt(types->value("I_TypeID"));
         if (levels->recordCount() == 0)
             continue;
         for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
             const int32_t level = CLng(levels->value("I_Distin"));
-            if (!order_.CheckOrderTables(level, type, *bank, GradingDb()))
-                BuildOrderInTransactions(order_, level, type, *bank, GradingDb());
+            if (!order_.CheckOrderTables(level, type, *bank, grading))
+                BuildOrderInTransactions(order_, level, type, *bank, grading);
         }
     }
     types->close();
@@ -116,73 +108,124 @@ void GradingPass::prepareOrderTables()
     bank.reset();
     ctx_.bankDb = nullptr;
     bankDb_.reset();
-    if (fileExists(BankPath()))
-        bankDb_ = OpenBankDb(runState().PfPath);
+    if (fileExists(run_.PfPath + "\\pbase.mdb"))
+        bankDb_ = OpenBankDb(run_.PfPath);
     ctx_.bankDb = bankDb_.get();
 }
 
-// Step 9: every "*.log" of the program folder goes; a file that cannot be deleted stays.
+// Opening the pass: databases, order tables, subjective marking and the grader table.
+void GradingPass::open()
+{
+    view_.setButtonVisible(ReportButton::Demo, parameters_.IsDemo);
+    ctx_.analysisDb = &GradingDb(run_);
+    ctx_.KsPath = run_.KsPath;
+    ctx_.QuestionList = run_.QuestionList;
+    ctx_.ExamGrade = run_.ExamGrade;
+    prepareOrderTables();
+    if (run_.SubjectiveMode)
+        DealSubjectiveTk(ctx_);
+    operationGrader_.loadPingInfo(ctx_);
+}
+
+// Every "*.log" of the program folder goes; a file that cannot be deleted stays.
 void GradingPass::deleteProgramLogs()
 {
     const QString folder = programFolder();
     QStringList names;
-    try {
-        names = findEntries(folder + "/*.log", SearchClass::Normal);
-    } catch (const RunError&) {
+    if (!attempt([&] { names = findEntries(folder + "/*.log", SearchClass::Normal); }))
         return;
-    }
-    for (const QString& name : names) {
-        try {
-            deleteFile(folder + "/" + name);
-        } catch (const RunError&) {
-        }
-    }
+    for (const QString& name : names)
+        attempt([&] { deleteFile(folder + "/" + name); });
 }
 
-// Step 11: the paper must be readable, else the program ends.
+// The paper must be readable, else the program ends.
 void GradingPass::checkPaper()
 {
-    const QString query = PaperCheckQuery(runState().QuestionList);
-    try {
-        createlog(1223, query);
-    } catch (const RunError&) {
-    }
-    try {
-        GradingDb().openRecordset(query)->close();
-    } catch (const RunError&) {
-        createlog(9008, "题库出错,无法打开题库");
+    const QString query = PaperCheckQuery(run_.QuestionList);
+    attempt([&] { run_.logs.createlog(1223, query); });
+    if (!attempt([&] { GradingDb(run_).openRecordset(query)->close(); })) {
+        run_.logs.createlog(9008, "题库出错,无法打开题库");
         throw ProgramExit{exitcode::PaperUnreadable};
     }
 }
 
-// Step 28's filling: the list keeps its own bank connection and hides the wait window first.
-void GradingPass::fillReport()
+// Window placement and old program logs are skipped when they fail; the paper check is not.
+void GradingPass::tidyAndCheckPaper()
 {
-    try {
-        ctx_.bankDb = nullptr;
-        bankDb_ = OpenBankDb(runState().PfPath);
-        ctx_.bankDb = bankDb_.get();
-    } catch (const RunError&) {
+    attempt([&] { view_.centreOnScreen(); });
+    attempt([&] { deleteProgramLogs(); });
+    if (run_.HandUpMode)
+        attempt([&] { view_.setButtonVisible(ReportButton::Return, false); });
+    checkPaper();
+}
+
+// The graders: the wait window is up and the keyboard is the one the conventions were written on.
+void GradingPass::dispatch()
+{
+    step([&] { if (hooks_.switchToUsKeyboard) hooks_.switchToUsKeyboard(); });
+    step([&] { progress_.processEvents(); });
+    step([&] { progress_.showWait(); });
+    step([&] { progress_.processEvents(); });
+    step([&] { progress_.setBusy(true); });
+    if (!run_.SubjectiveMode)
+        step([&] { GradeAllTypes(ctx_, run_.QuestionList); });
+}
+
+// The score copy into tbl_account (without it nothing can be handed in), level totals, base score
+// and the hand-in summary.
+void GradingPass::totals(PassResult& result)
+{
+    bool copied = false;
+    step([&] { copied = WriteTongJi(GradingDb(run_), run_.StudentID, run_.logs); });
+    if (!copied) {
+        run_.logs.createlog(9006, "统计出现错误,导致系统异常退出");
+        throw ProgramExit{exitcode::ScoreCopyFailed};
     }
+
+    QString emptyLevels;
+    step([&] { result.Level1Score = LevelTotal(GradingDb(run_), 1, emptyLevels, run_.logs); });
+    step([&] { result.Level2Score = LevelTotal(GradingDb(run_), 2, emptyLevels, run_.logs); });
+    step([&] { result.Level3Score = LevelTotal(GradingDb(run_), 3, emptyLevels, run_.logs); });
+    result.TotalScore = result.Level1Score + result.Level2Score + result.Level3Score;
+    result.TotalScore = result.TotalScore + run_.BaseScore;
+    if (run_.BaseScore > 0)
+        step([&] { AddBaseScore(GradingDb(run_), "tbl_Account", run_.BaseScore, run_.logs); });
+    step([&] {
+        result.HandInSummary =
+            BuildHandInSummary(result.Level1Score, result.Level2Score, result.TotalScore);
+    });
+
+    // The level labels hide when a level has no question at all.
+    emptyLevelsOfTotals_ = emptyLevels;
+}
+
+// The list keeps its own bank connection and hides the wait window first.
+void GradingPass::fillReport(PassResult& result)
+{
+    attempt([&] {
+        ctx_.bankDb = nullptr;
+        bankDb_ = OpenBankDb(run_.PfPath);
+        ctx_.bankDb = bankDb_.get();
+    });
     progress_.hideWait();
     ReportFillOptions options;
-    options.pfPath = runState().PfPath;
-    options.examGrade = runState().ExamGrade;
+    options.pfPath = run_.PfPath;
+    options.examGrade = run_.ExamGrade;
     options.edition = ctx_.edition;
     ReportSums sums;
     try {
-        FillReportGrid(list_, GradingDb(), ReportQuery, options, sums);
+        FillReportGrid(list_, GradingDb(run_), result.ReportQuery, options, sums, run_.logs);
     } catch (...) {
-        FullMarkSum += sums.FullMarkSum;
-        GotScoreSum += sums.GotScoreSum;
+        result.FullMarkSum += sums.FullMarkSum;
+        result.GotScoreSum += sums.GotScoreSum;
         throw;
     }
-    FullMarkSum += sums.FullMarkSum;
-    GotScoreSum += sums.GotScoreSum;
+    result.FullMarkSum += sums.FullMarkSum;
+    result.GotScoreSum += sums.GotScoreSum;
 }
 
-// Step 29: theory and operation subtotals from the filled list.
-void GradingPass::subtotals()
+// Theory and operation subtotals from the filled list.
+void GradingPass::subtotals(PassResult& result)
 {
     static const QStringList objective = {"填空题", "有序题", "是非题", "选择题", "单选题",
                                           "多选题", "单项选择", "多项选择", "单项选择题", "多项选择题"};
@@ -192,177 +235,131 @@ void GradingPass::subtotals()
         const float score = static_cast<float>(Val(list_.text(r, listcol::Obtained)));
         const QString style = list_.text(r, listcol::TypeName);
         if (objective.contains(style)) {
-            ObjectiveSubtotal += score;
-            view_.setLabelCaption(ReportLabel::Objective,
-                                  view_.labelPrefix(ReportLabel::Objective) + Str(ObjectiveSubtotal));
+            result.ObjectiveSubtotal += score;
+            view_.setLabelCaption(ReportLabel::Objective, view_.labelPrefix(ReportLabel::Objective)
+                                                              + Str(result.ObjectiveSubtotal));
             view_.setLabelVisible(ReportLabel::Objective, true);
         } else {
-            OperationSubtotal += score;
-            view_.setLabelCaption(ReportLabel::Operation,
-                                  view_.labelPrefix(ReportLabel::Operation) + Str(OperationSubtotal));
+            result.OperationSubtotal += score;
+            view_.setLabelCaption(ReportLabel::Operation, view_.labelPrefix(ReportLabel::Operation)
+                                                              + Str(result.OperationSubtotal));
             view_.setLabelVisible(ReportLabel::Operation, true);
         }
     }
 }
 
-void GradingPass::run()
+// The report: summary labels, the question list with its subtotals and the score bar.
+void GradingPass::showReport(PassResult& result)
 {
-    RunState& rs = runState();
-
-    // Steps 1 to 7: no error handling of their own.
-    view_.setButtonVisible(ReportButton::Demo, parameters_.IsDemo);
-    ctx_.analysisDb = &GradingDb();
-    prepareOrderTables();
-    if (rs.SubjectiveMode)
-        DealSubjectiveTk(ctx_);
-    operationGrader_.loadPingInfo(ctx_);
-
-    // Steps 8 to 11: a failing statement is skipped.
-    auto skip = [](const auto& statement) {
-        try {
-            statement();
-        } catch (const RunError&) {
-        }
-    };
-    skip([&] { view_.centreOnScreen(); });
-    skip([&] { deleteProgramLogs(); });
-    if (rs.HandUpMode)
-        skip([&] { view_.setButtonVisible(ReportButton::Return, false); });
-    checkPaper();
-
-    // From step 12 on: an error closes the wait window, restores the pointer and the pass goes on.
-    auto step = [this](const auto& statement) {
-        try {
-            statement();
-        } catch (const RunError&) {
-            progress_.hideWait();
-            progress_.setBusy(false);
-        }
-    };
-    step([&] { if (hooks_.switchToUsKeyboard) hooks_.switchToUsKeyboard(); });
-    step([&] { progress_.processEvents(); });
-    step([&] { progress_.showWait(); });
-    step([&] { progress_.processEvents(); });
-    step([&] { progress_.setBusy(true); });
-
-    if (!rs.SubjectiveMode)
-        step([&] { GradeAllTypes(ctx_, rs.QuestionList); });
-
-    bool copied = false;
-    step([&] { copied = WriteTongJi(GradingDb(), rs.StudentID); });
-    if (!copied) {
-        createlog(9006, "统计出现错误,导致系统异常退出");
-        throw ProgramExit{exitcode::ScoreCopyFailed};
-    }
-
-    EmptyLevels.clear();
-    step([&] { Level1Score = LevelTotal(GradingDb(), 1, EmptyLevels); });
-    step([&] { Level2Score = LevelTotal(GradingDb(), 2, EmptyLevels); });
-    step([&] { Level3Score = LevelTotal(GradingDb(), 3, EmptyLevels); });
-    TotalScore = Level1Score + Level2Score + Level3Score;
-    TotalScore = TotalScore + rs.BaseScore;
-    if (rs.BaseScore > 0)
-        step([&] { AddBaseScore(GradingDb(), "tbl_Account", rs.BaseScore); });
-    step([&] { HandInSummary = BuildHandInSummary(Level1Score, Level2Score, TotalScore); });
-
-    if (rs.SubjectiveMode)
-        rs.ShowReport = true;
-    if (!rs.ShowReport) {
-        step([&] { view_.hideWindow(); });
-        if (hooks_.handUp)
-            hooks_.handUp();
-        step([&] { view_.enableTimer1(); });
-        return;
-    }
-
-    // Steps 22 and 23: summary and level labels.
     step([&] {
-        view_.setLabelCaption(ReportLabel::Grade1,
-                              view_.labelPrefix(ReportLabel::Grade1) + LabelNumber(Level1Score));
-        view_.setLabelCaption(ReportLabel::Grade2,
-                              view_.labelPrefix(ReportLabel::Grade2) + LabelNumber(Level2Score));
-        view_.setLabelCaption(ReportLabel::Score,
-                              view_.labelPrefix(ReportLabel::Score) + LabelNumber(TotalScore));
+        view_.setLabelCaption(ReportLabel::Grade1, view_.labelPrefix(ReportLabel::Grade1)
+                                                       + LabelNumber(result.Level1Score));
+        view_.setLabelCaption(ReportLabel::Grade2, view_.labelPrefix(ReportLabel::Grade2)
+                                                       + LabelNumber(result.Level2Score));
+        view_.setLabelCaption(ReportLabel::Score, view_.labelPrefix(ReportLabel::Score)
+                                                      + LabelNumber(result.TotalScore));
     });
     step([&] {
-        if (!rs.ShowGradeLabels || EmptyLevels.contains('2')) {
+        if (!run_.ShowGradeLabels || emptyLevelsOfTotals_.contains('2')) {
             view_.setLabelVisible(ReportLabel::Grade1, false);
             view_.setLabelVisible(ReportLabel::Grade2, false);
         }
     });
-    EmptyLevels.clear();
 
-    // Steps 24 to 26: the report query.
-    ReportQuery = nv::ReportQuery(rs.SubjectiveMode, rs.SubjectiveOnly, rs.QuestionList);
-    if (ReportQueryTakesOrder(rs.SubjectiveMode, rs.SubjectiveOnly))
-        ReportQuery += ReportOrderClause(parameters_.IsOperation, parameters_.SubjectCode);
-    step([&] { createlog(1113, QString::number(parameters_.SubjectCode)); });
-    step([&] { createlog(1113, ReportQuery); });
+    result.ReportQuery = nv::ReportQuery(run_.SubjectiveMode, run_.SubjectiveOnly, run_.QuestionList);
+    if (ReportQueryTakesOrder(run_.SubjectiveMode, run_.SubjectiveOnly))
+        result.ReportQuery += ReportOrderClause(parameters_.IsOperation, parameters_.SubjectCode);
+    step([&] { run_.logs.createlog(1113, QString::number(parameters_.SubjectCode)); });
+    step([&] { run_.logs.createlog(1113, result.ReportQuery); });
 
-    // Steps 27 and 28: the question list.
     step([&] {
         reportRows_.reset();
-        reportDb_ = OpenReportDb(rs.PfPath);
+        reportDb_ = OpenReportDb(run_.PfPath);
     });
-    FullMarkSum = 0;
-    GotScoreSum = 0;
+    result.FullMarkSum = 0;
+    result.GotScoreSum = 0;
     step([&] {
         if (!reportDb_)
             throw RunError(91, "对象变量未设置: ReportDb");
-        reportRows_ = SetupReportGrid(list_, *reportDb_, ReportQuery);
+        reportRows_ = SetupReportGrid(list_, *reportDb_, result.ReportQuery);
     });
-    step([&] { fillReport(); });
+    step([&] { fillReport(result); });
 
-    // Steps 29 to 31: subtotals, total for a listed run, score bar.
-    ObjectiveSubtotal = 0;
-    OperationSubtotal = 0;
-    step([&] { subtotals(); });
-    if (!rs.QuestionList.isEmpty()) {
-        TotalScore = ObjectiveSubtotal + OperationSubtotal;
+    result.ObjectiveSubtotal = 0;
+    result.OperationSubtotal = 0;
+    step([&] { subtotals(result); });
+    // A listed run shows what its questions obtained, not the paper's level totals.
+    if (!run_.QuestionList.isEmpty()) {
+        result.TotalScore = result.ObjectiveSubtotal + result.OperationSubtotal;
         step([&] {
-            view_.setLabelCaption(ReportLabel::Score,
-                                  view_.labelPrefix(ReportLabel::Score) + LabelNumber(TotalScore));
+            view_.setLabelCaption(ReportLabel::Score, view_.labelPrefix(ReportLabel::Score)
+                                                          + LabelNumber(result.TotalScore));
         });
     }
-    step([&] { view_.showScoreBar(FullMarkSum, GotScoreSum); });
+    step([&] { view_.showScoreBar(result.FullMarkSum, result.GotScoreSum); });
+}
 
-    // Steps 32 to 40: clean-up and the report window's final state.
+// Clean-up and the report window's final state: buttons, caption, auto-close.
+void GradingPass::settleWindow(const PassResult& result)
+{
     if (ctx_.ClearRecycleBin && hooks_.emptyRecycledFolder)
         step([&] { hooks_.emptyRecycledFolder(); });
     step([&] { progress_.hideWait(); });
     step([&] { progress_.setBusy(false); });
-    step([&] { view_.setCaption("考生:" + rs.StudentID + "  考生文件夹:" + rs.KsPath); });
+    step([&] { view_.setCaption("考生:" + run_.StudentID + "  考生文件夹:" + run_.KsPath); });
     step([&] {
-        if (rs.SubjectiveMode)
+        if (run_.SubjectiveMode)
             view_.hideWindow();
         else
             view_.showWindow();
     });
     step([&] { view_.resetViewer(); });
     step([&] {
-        view_.setButtonVisible(ReportButton::Return, rs.AllowCreateAnswer);
-        view_.setButtonVisible(ReportButton::Review, rs.AllowCreateAnswer);
+        view_.setButtonVisible(ReportButton::Return, run_.AllowCreateAnswer);
+        view_.setButtonVisible(ReportButton::Review, run_.AllowCreateAnswer);
     });
     step([&] {
+        // The demonstration agent reads the score from the trace and needs a moment to speak it.
         if (fileExists(programFolder() + "/VOVAZ.acs")) {
-            RunTraceLog(Str(GotScoreSum) + "/" + Str(FullMarkSum));
-            if (hooks_.sleep)
-                hooks_.sleep(2000);
-            else
-                QThread::msleep(2000);
+            RunLogs::RunTraceLog(Str(result.GotScoreSum) + "/" + Str(result.FullMarkSum));
+            clock().sleep(2000);
         }
     });
     step([&] {
-        if (rs.ShowPingTime >= 1) {
+        if (run_.ShowPingTime >= 1) {
             view_.setButtonVisible(ReportButton::CreateAnswer, false);
             view_.setButtonVisible(ReportButton::Regrade, false);
             view_.setButtonVisible(ReportButton::Review, false);
             view_.setButtonVisible(ReportButton::Return, false);
-            rs.ShowPingTime = std::min<int16_t>(rs.ShowPingTime, 60);
-            view_.startAutoClose(rs.ShowPingTime * 1000);
+            run_.ShowPingTime = std::min<int16_t>(run_.ShowPingTime, 60);
+            view_.startAutoClose(run_.ShowPingTime * 1000);
         }
     });
     step([&] { view_.enableTimer1(); });
+}
+
+PassResult GradingPass::run()
+{
+    PassResult result;
+    open();
+    tidyAndCheckPaper();
+    dispatch();
+    totals(result);
+
+    // Subjective marking always ends on the report; a silent run hands in at once.
+    if (run_.SubjectiveMode)
+        run_.ShowReport = true;
+    if (!run_.ShowReport) {
+        step([&] { view_.hideWindow(); });
+        if (hooks_.handUp)
+            hooks_.handUp(result);
+        step([&] { view_.enableTimer1(); });
+        return result;
+    }
+    showReport(result);
+    emptyLevelsOfTotals_.clear();
+    settleWindow(result);
+    return result;
 }
 
 } // namespace nv

@@ -1,8 +1,8 @@
 // One grading pass over the paper (what loading the report window runs, and F5 again): question
 // order tables, subjective marking, grader table, paper check, the type dispatch, the score copy,
 // level totals, base score and hand-in summary; then either the hand-in at once or the question
-// list, subtotals and report state. The pass owns the report window's state and talks to the
-// screen only through ProgressSink and ReportView.
+// list, subtotals and report state. The pass reads the run it is given and talks to the screen
+// only through ProgressSink and ReportView.
 #pragma once
 #include "grading/grading_context.h"
 #include "grading/question_list_model.h"
@@ -18,6 +18,7 @@ namespace nv {
 
 class OperationGrader;
 class ProgressSink;
+class RunContext;
 
 // The run parameters the pass reads (RunGradix.xml).
 struct PassParameters {
@@ -26,32 +27,34 @@ struct PassParameters {
     int32_t SubjectCode = 0;
 };
 
+// What a pass leaves for the report window and the hand-in.
+struct PassResult {
+    float Level1Score = 0, Level2Score = 0, Level3Score = 0, TotalScore = 0;
+    float FullMarkSum = 0, GotScoreSum = 0;
+    float ObjectiveSubtotal = 0, OperationSubtotal = 0;
+    QString HandInSummary;
+    QString ReportQuery;
+};
+
 // Calls into other parts of the program; an empty function is skipped.
 struct PassHooks {
     std::function<void()> switchToUsKeyboard;     // SwitchKeyboardLayout 0x04090409
     std::function<void()> emptyRecycledFolder;    // EmptyRecycledFolder
-    std::function<void(int ms)> sleep;            // the pause after the VOVAZ.acs trace
-    std::function<void()> handUp;                 // the hand-in action of the report window
+    // The hand-in action of the report window, for a run that does not show the report.
+    std::function<void(const PassResult&)> handUp;
 };
 
 class GradingPass {
 public:
-    GradingPass(ProgressSink& progress, ReportView& view, OperationGrader& operationGrader,
-                PassParameters parameters, PassHooks hooks);
+    GradingPass(RunContext& run, ProgressSink& progress, ReportView& view,
+                OperationGrader& operationGrader, PassParameters parameters, PassHooks hooks);
     ~GradingPass();
 
-    // Form_Load: one whole pass. Ends the program (ProgramExit) on an unreadable paper or a failed
-    // score copy; a run-time error of the first steps propagates to the caller.
-    void run();
+    // One whole pass (what loading the report window runs). Ends the program (ProgramExit) on an
+    // unreadable paper or a failed score copy; a run-time error while opening propagates.
+    PassResult run();
 
-    // The report window's state after a pass.
-    float Level1Score = 0, Level2Score = 0, Level3Score = 0, TotalScore = 0;
-    float FullMarkSum = 0, GotScoreSum = 0;
-    float ObjectiveSubtotal = 0, OperationSubtotal = 0;
-    QString EmptyLevels;
-    QString HandInSummary;
-    QString ReportQuery;
-
+    RunContext& runContext() { return run_; }
     GradingContext& context() { return ctx_; }
     QuestionListModel& questionList() { return list_; }
     Database* bankDb() { return bankDb_.get(); }
@@ -61,12 +64,22 @@ public:
     void releaseConnections();
 
 private:
+    void open();
     void prepareOrderTables();
+    void tidyAndCheckPaper();
     void deleteProgramLogs();
     void checkPaper();
-    void fillReport();
-    void subtotals();
+    void dispatch();
+    void totals(PassResult& result);
+    void showReport(PassResult& result);
+    void fillReport(PassResult& result);
+    void subtotals(PassResult& result);
+    void settleWindow(const PassResult& result);
+    // A failing window or totals step closes the wait window, restores the pointer, and the
+    // pass goes on.
+    void step(const std::function<void()>& statement);
 
+    RunContext& run_;
     ProgressSink& progress_;
     ReportView& view_;
     OperationGrader& operationGrader_;
@@ -78,6 +91,7 @@ private:
     std::unique_ptr<Database> bankDb_;
     std::unique_ptr<Database> reportDb_;
     std::unique_ptr<Recordset> reportRows_;
+    QString emptyLevelsOfTotals_; // EmptyLevels: levels without any question, read by the labels
 };
 
 // The edition comment: the setting Edition, else the one built into the program; empty by default.

@@ -3,7 +3,7 @@
 #include "grading/result_json.h"
 #include "run/exam_client_link.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 namespace nv {
 
@@ -20,7 +20,7 @@ namespace {
 // Steps shared by both exits: release the databases, then send at raised priority.
 void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text, long message)
 {
-    AnalysisDb().reset();
+    pass.runContext().AnalysisDb.reset();
     pass.context().analysisDb = nullptr;
     pass.releaseConnections();
     RaisedThreadPriority raised;
@@ -30,14 +30,17 @@ void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text,
 
 } // namespace
 
-void HandUp(GradingPass& pass, const ExamClientSender& send, const QString& resultJsonPath)
+void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender& send,
+            const QString& resultJsonPath)
 {
+    RunContext& run = pass.runContext();
     if (!resultJsonPath.isEmpty())
-        WriteResultJson(resultJsonPath, AnalysisDb().get(),
-                        {pass.Level1Score, pass.Level2Score, pass.TotalScore, pass.HandInSummary},
-                        runState().QuestionList);
-    Leave(pass, send, HandInText(pass.HandInSummary), clientmessage::HandIn);
-    if (runState().ManualStart)
+        WriteResultJson(resultJsonPath, run.AnalysisDb.get(),
+                        {result.Level1Score, result.Level2Score, result.TotalScore,
+                         result.HandInSummary},
+                        run.QuestionList, run.logs);
+    Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
+    if (run.ManualStart)
         return;
     throw ProgramExit{exitcode::Completed};
 }

@@ -8,6 +8,7 @@
 namespace nv {
 
 class GradingPass;
+struct PassResult;
 
 // Puts the text on the clipboard and sends the exam client the message.
 using ExamClientSender = std::function<void(const QString& text, long message)>;
@@ -17,9 +18,11 @@ ExamClientSender X11ExamClientSender();
 QString HandInText(const QString& handInSummary); // "交卷|" + summary
 QString ReturnText();                             // "返回"
 
-// HandUp_Click without its window steps. Writes the result file first when a path is given.
-// Throws ProgramExit{Completed}; returns only for a manual start (the caller shows frmStart).
-void HandUp(GradingPass& pass, const ExamClientSender& send, const QString& resultJsonPath = {});
+// HandUp_Click without its window steps: hands in the pass's result. Writes the result file first
+// when a path is given. Throws ProgramExit{Completed}; returns only for a manual start (the caller
+// shows frmStart).
+void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender& send,
+            const QString& resultJsonPath = {});
 // RetrunTest_Click without its window steps. Always throws ProgramExit{Completed}.
 [[noreturn]] void ReturnToExam(GradingPass& pass, const ExamClientSender& send);
 

@@ -13,17 +13,17 @@ QString NoOperationGraderText(int16_t typeId, const QString& testStyle)
     return "[PingTypeScore] 没有安装操作题评分程序: 题型 " + QString::number(typeId) + " " + testStyle;
 }
 
-void NoOperationGrader::gradeType(GradingContext&, int16_t typeId, const QString&,
+void NoOperationGrader::gradeType(GradingContext& ctx, int16_t typeId, const QString&,
                                   const QString& testStyle)
 {
-    createlog(0, NoOperationGraderText(typeId, testStyle));
+    ctx.log().createlog(0, NoOperationGraderText(typeId, testStyle));
 }
 
-PartResult NoOperationGrader::runPartGrader(GradingContext&, const QString&, const QString&,
+PartResult NoOperationGrader::runPartGrader(GradingContext& ctx, const QString&, const QString&,
                                             int16_t typeId, const QString& typeName, int16_t,
                                             int16_t, int16_t, float)
 {
-    createlog(0, NoOperationGraderText(typeId, typeName));
+    ctx.log().createlog(0, NoOperationGraderText(typeId, typeName));
     return {};
 }
 

@@ -1,4 +1,4 @@
-// The statement texts the grading pass builds from the run state: the paper check and the
+// The statement texts the grading pass builds from the run: the paper check and the
 // report query with its order clause. They are logged as written, so their exact text matters.
 #pragma once
 #include <QList>

@@ -3,6 +3,7 @@
 #include "data/score_cipher.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"
+#include "run/attempt.h"
 #include "run/convert.h"
 #include "run/logs.h"
 #include <QColor>
@@ -202,15 +203,6 @@ QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questio
 
 namespace {
 
-// Runs one statement of the filler; a failing one is skipped and the cell stays as it was.
-void Skip(const std::function<void()>& statement)
-{
-    try {
-        statement();
-    } catch (const RunError&) {
-    }
-}
-
 struct AccountRow {
     QVariant distin;
     QVariant recNo;
@@ -219,7 +211,7 @@ struct AccountRow {
 } // namespace
 
 void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString& reportQuery,
-                    const ReportFillOptions& options, ReportSums& sums)
+                    const ReportFillOptions& options, ReportSums& sums, RunLogs& logs)
 {
     auto rs = analysisDb.openRecordset(reportQuery);
     if (rs->recordCount() == 0)
@@ -228,7 +220,7 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
     // Lookups read once for the whole list instead of one query per row; the first row of a
     // question number (or type) is the one a per-row query would have returned.
     QHash<int, AccountRow> accounts;
-    Skip([&] {
+    attempt([&] {
         auto acc = analysisDb.openRecordset("select * from tbl_account");
         for (; !acc->eof(); acc->moveNext()) {
             if (acc->isNull("i_questionno"))
@@ -239,7 +231,7 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
         }
     });
     QHash<int, QString> styles;
-    Skip([&] {
+    attempt([&] {
         auto qt = analysisDb.openRecordset("select * from tbl_questiontype");
         for (; !qt->eof(); qt->moveNext()) {
             if (qt->isNull("i_typeid"))
@@ -249,8 +241,8 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
                 styles.insert(type, qt->text("c_teststyle"));
         }
     });
-    const bool scoresEnciphered = GetJiaMiMode(analysisDb, "s_score") != 0;
-    const bool answersEnciphered = GetJiaMiMode(analysisDb, "m_answer") != 0;
+    const bool scoresEnciphered = GetJiaMiMode(analysisDb, "s_score", logs) != 0;
+    const bool answersEnciphered = GetJiaMiMode(analysisDb, "m_answer", logs) != 0;
     auto score = [&](const QString& field) {
         QString t = rs->text(field);
         if (scoresEnciphered)
@@ -264,15 +256,15 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
         const int row = k + 1;
         if (row >= list.rows())
             list.setRows(row + 1);
-        createlog(1117, rs->text("i_questionno"));
+        logs.createlog(1117, rs->text("i_questionno"));
         std::optional<float> full, got;
         int questionNo = 0;
         int16_t typeId = 0;
-        Skip([&] { questionNo = CLng(rs->value("i_questionno")); });
-        Skip([&] { typeId = CInt(rs->value("I_TypeID")); });
-        Skip([&] { list.setText(row, listcol::QuestionNo, rs->text("i_questionno")); });
+        attempt([&] { questionNo = CLng(rs->value("i_questionno")); });
+        attempt([&] { typeId = CInt(rs->value("I_TypeID")); });
+        attempt([&] { list.setText(row, listcol::QuestionNo, rs->text("i_questionno")); });
         list.setText(row, listcol::ShownNo, QString::number(k));
-        Skip([&] {
+        attempt([&] {
             full = score("s_score");
             list.setText(row, listcol::FullMark, ListScoreText(*full));
             sums.FullMarkSum += *full;
@@ -282,12 +274,12 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
             list.setText(row, listcol::Level, account->distin.toString());
             list.setText(row, listcol::RecNo, account->recNo.toString());
         }
-        Skip([&] {
+        attempt([&] {
             got = score("s_getscore");
             list.setText(row, listcol::Obtained, ListScoreText(*got));
             sums.GotScoreSum += *got;
         });
-        Skip([&] {
+        attempt([&] {
             QString name = styles.value(typeId);
             const QString kind = GetQuestionKindName(analysisDb, options.examGrade, questionNo);
             if (!kind.isEmpty())
@@ -296,11 +288,11 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
                 name = "有序题";
             list.setText(row, listcol::TypeName, name);
         });
-        Skip([&] {
+        attempt([&] {
             list.setText(row, listcol::StandardAnswer,
                          AnswerDisplay(typeId, rs->text("m_topicans"), answersEnciphered));
         });
-        Skip([&] {
+        attempt([&] {
             list.setText(row, listcol::StudentAnswer,
                          AnswerDisplay(typeId, rs->text("m_studentanswer"), answersEnciphered));
         });

@@ -13,6 +13,8 @@
 
 namespace nv {
 
+class RunLogs;
+
 namespace listcol {
 constexpr int QuestionNo = 0, ShownNo = 1, FullMark = 2, Level = 3, Obtained = 4, TypeName = 5,
               StandardAnswer = 6, StudentAnswer = 7, RecNo = 8, Count = 9;
@@ -74,7 +76,7 @@ std::unique_ptr<Recordset> SetupReportGrid(QuestionListModel& list, Database& re
 // FillReportGrid: one row per record of the report query (on AnalysisDb), numbers, marks,
 // type name, answers in display form and colour; adds to the sums. A failing cell is skipped.
 void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString& reportQuery,
-                    const ReportFillOptions& options, ReportSums& sums);
+                    const ReportFillOptions& options, ReportSums& sums, RunLogs& logs);
 
 // The type name shown for a question under an exam grade; empty when the grade names nothing.
 QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questionNo);

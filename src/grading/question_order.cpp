@@ -2,7 +2,7 @@
 
 #include "platform/run_error.h"
 #include "run/convert.h"
-#include "run/run_state.h"
+#include "run/attempt.h"
 
 #include <QHash>
 #include <QSet>
@@ -20,31 +20,27 @@ bool hasTable(Database& db, const QString& name)
     return false;
 }
 
-QString typeQuery(int32_t level, int32_t type)
+QString typeQuery(bool useOrderTables, int32_t level, int32_t type)
 {
-    if (runState().UseOrderTables)
+    if (useOrderTables)
         return QStringLiteral("select * from ls_title where i_typeid=") + QString::number(type);
     return QStringLiteral("select * from ls_title where i_distin=") + QString::number(level)
            + QStringLiteral(" and i_typeid=") + QString::number(type);
 }
 
-void runSkippingFailure(Database& db, const QString& sql)
+// A copy that exists already (or whose source is missing) is kept as it is.
+void createCopy(Database& db, const QString& sql)
 {
-    try {
-        db.execute(sql);
-    } catch (const RunError&) {
-        // The copy exists already (or its source is missing): keep what is there.
-    }
+    attempt([&] { db.execute(sql); });
 }
 
-void addFieldSkippingFailure(Database& db, const QString& table, const QString& field, FieldType type)
+// No such copy, or the column is there already: nothing to add.
+void addColumn(Database& db, const QString& table, const QString& field, FieldType type)
 {
-    try {
+    attempt([&] {
         if (!db.fieldExists(table, field))
             db.addField(table, field, type);
-    } catch (const RunError&) {
-        // No such copy, or the column came in meanwhile: nothing to add.
-    }
+    });
 }
 
 } // namespace
@@ -67,7 +63,7 @@ bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank
         || !bank.fieldExists(QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"))
         || !analysis.fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")))
         return false;
-    auto rows = bank.openRecordset(typeQuery(level, type));
+    auto rows = bank.openRecordset(typeQuery(useOrderTables, level, type));
     for (; !rows->eof(); rows->moveNext())
         if (rows->isNull(QStringLiteral("i_newno")))
             return false;
@@ -76,12 +72,12 @@ bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank
 
 void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
 {
-    runSkippingFailure(bank, QStringLiteral("select * into ls_title from tbl_title order by i_questionno"));
-    runSkippingFailure(bank, QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
-    runSkippingFailure(analysis, QStringLiteral("select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
-    addFieldSkippingFailure(bank, QStringLiteral("ls_title"), QStringLiteral("i_newno"), FieldType::Long);
-    addFieldSkippingFailure(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"), FieldType::Text);
-    addFieldSkippingFailure(analysis, QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno"), FieldType::Long);
+    createCopy(bank, QStringLiteral("select * into ls_title from tbl_title order by i_questionno"));
+    createCopy(bank, QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
+    createCopy(analysis, QStringLiteral("select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
+    addColumn(bank, QStringLiteral("ls_title"), QStringLiteral("i_newno"), FieldType::Long);
+    addColumn(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"), FieldType::Text);
+    addColumn(analysis, QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno"), FieldType::Long);
 }
 
 void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank, Database& analysis)

@@ -42,6 +42,9 @@ public:
 
     const QList<Entry>& orderTable() const { return table_; }
 
+    // UseOrderTables of the run: the display order is the paper's own (default on).
+    bool useOrderTables = true;
+
 private:
     const Entry* entryOf(int32_t oldNo) const;
 

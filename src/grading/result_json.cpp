@@ -30,7 +30,7 @@ QJsonValue ScoreJson(const QString& stored, bool enciphered)
 } // namespace
 
 QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
-                      const QList<int16_t>& questionList)
+                      const QList<int16_t>& questionList, RunLogs& logs)
 {
     QJsonObject root;
     root["level1"] = static_cast<double>(Val(Str(totals.level1)));
@@ -46,7 +46,7 @@ QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
                 styles.insert(CLng(qt->value("i_typeid")), qt->text("c_teststyle"));
     } catch (const RunError&) {
     }
-    const bool enciphered = GetJiaMiMode(analysisDb, "s_score") != 0;
+    const bool enciphered = GetJiaMiMode(analysisDb, "s_score", logs) != 0;
     QJsonArray questions;
     auto rs = analysisDb.openRecordset("select * from tbl_analysispaper order by i_questionno");
     for (; !rs->eof(); rs->moveNext()) {
@@ -69,14 +69,14 @@ QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
 }
 
 void WriteResultJson(const QString& path, Database* analysisDb, const ResultTotals& totals,
-                     const QList<int16_t>& questionList)
+                     const QList<int16_t>& questionList, RunLogs& logs)
 {
     QString problem;
     QByteArray json;
     try {
         if (!analysisDb)
             throw RunError(91, "the grading database is not open");
-        json = ResultJson(*analysisDb, totals, questionList);
+        json = ResultJson(*analysisDb, totals, questionList, logs);
     } catch (const RunError& e) {
         problem = e.description();
     }
@@ -86,7 +86,7 @@ void WriteResultJson(const QString& path, Database* analysisDb, const ResultTota
             problem = file.errorString();
     }
     if (!problem.isEmpty())
-        createlog(75, "[WriteResultJson] " + path + ": " + problem);
+        logs.createlog(75, "[WriteResultJson] " + path + ": " + problem);
 }
 
 } // namespace nv

@@ -9,6 +9,8 @@
 
 namespace nv {
 
+class RunLogs;
+
 struct ResultTotals {
     float level1 = 0;
     float level2 = 0;
@@ -20,10 +22,10 @@ struct ResultTotals {
 // "type":..,"typeName":"..","fullMark":..,"obtained":..}, ...]}, questions in number order; with a
 // question list only the listed ones. Scores are deciphered; an unreadable score is null.
 QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
-                      const QList<int16_t>& questionList);
+                      const QList<int16_t>& questionList, RunLogs& logs);
 
 // Writes the file (replacing it). A failure is logged in the student's log, naming the file.
 void WriteResultJson(const QString& path, Database* analysisDb, const ResultTotals& totals,
-                     const QList<int16_t>& questionList);
+                     const QList<int16_t>& questionList, RunLogs& logs);
 
 } // namespace nv

@@ -1,10 +1,10 @@
 #include "grading/score_totals.h"
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 #include <QHash>
 
 namespace nv {
@@ -21,36 +21,10 @@ float ScoreValue(const QString& stored, bool enciphered)
 
 } // namespace
 
-// Keeps the rows of a walk of edits in one write of the file; what was written stays written
-// when the walk fails, as it did row by row.
-class WriteBatch {
-public:
-    explicit WriteBatch(Database& db) : db_(db)
-    {
-        try {
-            db_.beginTransaction();
-            open_ = true;
-        } catch (const RunError&) {
-        }
-    }
-    ~WriteBatch()
-    {
-        if (!open_)
-            return;
-        try {
-            db_.commit();
-        } catch (const RunError&) {
-        }
-    }
-
-private:
-    Database& db_;
-    bool open_ = false;
-};
-
-bool WriteTongJi(Database& analysisDb, const QString& studentId)
+bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
 {
-    WriteBatch batch(analysisDb);
+    // The copy reaches the file in one write; what was copied stays when the walk fails.
+    WriteTransaction batch(analysisDb);
     try {
         auto account = analysisDb.openRecordset("select * from tbl_account");
         // One read of the paper instead of a query per account row; the first paper row of a
@@ -95,13 +69,13 @@ bool WriteTongJi(Database& analysisDb, const QString& studentId)
         account->close();
         return true;
     } catch (const RunError& e) {
-        runState().LastErrText = "错误来自WriteTongJi" + e.description();
-        createlog(static_cast<int16_t>(e.number()), runState().LastErrText);
+        logs.logRunError("WriteTongJi", e);
         return false;
     }
 }
 
-float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels)
+float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,
+                     RunLogs& logs)
 {
     float sum = 0;
     try {
@@ -116,20 +90,20 @@ float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QStrin
         auto rs = analysisDb.openRecordset("select * from tbl_account where i_typeid=" +
                                            QString::number(typeId) + " and i_distin=" +
                                            QString::number(level));
-        const bool enciphered = rs->recordCount() > 0 && GetJiaMiMode(analysisDb, "s_score") != 0;
+        const bool enciphered = rs->recordCount() > 0 && GetJiaMiMode(analysisDb, "s_score", logs) != 0;
         for (; !rs->eof(); rs->moveNext()) {
             const float value = ScoreValue(rs->text("s_getscore"), enciphered);
             sum += static_cast<float>(Val(Format(value, "##0.##")));
         }
         return sum;
     } catch (const RunError& e) {
-        createlog(9004, QString::number(typeId) + "出现" + "评分统计错误");
-        createlog(9004, e.description());
+        logs.createlog(9004, QString::number(typeId) + "出现" + "评分统计错误");
+        logs.createlog(9004, e.description());
         return sum;
     }
 }
 
-float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels)
+float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
     try {
@@ -139,7 +113,7 @@ float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels)
             if (!type.isValid())
                 continue;
             const float addend = static_cast<float>(
-                Val(Str(TypeLevelTotal(analysisDb, CInt(type), level, emptyLevels))));
+                Val(Str(TypeLevelTotal(analysisDb, CInt(type), level, emptyLevels, logs))));
             sum = static_cast<float>(Val(Str(sum + addend)));
         }
     } catch (const RunError&) {
@@ -147,12 +121,12 @@ float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels)
     return sum;
 }
 
-void AddBaseScore(Database& analysisDb, const QString& table, float baseScore)
+void AddBaseScore(Database& analysisDb, const QString& table, float baseScore, RunLogs& logs)
 {
     auto rs = analysisDb.openRecordset("select * from " + table);
     if (rs->recordCount() == 0 || rs->isNull("S_GetScore"))
         return;
-    const bool enciphered = GetJiaMiMode(analysisDb, "s_score") != 0;
+    const bool enciphered = GetJiaMiMode(analysisDb, "s_score", logs) != 0;
     float value = ScoreValue(rs->text("S_GetScore"), enciphered);
     QString text = Str(value + baseScore).trimmed();
     if (enciphered)

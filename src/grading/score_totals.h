@@ -7,18 +7,21 @@
 
 namespace nv {
 
+class RunLogs;
+
 // Copies each question's obtained score (as stored, enciphered or not) from tbl_analysispaper into
 // its tbl_account row and sets c_studentid. False after logging "错误来自WriteTongJi" on an error.
-bool WriteTongJi(Database& analysisDb, const QString& studentId);
+bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs);
 
 // Obtained score of one level over all types of tbl_QuestionType; errors end the sum quietly.
-float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels);
+float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs);
 // Obtained score of one type within one level; a level without any question appends its number
 // to emptyLevels. Errors log 9004 twice and return the sum reached.
-float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels);
+float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,
+                     RunLogs& logs);
 
 // Adds the base score to the obtained score of the first row of the table.
-void AddBaseScore(Database& analysisDb, const QString& table, float baseScore);
+void AddBaseScore(Database& analysisDb, const QString& table, float baseScore, RunLogs& logs);
 
 // Level 1, level 2 and the total, each as "##0.##", joined by "|" ("10.|20.|35.").
 QString BuildHandInSummary(float level1, float level2, float total);

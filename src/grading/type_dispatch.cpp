@@ -1,6 +1,7 @@
 #include "grading/type_dispatch.h"
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "grading/graders.h"
 #include "grading/progress_sink.h"
 #include "grading/question_filter.h"
@@ -47,7 +48,7 @@ void ScanOddFullMarks(GradingContext& ctx)
 {
     // An enciphered full mark is a cipher number whose digits say nothing about the mark: it is
     // deciphered first, so an enciphered paper grades as its plain twin does.
-    const bool enciphered = GetJiaMiMode(*ctx.analysisDb, "s_score") != 0;
+    const bool enciphered = GetJiaMiMode(*ctx.analysisDb, "s_score", ctx.log()) != 0;
     auto rs = ctx.analysisDb->openRecordset("select S_Score from tbl_AnalysisPaper");
     for (; !rs->eof(); rs->moveNext()) {
         // A full mark that cannot be read says nothing about the others: the scan goes on, and
@@ -68,23 +69,8 @@ void ScanOddFullMarks(GradingContext& ctx)
 // Runs one grader inside one transaction, so its many row updates reach the file once.
 void InTransaction(GradingContext& ctx, const std::function<void()>& grade)
 {
-    bool open = false;
-    try {
-        ctx.analysisDb->beginTransaction();
-        open = true;
-    } catch (const RunError&) {
-    }
-    try {
-        grade();
-    } catch (...) {
-        if (open) {
-            try { ctx.analysisDb->commit(); } catch (const RunError&) {}
-        }
-        throw;
-    }
-    if (open) {
-        try { ctx.analysisDb->commit(); } catch (const RunError&) {}
-    }
+    WriteTransaction transaction(*ctx.analysisDb);
+    grade();
 }
 
 // The question-list filter of one type; a type whose questions cannot be listed is not graded.

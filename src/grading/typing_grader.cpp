@@ -1,6 +1,7 @@
 // The typing grader: the count of correctly typed characters the typing module left in the
 // student folder, turned into the obtained score of the type's typing question.
 #include "data/score_cipher.h"
+#include "data/write_transaction.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "grading/typing_score.h"
@@ -9,7 +10,6 @@
 #include "platform/text_file.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include "run/run_state.h"
 
 namespace nv {
 
@@ -42,9 +42,9 @@ int16_t typedCharacters(const QString& path)
     return CInt(text.mid(b, e - b));
 }
 
-QString studentFile(const QString& name)
+QString studentFile(const QString& ksPath, const QString& name)
 {
-    QString folder = runState().KsPath;
+    QString folder = ksPath;
     if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
         folder += u'\\';
     return folder + name;
@@ -56,12 +56,12 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
 {
     try {
         Database& db = gradingDatabase(ctx);
-        GraderTransaction transaction(db);
+        WriteTransaction transaction(db);
         auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
                                      QString::number(typeId));
         if (rows->eof())
             return;
-        const CipherFlags ciphered = cipherFlagsOf(db);
+        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         const float fullMark = fullMarkOf(*rows, ciphered.scores);
         const QString convention = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
 
@@ -69,19 +69,19 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
         if (!convention.isEmpty()) {
             const std::optional<TypingConvention> rule = ParseTypingConvention(convention);
             if (!rule) {
-                createlog(9000, QStringLiteral("打字题评分约定不对!"));
+                ctx.log().createlog(9000, QStringLiteral("打字题评分约定不对!"));
                 return;
             }
             const QString name = resultFileName(typeId);
-            if (!name.isEmpty() && fileExists(studentFile(name)))
-                obtained = TypingScore(typeId, *rule, typedCharacters(studentFile(name)), fullMark);
+            if (!name.isEmpty() && fileExists(studentFile(ctx.KsPath, name)))
+                obtained = TypingScore(typeId, *rule, typedCharacters(studentFile(ctx.KsPath, name)), fullMark);
         }
 
         ctx.RunningGotScore += obtained;
         writeObtainedScore(*rows, FormatScore(ctx, obtained), ciphered.scores);
         transaction.commit();
     } catch (const RunError& e) {
-        logGraderError(e, QStringLiteral("pingEtype"));
+        ctx.log().logRunError(QStringLiteral("pingEtype"), e);
     }
 }
 

@@ -59,7 +59,7 @@ struct GraderRun {
         const GraderCommand command = GraderCommandFor(programFolder(), program, argumentText,
                                                        programSetting(setting::WindowsLauncher));
         if (!command.startable()) {
-            createlog(0, QStringLiteral("[RunExternalGrader] 无法调用评分程序“") + program
+            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 无法调用评分程序“") + program
                              + QStringLiteral("”：") + command.refusal);
             return nullptr;
         }
@@ -74,7 +74,7 @@ struct GraderRun {
     {
         inProcess = false;
         const QString folder = alternate.isEmpty() ? in.KsPath : alternate;
-        createlog(0, program + QStringLiteral("--->") + fields(folder));
+        ctx.log().createlog(0, program + QStringLiteral("--->") + fields(folder));
         SwitchKeyboardLayout(QStringLiteral("04090409"), 0);
         if (alternate.isEmpty() && program.toLower().contains(QStringLiteral("accessping"))) {
             inProcess = true;
@@ -92,7 +92,7 @@ struct GraderRun {
     {
         const QString refDate = GraderDateText(state.RefDate).trimmed();
         const QString handIn = state.HandInDate.trimmed();
-        createlog(0, fields(in.KsPath) + sep() + refDate + sep() + handIn);
+        ctx.log().createlog(0, fields(in.KsPath) + sep() + refDate + sep() + handIn);
         return start(fields(in.KsPath) + sep() + refDate + sep() + handIn);
     }
 
@@ -105,7 +105,7 @@ struct GraderRun {
             auto account = ctx.analysisDb->openRecordset(
                 QStringLiteral("select * from tbl_Account where I_QuestionNo=?"), {number});
             if (!account->eof())
-                PingLog(QStringLiteral("死机|") + account->text(QStringLiteral("I_recno"))
+                ctx.log().PingLog(QStringLiteral("死机|") + account->text(QStringLiteral("I_recno"))
                         + QStringLiteral("|") + QString::number(typeId).trimmed());
         }
         state.HangCount = 0;
@@ -134,7 +134,7 @@ struct GraderRun {
         graderFolder = GraderFolder();
         if (state.HandInDate.trimmed().isEmpty())
             state.HandInDate = GraderDateText(clock().now().date());
-        PingLog(QStringLiteral("GRADIX获得的考生交卷时间为") + state.HandInDate);
+        ctx.log().PingLog(QStringLiteral("GRADIX获得的考生交卷时间为") + state.HandInDate);
         if (!alternate.isEmpty()) {
             if (!isFolder(alternate))
                 createFolder(alternate);

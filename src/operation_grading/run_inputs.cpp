@@ -1,17 +1,15 @@
 #include "operation_grading/run_inputs.h"
-#include "run/run_state.h"
 
 namespace nv {
 
-OperationRunInputs OperationInputs(const GradingContext&)
+OperationRunInputs OperationInputs(const GradingContext& ctx)
 {
-    const RunState& rs = runState();
     OperationRunInputs in;
-    in.KsPath = rs.KsPath;
+    in.KsPath = ctx.KsPath;
     if (!in.KsPath.endsWith(u'\\'))
         in.KsPath += u'\\';
-    in.QuestionList = rs.QuestionList;
-    in.ExamGrade = rs.ExamGrade;
+    in.QuestionList = ctx.QuestionList;
+    in.ExamGrade = ctx.ExamGrade;
     return in;
 }
 

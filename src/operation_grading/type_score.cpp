@@ -161,7 +161,7 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
         if (ctx.progress)
             ctx.progress->setMessage(QString());
     } catch (const RunError& e) {
-        createlog(int16_t(e.number()), QStringLiteral("错误来自PingTypeScore") + QStringLiteral("  ")
+        ctx.log().createlog(int16_t(e.number()), QStringLiteral("错误来自PingTypeScore") + QStringLiteral("  ")
                                            + e.description() + QStringLiteral("   ")
                                            + QStringLiteral("试题类型序号") + QString::number(typeId));
         if (ctx.progress) {

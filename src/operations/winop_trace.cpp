@@ -14,7 +14,7 @@ std::function<void(const QString&)>& listener()
 
 void winopTrace(const QString& text)
 {
-    RunTraceLog(text);
+    RunLogs::RunTraceLog(text);
     if (listener())
         listener()(text);
 }

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QThread>
 #include <atomic>
 #include <ctime>
 
@@ -14,6 +15,11 @@ std::atomic<Clock*> replaced{nullptr};
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();
+}
+
+void SystemClock::sleep(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 bool SystemClock::setDate(const QDate& date)

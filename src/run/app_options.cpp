@@ -2,12 +2,6 @@
 
 namespace nv {
 
-AppOptions& appOptions()
-{
-    static AppOptions options;
-    return options;
-}
-
 ParsedArguments parseArguments(const QStringList& arguments)
 {
     ParsedArguments out;
@@ -35,7 +29,7 @@ ParsedArguments parseArguments(const QStringList& arguments)
                 out.error = QStringLiteral("option --result-json needs a file name (--result-json=FILE)");
                 return out;
             }
-            appOptions().resultJsonPath = file;
+            out.options.resultJsonPath = file;
             continue;
         }
         out.action = ParsedArguments::Action::Error;

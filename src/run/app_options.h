@@ -1,5 +1,5 @@
 // The program's own options, given before the command-line text ("--result-json=FILE"). Parsed by
-// main; read by the parts of the run that act on them.
+// main into a plain value; main hands them to the parts of the run that act on them.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -10,12 +10,11 @@ struct AppOptions {
     QString resultJsonPath; // where the grading engine writes the run's result as JSON; empty: none
 };
 
-AppOptions& appOptions();
-
-// The outcome of reading the program's arguments: the options go to appOptions(), the rest,
-// joined by single blanks, is the command-line text.
+// The outcome of reading the program's arguments: the options, and the rest, joined by single
+// blanks, as the command-line text.
 struct ParsedArguments {
     enum class Action { Run, Help, Version, Error } action = Action::Run;
+    AppOptions options;
     QString commandLine;
     QString error; // for Action::Error: which option and what is wrong
 };

@@ -4,7 +4,6 @@
 #include "platform/run_error.h"
 #include "platform/text_file.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
 #include "run/system_formats.h"
 
 #include <exception>
@@ -12,15 +11,6 @@
 namespace nv {
 
 namespace {
-
-// The student folder with its backslash; the run state keeps the backslash from then on.
-QString studentFolder()
-{
-    QString& ks = runState().KsPath;
-    if (!ks.endsWith(u'\\'))
-        ks += u'\\';
-    return ks;
-}
 
 QString inProgramFolder(const QString& name)
 {
@@ -38,9 +28,20 @@ void appendQuietly(const QString& path, const QString& line)
 
 } // namespace
 
-void createlog(int16_t code, const QString& text)
+// The student folder with its backslash (the run keeps the backslash from then on). An empty
+// folder is not known yet: a backslash alone would name the root of the file system.
+QString RunLogs::folderOfStudentLogs()
 {
-    const QString path = studentFolder() + QStringLiteral("NVScore.log");
+    if (ks_.isEmpty())
+        return programFolder() + u'\\';
+    if (!ks_.endsWith(u'\\'))
+        ks_ += u'\\';
+    return ks_;
+}
+
+void RunLogs::createlog(int16_t code, const QString& text)
+{
+    const QString path = folderOfStudentLogs() + QStringLiteral("NVScore.log");
     int number = err::PathFileAccess;
     QString description;
     try {
@@ -60,17 +61,17 @@ void createlog(int16_t code, const QString& text)
     throw ProgramExit{exitcode::LogUnwritable};
 }
 
-void PingLog(const QString& text)
+void RunLogs::PingLog(const QString& text)
 {
-    appendQuietly(studentFolder() + QStringLiteral("pinglog.log"), text);
+    appendQuietly(folderOfStudentLogs() + QStringLiteral("pinglog.log"), text);
 }
 
-void RunTraceLog(const QString& text)
+void RunLogs::RunTraceLog(const QString& text)
 {
     appendQuietly(inProgramFolder(QStringLiteral("rubrixlog.dat")), text);
 }
 
-void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
+void RunLogs::ReturnLog(int16_t kind, const QString& text, const QString& functionName)
 {
     const QDateTime now = clock().now();
     QString record = u'[' + ShortDateText(now.date()) + u' ' + LongTimeText(now.time()) + u']';
@@ -78,6 +79,12 @@ void ReturnLog(int16_t kind, const QString& text, const QString& functionName)
         record += QStringLiteral(" 函数名:[") + functionName + u']';
     record += QStringLiteral("\r\n") + QString::number(kind) + u' ' + text;
     appendQuietly(inProgramFolder(QStringLiteral("sReturn.Log")), record);
+}
+
+void RunLogs::logRunError(const QString& where, const RunError& error, const QString& suffix)
+{
+    LastErrText = QStringLiteral("错误来自") + where + error.description() + suffix;
+    createlog(static_cast<int16_t>(error.number()), LastErrText);
 }
 
 } // namespace nv

@@ -5,7 +5,6 @@
 #include "platform/run_error.h"
 #include "platform/settings.h"
 #include "run/convert.h"
-#include "run/run_state.h"
 #include "run/text_helpers.h"
 #include "run/window_control.h"
 
@@ -83,11 +82,11 @@ QString SpecialFolderPath(const QString& folderId)
     }
 }
 
-void EmptyRecycledFolder()
+void EmptyRecycledFolder(const QString& ksPath)
 {
     // Never the whole trash: a student folder that resolves to the root (KsPath still empty or a
     // single backslash) empties nothing.
-    const QString ks = runState().KsPath;
+    const QString& ks = ksPath;
     const QString native = QDir::cleanPath(nativePath(ks));
     if (TrimBlanks(ks).isEmpty() || native == u"/" || native.isEmpty())
         return;

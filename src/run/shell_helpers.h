@@ -19,7 +19,7 @@ QString SystemFolder();
 // to the XDG folders; empty for ids without a counterpart on this desktop.
 QString SpecialFolderPath(const QString& folderId);
 // Removes from the user's trash only what was deleted from inside the student folder KsPath.
-void EmptyRecycledFolder();
+void EmptyRecycledFolder(const QString& ksPath);
 bool FieldExists(Database& db, const QString& table, const QString& name);
 // The file's times in local time; empty times when the file cannot be read.
 FileTimes GetFileTimes(const QString& path);

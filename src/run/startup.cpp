@@ -1,26 +1,25 @@
 #include "run/startup.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
+#include "run/command_line.h"
 #include "run/convert.h"
 #include "run/display.h"
-#include "run/logs.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "run/text_helpers.h"
 #include "run/user_dialogs.h"
 #include "run/x_paras.h"
 
-#include <QThread>
 #include <cstdio>
 
 namespace nv {
 
 namespace {
 
-constexpr int MinimumFields = 5;
 constexpr int CreateAnswerPauseMs = 2000;
 
 void tellStandardError(const QString& text)
@@ -45,9 +44,9 @@ std::unique_ptr<Database> openInfoDb()
 }
 
 // "basescore" and "showpingtime" of tbl_setup; keys in lower case, Null values skipped.
-void readInfoSettings(RunState& rs)
+void readInfoSettings(RunContext& run)
 {
-    rs.BaseScore = 0;
+    run.BaseScore = 0;
     const auto db = openInfoDb();
     if (!db)
         return;
@@ -58,44 +57,32 @@ void readInfoSettings(RunState& rs)
         const QString key = rows->text(QStringLiteral("C_FLDNAME")).toLower();
         const QString value = rows->text(QStringLiteral("C_FLDVALUE"));
         if (key == u"basescore")
-            rs.BaseScore = float(Val(value));
+            run.BaseScore = float(Val(value));
         else if (key == u"showpingtime")
-            rs.ShowPingTime = RoundToInt16(Val(value));
+            run.ShowPingTime = RoundToInt16(Val(value));
     }
 }
 
-// Field 8: "0" (or any number whose value is 0) for no list, else numbers separated by "|".
-QList<int16_t> questionListOf(const QString& field)
+void takeSwitches(RunContext& run, const RunSwitches& s)
 {
-    QList<int16_t> list;
-    if (IsNumeric(field) && Val(field) == 0)
-        return list;
-    const QStringList pieces = SplitFields(field, QStringLiteral("|"));
-    for (int i = 1; i < pieces.size(); ++i)
-        list << RoundToInt16(Val(pieces[i]));
-    return list;
+    run.LockSystemKeys = s.LockSystemKeys;
+    run.ShowGradeLabels = s.ShowGradeLabels;
+    run.QuestionList = s.QuestionList;
+    run.AllowCreateAnswer = s.AllowCreateAnswer;
+    run.ExamKind = s.ExamKind;
+    run.UploadKind = s.UploadKind;
+    run.CampaignID = s.CampaignID;
+    run.DemoVariant = s.DemoVariant;
+    run.NoNetDemo = s.NoNetDemo;
+    run.AllowRegrade = s.AllowRegrade;
+    run.SubjectiveMode = s.SubjectiveMode;
+    run.SubjectiveOnly = s.SubjectiveOnly;
 }
 
-// Fields 6 to 17: a present field is converted strictly, an absent one takes its default.
-void readSwitches(RunState& rs, const QStringList& fields)
+// A field of the command line that cannot be read ends start-up as a run-time error would.
+void raise(const CommandLineError& error)
 {
-    const int count = int(fields.size()) - 1;
-    auto has = [&](int i) { return i <= count; };
-    auto flag = [&](int i, bool def) { return has(i) ? CBool(fields[i]) : def; };
-    auto code = [&](int i) { return has(i) ? CInt(fields[i]) : int16_t(0); };
-
-    rs.LockSystemKeys = flag(6, false);
-    rs.ShowGradeLabels = flag(7, true);
-    rs.QuestionList = has(8) ? questionListOf(fields[8]) : QList<int16_t>{};
-    rs.AllowCreateAnswer = flag(9, true);
-    rs.ExamKind = code(10);
-    rs.UploadKind = code(11);
-    rs.CampaignID = has(12) ? fields[12] : QString();
-    rs.DemoVariant = flag(13, false);
-    rs.NoNetDemo = flag(14, false);
-    rs.AllowRegrade = flag(15, true);
-    rs.SubjectiveMode = flag(16, false);
-    rs.SubjectiveOnly = flag(17, true);
+    throw RunError(error.number, error.description);
 }
 
 std::optional<QString> askPassword(const StartupHooks& hooks)
@@ -106,7 +93,7 @@ std::optional<QString> askPassword(const StartupHooks& hooks)
 }
 
 // The operator's path: password, base score, then the manual-start window.
-int manualStart(RunState& rs, const StartupHooks& hooks)
+int manualStart(RunContext& run, const StartupHooks& hooks)
 {
     if (!hooks.AskPassword && !hasDisplay()) {
         tellStandardError(QStringLiteral(
@@ -119,86 +106,96 @@ int manualStart(RunState& rs, const StartupHooks& hooks)
     if (!answer || answer->toUpper() != password)
         return exitcode::WrongPassword;
 
-    rs.ManualStart = true;
-    rs.BaseScore = 0;
+    run.ManualStart = true;
+    run.BaseScore = 0;
     if (const auto db = openInfoDb()) {
         const auto rows =
             db->openRecordset(QStringLiteral("select * from tbl_setup where C_FLDNAME='basescore'"));
         if (!rows->eof() && !rows->isNull(QStringLiteral("C_FLDVALUE")))
-            rs.BaseScore = float(Val(rows->text(QStringLiteral("C_FLDVALUE"))));
+            run.BaseScore = float(Val(rows->text(QStringLiteral("C_FLDVALUE"))));
     }
     return hooks.ShowManualStart ? hooks.ShowManualStart() : exitcode::Completed;
 }
 
-int runStartup(const QString& commandLine, const StartupHooks& hooks)
+int runStartup(const QString& commandLineText, RunContext& run, const StartupHooks& hooks)
 {
-    RunState& rs = runState();
+    const CommandLine commandLine = parseCommandLine(commandLineText);
+    const auto errorAt = [&](int lastField) {
+        return commandLine.error && commandLine.error->field <= lastField;
+    };
     try {
-        rs.QuestionList.clear();
-        InitXParasObject();
-        const int32_t grade = XParas().Grade();
-        rs.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
-        rs.UseOrderTables = true;
-        rs.UseNewNumbers = false;
+        run.QuestionList.clear();
+        InitXParasObject(run);
+        const int32_t grade = run.XParas().Grade();
+        run.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
+        run.UseOrderTables = true;
+        run.UseNewNumbers = false;
 
-        ReturnLog(2, commandLine);
-        const QStringList fields = SplitFields(commandLine, QStringLiteral(","));
-        RunTraceLog(commandLine);
-        if (fields.size() - 1 < MinimumFields)
-            return manualStart(rs, hooks);
+        RunLogs::ReturnLog(2, commandLineText);
+        if (errorAt(0))
+            raise(*commandLine.error);
+        RunLogs::RunTraceLog(commandLineText);
+        if (commandLine.manualStart)
+            return manualStart(run, hooks);
+        if (errorAt(2))
+            raise(*commandLine.error);
 
-        if (fields[1] == u"1")
-            rs.ShowReport = true;
-        else if (fields[1] == u"0")
-            rs.ShowReport = false;
-        rs.KsPath = fields[2];
-        rs.PfPath = fields[3];
-        rs.StudentID = fields[4];
-        PingLog(QStringLiteral("考生路径:") + fields[2]);
-        PingLog(QStringLiteral("评分库路径:") + fields[3]);
-        PingLog(QStringLiteral("准考证号:") + fields[4]);
+        if (commandLine.ShowReport)
+            run.ShowReport = *commandLine.ShowReport;
+        run.KsPath = commandLine.KsPath;
+        run.PfPath = commandLine.PfPath;
+        run.StudentID = commandLine.StudentID;
+        run.logs.PingLog(QStringLiteral("考生路径:") + commandLine.KsPath);
+        run.logs.PingLog(QStringLiteral("评分库路径:") + commandLine.PfPath);
+        run.logs.PingLog(QStringLiteral("准考证号:") + commandLine.StudentID);
 
-        const QString analysisPath = rs.PfPath + QStringLiteral("\\analysis.mdb");
+        const QString analysisPath = run.PfPath + QStringLiteral("\\analysis.mdb");
         if (!fileExists(analysisPath)) {
             tellStandardError(QStringLiteral("没有用于评分的数据库: %1").arg(nativePath(analysisPath)));
-            createlog(9007, QStringLiteral("没有用于评分的数据库"));
+            run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
             return exitcode::NoGradingDatabase;
         }
-        AnalysisDb() = Database::open(analysisPath);
+        run.AnalysisDb = Database::open(analysisPath);
 
-        if (fields[5] == u"1") {
-            rs.HandUpMode = true;
-        } else if (fields[5] == u"0") {
-            rs.HandUpMode = false;
-        } else if (fields[5].toLower() == u"create") {
-            rs.HandUpMode = false;
+        switch (commandLine.mode) {
+        case CommandLine::Mode::HandUp:
+            run.HandUpMode = true;
+            break;
+        case CommandLine::Mode::Stay:
+            run.HandUpMode = false;
+            break;
+        case CommandLine::Mode::Create:
+            run.HandUpMode = false;
             if (hooks.CreateAnswer)
                 hooks.CreateAnswer();
-            if (hooks.Pause)
-                hooks.Pause(CreateAnswerPauseMs);
-            else
-                QThread::msleep(CreateAnswerPauseMs);
+            // Gives the answer generation's files time to settle before grading reads them.
+            clock().sleep(CreateAnswerPauseMs);
+            break;
+        case CommandLine::Mode::Other:
+            break;
         }
 
-        readSwitches(rs, fields);
-        readInfoSettings(rs);
+        if (commandLine.error)
+            raise(*commandLine.error);
+        takeSwitches(run, commandLine.switches);
+        readInfoSettings(run);
 
-        rs.ManualStart = false;
+        run.ManualStart = false;
         return hooks.ShowReport ? hooks.ShowReport() : exitcode::Completed;
     } catch (const RunError& e) {
-        rs.LastErrText = QStringLiteral("错误来自评分程序main()中") + e.description();
-        tellStandardError(rs.LastErrText);
-        createlog(int16_t(e.number()), rs.LastErrText);
+        run.logs.LastErrText = QStringLiteral("错误来自评分程序main()中") + e.description();
+        tellStandardError(run.logs.LastErrText);
+        run.logs.createlog(int16_t(e.number()), run.logs.LastErrText);
         return exitcode::StartupError;
     }
 }
 
 } // namespace
 
-int Main(const QString& commandLine, const StartupHooks& hooks)
+int Main(const QString& commandLine, RunContext& run, const StartupHooks& hooks)
 {
     try {
-        return runStartup(commandLine, hooks);
+        return runStartup(commandLine, run, hooks);
     } catch (const ProgramExit& e) {
         return e.code;
     }
@@ -212,7 +209,7 @@ int32_t GetNCREGrade(const QString& gradeString)
     try {
         if (IsNumeric(gradeString)) {
             level = CLng(gradeString);
-            RunTraceLog(QStringLiteral("得到当前等级为") + QString::number(level) + QStringLiteral("级"));
+            RunLogs::RunTraceLog(QStringLiteral("得到当前等级为") + QString::number(level) + QStringLiteral("级"));
             return level;
         }
         // The exam client beside the program folder: its folder up to the last backslash.
@@ -220,14 +217,14 @@ int32_t GetNCREGrade(const QString& gradeString)
         folder.replace(u'/', u'\\');
         const QString client = folder.left(folder.lastIndexOf(u'\\') + 1) + QStringLiteral("KS.EXE");
         if (!fileExists(client)) {
-            RunTraceLog(QStringLiteral("文件不存在") + client);
+            RunLogs::RunTraceLog(QStringLiteral("文件不存在") + client);
             return 0;
         }
         // A Windows program file cannot be loaded as a resource library here.
-        RunTraceLog(QStringLiteral("无法加载") + client);
+        RunLogs::RunTraceLog(QStringLiteral("无法加载") + client);
         return 0;
     } catch (const RunError& e) {
-        RunTraceLog(QStringLiteral("GetNCREGrade:") + e.description());
+        RunLogs::RunTraceLog(QStringLiteral("GetNCREGrade:") + e.description());
         return level;
     }
 }

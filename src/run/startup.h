@@ -1,5 +1,5 @@
 // Start-up of a run: reads the run parameters, settles the exam grade level, logs and splits the
-// command line into the run state, opens analysis.mdb, reads the settings of info.mdb, then hands
+// command line into the run, opens analysis.mdb, reads the settings of info.mdb, then hands
 // over to the report (or, with fewer than five fields, to the password-guarded manual start).
 #pragma once
 #include <QString>
@@ -12,8 +12,6 @@ namespace nv {
 // The windows and steps that follow start-up; an empty hook ends the run there with code 0.
 struct StartupHooks {
     std::function<void()> CreateAnswer;    // answer generation of a "create" run
-    // Waits the milliseconds (the pause after a "create" run's answer generation). Empty: sleeps.
-    std::function<void(int)> Pause;
     std::function<int()> ShowReport;       // the report window: grades the paper, returns the exit code
     std::function<int()> ShowManualStart;  // the manual-start window
     // Asks the operator for the access password; nullopt when cancelled. Empty: the password prompt
@@ -22,8 +20,11 @@ struct StartupHooks {
     std::function<std::optional<QString>()> AskPassword;
 };
 
-// Runs start-up on the command-line text; returns the program's exit code (see program_exit.h).
-int Main(const QString& commandLine, const StartupHooks& hooks);
+class RunContext;
+
+// Runs start-up on the command-line text into the run; returns the program's exit code (see
+// program_exit.h). The hooks reach the same run through what they were built with.
+int Main(const QString& commandLine, RunContext& run, const StartupHooks& hooks);
 
 // The exam grade level built into the program (string 101), or the exam client's when that is
 // not a number; 0 when nothing is found.

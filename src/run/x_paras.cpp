@@ -6,6 +6,7 @@
 #include "run/convert.h"
 #include "run/display.h"
 #include "run/logs.h"
+#include "run/run_context.h"
 #include "run/text_helpers.h"
 
 #include <memory>
@@ -13,12 +14,6 @@
 namespace nv {
 
 namespace {
-
-std::unique_ptr<ClsXParas>& instance()
-{
-    static std::unique_ptr<ClsXParas> paras;
-    return paras;
-}
 
 // The text of the first node the path selects; empty when none does or the selection fails.
 QString GetNodeText(const XmlDocument& doc, const QString& path)
@@ -39,7 +34,7 @@ void ClsXParas::ResetParas()
     isOperation_ = true;
 }
 
-bool ClsXParas::GetParasValue(QString& errMsg)
+bool ClsXParas::GetParasValue(QString& errMsg, RunLogs& logs)
 {
     ResetParas();
     try {
@@ -68,44 +63,34 @@ bool ClsXParas::GetParasValue(QString& errMsg)
         isOperation_ = operation.toUpper() == u"TRUE" || operation == u"1";
         return true;
     } catch (const RunError& e) {
-        createlog(4, QStringLiteral("[GetParasValue]") + e.description());
+        logs.createlog(4, QStringLiteral("[GetParasValue]") + e.description());
         return false;
     }
 }
 
-ClsXParas& XParas()
+void InitXParasObject(RunContext& run)
 {
-    auto& p = instance();
-    if (!p)
-        p = std::make_unique<ClsXParas>();
-    return *p;
-}
-
-bool XParasExists() { return instance() != nullptr; }
-void resetXParas() { instance().reset(); }
-
-void InitXParasObject()
-{
+    RunLogs& logs = run.logs;
     try {
         const QString path = programFolder() + QStringLiteral("\\RunGradix.xml");
         if (!fileExists(path))
             return;
-        ClsXParas& paras = XParas();
+        ClsXParas& paras = run.XParas();
         paras.setXmlFile(path);
         QString errMsg;
-        if (!paras.GetParasValue(errMsg))
-            createlog(4, QStringLiteral("[InitXParasObject]") + errMsg);
+        if (!paras.GetParasValue(errMsg, logs))
+            logs.createlog(4, QStringLiteral("[InitXParasObject]") + errMsg);
     } catch (const RunError& e) {
-        createlog(4, QStringLiteral("[InitXParasObject]") + e.description());
+        logs.createlog(4, QStringLiteral("[InitXParasObject]") + e.description());
     }
 }
 
 QString GetConfigValue(const QString& path)
 {
     try {
-        ReturnLog(4, QStringLiteral("DOMDocument"));
+        RunLogs::ReturnLog(4, QStringLiteral("DOMDocument"));
         XmlDocument doc;
-        ReturnLog(4, QStringLiteral("DOMDocument finish"));
+        RunLogs::ReturnLog(4, QStringLiteral("DOMDocument finish"));
         const QString file = programFolder() + QStringLiteral("\\config.xml");
         if (!fileExists(file))
             return {};

@@ -1,4 +1,4 @@
-// The run parameters: "RunGradix.xml" in the program folder, loaded once at start-up into the one
+// The run parameters: "RunGradix.xml" in the program folder, loaded once at start-up into the run's
 // ClsXParas object (grade level, subject code, demonstration settings), and single values of the
 // score-service file "config.xml", read on demand.
 #pragma once
@@ -6,6 +6,9 @@
 #include <cstdint>
 
 namespace nv {
+
+class RunContext;
+class RunLogs;
 
 class ClsXParas {
 public:
@@ -15,8 +18,9 @@ public:
     bool IsNet() const { return isNet_; }
     QString GradeDesc() const { return gradeDesc_; }
     bool IsDemo() const { return isDemo_; }
-    // Loads XmlFile; false with errMsg set when the file is missing or not well-formed.
-    bool GetParasValue(QString& errMsg);
+    // Loads XmlFile; false with errMsg set when the file is missing or not well-formed. Other
+    // read errors are logged to the run's logs.
+    bool GetParasValue(QString& errMsg, RunLogs& logs);
     QString SvrName() const { return svrName_; }
     int32_t Grade() const { return grade_; }
     int32_t SubjectCode() const { return subjectCode_; }
@@ -36,15 +40,9 @@ private:
     bool isOperation_ = false;
 };
 
-// The run's parameters object, created empty on first use.
-ClsXParas& XParas();
-// Whether XParas exists yet (InitXParasObject leaves it unset when the file is absent).
-bool XParasExists();
-void resetXParas(); // tests
-
-// Loads program folder & "\RunGradix.xml" into XParas when the file exists; problems are logged
-// with code 4 and start-up continues.
-void InitXParasObject();
+// Loads program folder & "\RunGradix.xml" into the run's XParas when the file exists; problems
+// are logged with code 4 and start-up continues.
+void InitXParasObject(RunContext& run);
 // One value of program folder & "\config.xml" by path ("ws/Services"); "CRLF" in any letter case
 // becomes a line break. Empty text when the file, its form or the element is missing.
 QString GetConfigValue(const QString& path);

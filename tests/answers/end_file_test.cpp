@@ -6,7 +6,7 @@
 #include "platform/database.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -233,10 +233,10 @@ TEST_F(EndFileTest, DamagedPackageIsTriedFiveTimesThenGivenUp)
 
 TEST_F(EndFileTest, DamagedPackageIsReportedInThePingLogOfTheStudentFolder)
 {
-    resetRunState();
-    runState().KsPath = ksPath();
+    RunContext run;
+    run.KsPath = ksPath();
     writeFile(student(Package), "PK\x03\x04 cut short");
-    RunPackageHost runHost;
+    RunPackageHost runHost(run.logs);
     ResultPackages packages(ksPath(), programFolder(), runHost);
 
     EXPECT_FALSE(packages.fCreateEndFile(Package, 3));
@@ -246,7 +246,6 @@ TEST_F(EndFileTest, DamagedPackageIsReportedInThePingLogOfTheStudentFolder)
     EXPECT_EQ(pingLog, QStringLiteral("无法解开程序包\r\n"));
     const QString nvscoreLog = decoder(readFile(student(QStringLiteral("NVScore.log"))));
     EXPECT_TRUE(nvscoreLog.contains(QStringLiteral("无法打开程序包")));
-    resetRunState();
 }
 
 TEST_F(EndFileTest, NestedPackageMergesItsUfdataDatabases)

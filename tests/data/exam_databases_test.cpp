@@ -3,7 +3,7 @@
 #include "data/exam_databases.h"
 #include "data/schema.h"
 #include "platform/run_error.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,12 +25,12 @@ class JiaMiMode : public ::testing::TestWithParam<JiaMiCase> {};
 TEST_P(JiaMiMode, ReadsTheRowOfTheField)
 {
     QTemporaryDir dir, student;
-    resetRunState();
-    runState().KsPath = student.path();
+    RunContext run;
+    run.KsPath = student.path();
     auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
     runSqlScript(*db, QString::fromUtf8(GetParam().sql), QStringLiteral("case"));
-    EXPECT_EQ(GetJiaMiMode(*db, GetParam().field), GetParam().expected);
-    EXPECT_EQ(runState().LastErrText.startsWith(QStringLiteral("错误来自GetJiaMiMode")), GetParam().logged);
+    EXPECT_EQ(GetJiaMiMode(*db, GetParam().field, run.logs), GetParam().expected);
+    EXPECT_EQ(run.logs.LastErrText.startsWith(QStringLiteral("错误来自GetJiaMiMode")), GetParam().logged);
     EXPECT_EQ(QFile::exists(student.filePath(QStringLiteral("NVScore.log"))), GetParam().logged);
 }
 

@@ -4,7 +4,6 @@
 #include "data/score_cipher.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
-#include "run/run_state.h"
 #include "support/program_run.h"
 
 #include <QDir>
@@ -121,7 +120,6 @@ TEST_F(BuiltSample, PlainPaperHoldsItsQuestions)
 
 TEST_F(BuiltSample, EncipheredTwinDeciphersToThePlainPaper)
 {
-    resetRunState();
     auto plain = open(Plain + QStringLiteral("/analysis.mdb"));
     auto twin = open(Twin + QStringLiteral("/analysis.mdb"));
     const QString sql = QStringLiteral("select * from tbl_analysispaper order by i_questionno");

@@ -2,7 +2,7 @@
 // paper's multiple-choice rule, on a plain paper and on its enciphered twin.
 #include "grading/graders.h"
 #include "paper_fixture.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <tuple>
 
@@ -140,7 +140,7 @@ TEST(ChoiceGraderErrors, UnreadablePaperIsLoggedWithTheType)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(QStringLiteral(",\"错误来自NVChoosePing"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("   试题类型序号11\""))) << lines[0].toStdString();
-    EXPECT_EQ(runState().LastErrText, lines[0].section(u'"', 1, 1));
+    EXPECT_EQ(paper.run.logs.LastErrText, lines[0].section(u'"', 1, 1));
 }
 
 TEST(ChoiceGraderErrors, RowsBeforeAnUndecipherableAnswerKeepTheirScores)

@@ -1,5 +1,5 @@
 // A paper for grading-pass tests: the grader tests' paper plus the score sheet, question types,
-// titles, a temporary program folder and AnalysisDb opened as start-up opens it; a report view,
+// titles, a temporary program folder and AnalysisDb opened as start-up opens it, a fake clock; a report view,
 // a progress sink and a hand-in that record what the pass did to them.
 #pragma once
 #include "grading/grading_pass.h"
@@ -7,6 +7,7 @@
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
 #include "paper_fixture.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "support/program_folder.h"
 
@@ -48,20 +49,23 @@ struct PassPaper : PaperFixture {
     RecordingProgress progress;
     NoOperationGrader operations;
     int handUps = 0;
+    FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
 
     explicit PassPaper(bool cipher = false) : PaperFixture(cipher)
     {
         programDir = dir.path() + QStringLiteral("/program");
         QDir().mkpath(programDir);
         programFolder.emplace(programDir);
-        runState().PfPath = pfPath;
-        runState().StudentID = QStringLiteral("1234567890");
-        runState().ShowReport = true;
-        AnalysisDb() = Database::open(pfPath + QStringLiteral("/analysis.mdb"));
+        run.PfPath = pfPath;
+        run.StudentID = QStringLiteral("1234567890");
+        run.ShowReport = true;
+        run.AnalysisDb = Database::open(pfPath + QStringLiteral("/analysis.mdb"));
+        setClock(&fakeClock);
     }
     ~PassPaper()
     {
-        AnalysisDb().reset();
+        setClock(nullptr);
+        run.AnalysisDb.reset();
         programFolder.reset();
     }
 
@@ -87,9 +91,8 @@ struct PassPaper : PaperFixture {
     std::unique_ptr<GradingPass> makePass(PassParameters parameters = {})
     {
         PassHooks hooks;
-        hooks.handUp = [this] { ++handUps; };
-        hooks.sleep = [](int) {};
-        return std::make_unique<GradingPass>(progress, view, operations, parameters, hooks);
+        hooks.handUp = [this](const PassResult&) { ++handUps; };
+        return std::make_unique<GradingPass>(run, progress, view, operations, parameters, hooks);
     }
 
     QString accountScore(int row) const

@@ -39,12 +39,12 @@ TEST_P(PassTotals, SummaryLabelsAndScoreSheet)
     int no = 1;
     for (const auto& [level, score] : c.levelScores)
         paper.add(no++, 6, level, QStringLiteral("20"), QStringLiteral("conv"), std::nullopt, score);
-    runState().BaseScore = c.baseScore;
+    paper.run.BaseScore = c.baseScore;
 
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
-    EXPECT_EQ(pass->HandInSummary, c.summary);
+    EXPECT_EQ(result.HandInSummary, c.summary);
     EXPECT_EQ(paper.accountScore(0), c.firstAccountScore);
     EXPECT_EQ(paper.view.captions.value(ReportLabel::Score), c.scoreCaption);
     EXPECT_EQ(paper.view.labelVisible.value(ReportLabel::Grade1, true), !c.levelLabelsHidden);
@@ -106,10 +106,10 @@ TEST_P(PassQuestionList, GradesAndListsOnlyTheSelection)
     const ListCase& c = GetParam();
     PassPaper paper;
     MixedPaper(paper);
-    runState().QuestionList = c.questionList;
+    paper.run.QuestionList = c.questionList;
 
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
         EXPECT_EQ(paper.storedScore(it.key()), it.value()) << "question " << it.key();
@@ -125,29 +125,29 @@ TEST(GradingPass, SubtotalsSplitTheoryAndOperation)
     PassPaper paper;
     MixedPaper(paper);
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     EXPECT_EQ(paper.view.captions.value(ReportLabel::Objective), "理论题：6");
     EXPECT_EQ(paper.view.captions.value(ReportLabel::Operation), "操作题：8");
     EXPECT_TRUE(paper.view.labelVisible.value(ReportLabel::Objective));
     EXPECT_EQ(paper.view.barFull, 18.0f);
     EXPECT_EQ(paper.view.barGot, 14.0f);
-    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + runState().KsPath);
-    EXPECT_EQ(pass->HandInSummary, "6.|8.|14.");
+    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + paper.run.KsPath);
+    EXPECT_EQ(result.HandInSummary, "6.|8.|14.");
 }
 
 TEST(GradingPass, ReportSwitchOffHandsInWithoutShowingTheReport)
 {
     PassPaper paper;
     MixedPaper(paper);
-    runState().ShowReport = false;
+    paper.run.ShowReport = false;
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     EXPECT_EQ(paper.handUps, 1);
     EXPECT_TRUE(paper.view.hidden);
     EXPECT_FALSE(paper.view.shown);
-    EXPECT_EQ(pass->HandInSummary, "6.|8.|14.");
+    EXPECT_EQ(result.HandInSummary, "6.|8.|14.");
     EXPECT_EQ(paper.storedScore(1), "2");
     EXPECT_TRUE(ListedQuestions(*pass).isEmpty());
     EXPECT_EQ(paper.accountScore(0), "2");
@@ -160,11 +160,11 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     paper.addType(28, QStringLiteral("简答题"));
     paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
     paper.add(3, 28, 1, QStringLiteral("5"), QStringLiteral("/*Subjective answer*/"), QStringLiteral("x"));
-    runState().SubjectiveMode = true;
-    runState().ShowReport = false;
+    paper.run.SubjectiveMode = true;
+    paper.run.ShowReport = false;
 
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     EXPECT_EQ(paper.storedScore(1), "7");
     EXPECT_EQ(paper.storedScore(3), "7");
@@ -173,12 +173,12 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "-1");
     marks->moveNext();
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "0");
-    EXPECT_TRUE(runState().ShowReport);
+    EXPECT_TRUE(paper.run.ShowReport);
     EXPECT_EQ(paper.handUps, 0);
     EXPECT_TRUE(paper.view.hidden);
     EXPECT_FALSE(paper.view.shown);
     EXPECT_EQ(ListedQuestions(*pass), QStringList{"3"});
-    EXPECT_EQ(pass->HandInSummary, "14.|0.|14.");
+    EXPECT_EQ(result.HandInSummary, "14.|0.|14.");
 }
 
 TEST(GradingPass, FullMarkZeroIsGradedButLeftOutOfAListedReport)
@@ -187,9 +187,9 @@ TEST(GradingPass, FullMarkZeroIsGradedButLeftOutOfAListedReport)
     paper.addType(1, QStringLiteral("选择题"));
     paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
     paper.add(2, 1, 1, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("5"));
-    runState().QuestionList = {1, 2};
+    paper.run.QuestionList = {1, 2};
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
 
     EXPECT_EQ(paper.storedScore(2), "0");
     EXPECT_EQ(ListedQuestions(*pass), QStringList{"1"});
@@ -206,8 +206,8 @@ TEST(GradingPass, PlainAndEncipheredTwinsStoreTheSameScores)
         for (int no : {1, 2, 5, 6, 7})
             scores[cipher][no] = paper.storedScore(no);
         auto pass = paper.makePass();
-        pass->run();
-        summaries[cipher] = pass->HandInSummary;
+        const PassResult result = pass->run();
+        summaries[cipher] = result.HandInSummary;
     }
     EXPECT_EQ(scores[0], scores[1]);
     EXPECT_EQ(summaries[0], summaries[1]);
@@ -223,7 +223,7 @@ TEST(GradingPass, EncipheredTwinKeepsTheTruncatedTenth)
         paper.addType(11, QStringLiteral("多选题"));
         paper.add(6, 11, 1, QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3"));
         auto pass = paper.makePass();
-        pass->run();
+        const PassResult result = pass->run();
         EXPECT_FALSE(pass->context().OddFullMarks);
         stored[cipher] = paper.storedScore(6);
     }
@@ -238,9 +238,9 @@ TEST(GradingPass, RegradeRunsTheWholePassAgain)
     auto pass = paper.makePass();
     pass->run();
     paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set M_StudentAnswer='4' where I_QuestionNo=2"));
-    pass->run();
+    const PassResult result = pass->run();
     EXPECT_EQ(paper.storedScore(2), "2");
-    EXPECT_EQ(pass->HandInSummary, "8.|8.|16.");
+    EXPECT_EQ(result.HandInSummary, "8.|8.|16.");
     EXPECT_EQ(ListedQuestions(*pass).size(), 5);
 }
 
@@ -274,7 +274,7 @@ TEST(GradingPass, OddFullMarkAnywhereSetsTheFlagBeforeGrading)
     paper.add(1, 6, 1, QStringLiteral("2"), QStringLiteral("c"), std::nullopt, QStringLiteral("1"));
     paper.add(2, 6, 1, QStringLiteral("2.3"), QStringLiteral("c"), std::nullopt, QStringLiteral("1"));
     auto pass = paper.makePass();
-    pass->run();
+    const PassResult result = pass->run();
     EXPECT_TRUE(pass->context().OddFullMarks);
 }
 
@@ -298,7 +298,7 @@ TEST_P(ReportQueryLog, LogsSubjectCodeAndQuery)
     PassPaper paper;
     MixedPaper(paper);
     auto pass = paper.makePass(GetParam().parameters);
-    pass->run();
+    const PassResult result = pass->run();
     const QString query = "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
                           "Where TA.I_QuestionNo=TC.I_QuestionNO  " + GetParam().orderClause;
     const QStringList log = paper.logLines();
@@ -314,7 +314,7 @@ TEST(GradingPass, ListedRunLogsItsPaperCheckAndReportQuery)
 {
     PassPaper paper;
     MixedPaper(paper);
-    runState().QuestionList = {5, 0, 7};
+    paper.run.QuestionList = {5, 0, 7};
     paper.makePass()->run();
     const QStringList log = paper.logLines();
     EXPECT_TRUE(log.contains("1223,\"select * from tbl_analysispaper where I_QuestionNo=5 or "
@@ -391,7 +391,7 @@ TEST(GradingPass, ShowPingTimeIsCappedAtSixtySeconds)
 {
     PassPaper paper;
     MixedPaper(paper);
-    runState().ShowPingTime = 90;
+    paper.run.ShowPingTime = 90;
     paper.makePass()->run();
     EXPECT_EQ(paper.view.autoCloseMs, 60000);
     EXPECT_FALSE(paper.view.buttonVisible.value(ReportButton::Return, true));
@@ -495,8 +495,8 @@ TEST_P(OddPaper, PassGoesOn)
     for (const QString& statement : QString::fromUtf8(c.change).split(';'))
         paper.analysis->execute(statement);
     auto pass = paper.makePass();
-    pass->run();
-    EXPECT_EQ(pass->HandInSummary, c.summary);
+    const PassResult result = pass->run();
+    EXPECT_EQ(result.HandInSummary, c.summary);
     for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
         EXPECT_EQ(paper.storedScore(it.key()), it.value()) << "question " << it.key();
     if (!c.logLine.isEmpty())

@@ -22,6 +22,7 @@ struct Sent {
 struct HandInPaper : PassPaper {
     QList<Sent> sent;
     std::unique_ptr<GradingPass> pass;
+    PassResult result;
 
     explicit HandInPaper(bool cipher = false) : PassPaper(cipher)
     {
@@ -29,14 +30,14 @@ struct HandInPaper : PassPaper {
         addType(6, QStringLiteral("Word操作题"));
         add(1, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
         add(2, 6, 2, QStringLiteral("25"), QStringLiteral("c"), std::nullopt, QStringLiteral("20"));
-        runState().BaseScore = 5;
+        run.BaseScore = 5;
         pass = makePass();
-        pass->run();
+        result = pass->run();
     }
     ExamClientSender sender()
     {
         return [this](const QString& text, long message) {
-            sent.append({text, message, AnalysisDb() != nullptr});
+            sent.append({text, message, run.AnalysisDb != nullptr});
         };
     }
 };
@@ -63,11 +64,11 @@ TEST_P(Leave, SendsTextAndMessageThenEnds)
 {
     const LeaveCase& c = GetParam();
     HandInPaper paper;
-    runState().ManualStart = c.manualStart;
+    paper.run.ManualStart = c.manualStart;
     bool ended = false;
     try {
         if (c.handIn)
-            HandUp(*paper.pass, paper.sender());
+            HandUp(*paper.pass, paper.result, paper.sender());
         else
             ReturnToExam(*paper.pass, paper.sender());
     } catch (const ProgramExit& exit) {
@@ -92,7 +93,7 @@ TEST_P(ResultFile, HoldsTotalsSummaryAndEveryQuestion)
 {
     HandInPaper paper(GetParam());
     const QString path = paper.dir.path() + "/result.json";
-    EXPECT_THROW(HandUp(*paper.pass, paper.sender(), path), ProgramExit);
+    EXPECT_THROW(HandUp(*paper.pass, paper.result, paper.sender(), path), ProgramExit);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, ResultFile, ::testing::Bool(), cipherName);
 TEST(ResultFile, ListedRunHoldsOnlyTheListedQuestions)
 {
     HandInPaper paper;
-    const QByteArray json = ResultJson(*AnalysisDb(), {1, 2, 3, "1.|2.|3."}, {2});
+    const QByteArray json = ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3."}, {2}, paper.run.logs);
     const QJsonArray questions = QJsonDocument::fromJson(json).object()["questions"].toArray();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0].toObject()["number"].toInt(), 2);
@@ -128,7 +129,7 @@ TEST(ResultFile, UnwritablePathIsLoggedAndTheHandInGoesOn)
 {
     HandInPaper paper;
     const QString path = paper.dir.path() + "/missing-folder/result.json";
-    EXPECT_THROW(HandUp(*paper.pass, paper.sender(), path), ProgramExit);
+    EXPECT_THROW(HandUp(*paper.pass, paper.result, paper.sender(), path), ProgramExit);
     EXPECT_EQ(paper.sent.size(), 1);
     const QStringList log = paper.logLines().filter(QStringLiteral("[WriteResultJson]"));
     ASSERT_EQ(log.size(), 1);

@@ -1,5 +1,5 @@
 // A small paper for grader tests: analysis.mdb and pbase.mdb built with plain SQL in a temporary
-// folder, a student folder that the run state points at (its NVScore.log read back), and the
+// folder, a run whose student folder is a temporary one (its NVScore.log read back), and the
 // grading context over both databases. Answers and scores can be stored enciphered, as a paper
 // that lists them in tbl_encrypt stores them, so each case can run on a plain and a ciphered twin.
 #pragma once
@@ -8,7 +8,7 @@
 #include "grading/grading_context.h"
 #include "platform/database.h"
 #include "platform/text_file.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,17 +28,17 @@ struct PaperFixture {
     QTemporaryDir dir;
     QString pfPath, ksPath;
     std::unique_ptr<Database> analysis, bank;
+    RunContext run;
     GradingContext ctx;
     bool enciphered = false;
 
     explicit PaperFixture(bool cipher = false) : enciphered(cipher)
     {
-        resetRunState();
         pfPath = dir.path() + QStringLiteral("/pf");
         ksPath = dir.path() + QStringLiteral("/ks");
         QDir().mkpath(pfPath);
         QDir().mkpath(ksPath);
-        runState().KsPath = ksPath;
+        run.KsPath = ksPath;
         analysis = Database::create(pfPath + QStringLiteral("/analysis.mdb"));
         createSchema(*analysis, SchemaKind::Analysis);
         bank = Database::create(pfPath + QStringLiteral("/pbase.mdb"));
@@ -49,6 +49,8 @@ struct PaperFixture {
         }
         ctx.analysisDb = analysis.get();
         ctx.bankDb = bank.get();
+        ctx.logs = &run.logs;
+        ctx.KsPath = ksPath;
     }
 
     QVariant answer(const std::optional<QString>& text) const

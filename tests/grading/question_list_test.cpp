@@ -20,7 +20,8 @@ std::unique_ptr<Filled> Fill(PassPaper& paper, const QString& query = kQuery, in
 {
     auto f = std::make_unique<Filled>();
     auto rows = SetupReportGrid(f->list, *paper.analysis, query);
-    FillReportGrid(f->list, *paper.analysis, query, {paper.pfPath, grade, edition}, f->sums);
+    FillReportGrid(f->list, *paper.analysis, query, {paper.pfPath, grade, edition}, f->sums,
+                   paper.run.logs);
     return f;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/database.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
-#include "run/run_state.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@ class QuestionOrderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetRunState();
         bank = Database::create(dir.filePath(QStringLiteral("pbase.mdb")));
         analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
         createSchema(*bank, SchemaKind::Bank);
@@ -182,7 +180,6 @@ TEST_F(QuestionOrderTest, BankWithoutQuestionTableRaises)
 // A paper made by others: names in other letter case, numbers stored as text, extra columns.
 TEST(QuestionOrderForeign, PaperMadeByOthersGetsItsCopies)
 {
-    resetRunState();
     QTemporaryDir dir;
     auto bank = Database::create(dir.filePath(QStringLiteral("pbase.mdb")));
     auto analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));

@@ -79,7 +79,7 @@ TEST(TypeScore, QuestionListGradesOnlyItsQuestions)
     addGraders(paper);
     for (int no : {3, 5, 7})
         paper.addQuestion(no, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
-    runState().QuestionList = {3, 7};
+    paper.ctx.QuestionList = {3, 7};
 
     paper.grader.gradeType(paper.ctx, 6, "tp", "Word操作题");
 
@@ -94,7 +94,7 @@ TEST(TypeScore, RecycledRaisesTheFlagEvenOutsideTheQuestionList)
     OperationPaper paper;
     addGraders(paper);
     paper.addQuestion(5, 6, "10", QStringLiteral("del a.txt to RECYCLED"), std::nullopt);
-    runState().QuestionList = {3, 7};
+    paper.ctx.QuestionList = {3, 7};
     paper.grader.gradeType(paper.ctx, 6, "tp", "Windows");
     EXPECT_TRUE(paper.ctx.ClearRecycleBin);
     EXPECT_TRUE(paper.calls().isEmpty());

@@ -67,7 +67,7 @@ TEST_F(WinopTest, DelcopyDatesItsErrorLinesAsTheRecordLogDoes)
     for (int i = 1; i <= 51; ++i)
         QDir().mkpath(path(QStringLiteral("S/d%1").arg(i)));
     EXPECT_FALSE(Base().Delcopy(ks + "\\S", ks + "\\T"));
-    ReturnLog(2, QStringLiteral("x"));
+    RunLogs::ReturnLog(2, QStringLiteral("x"));
     const QStringList record = readLines(program + QStringLiteral("/sReturn.Log"));
     ASSERT_FALSE(record.isEmpty());
     const QString date = record[0].mid(1).section(QLatin1Char(' '), 0, 0);

@@ -18,12 +18,11 @@ class ArgsTable : public testing::TestWithParam<ArgsCase> {};
 
 TEST_P(ArgsTable, Parses)
 {
-    appOptions() = AppOptions{};
     const ArgsCase& c = GetParam();
     const ParsedArguments parsed = parseArguments(c.arguments);
     EXPECT_EQ(parsed.action, c.action);
     EXPECT_EQ(parsed.commandLine, QString::fromUtf8(c.commandLine));
-    EXPECT_EQ(appOptions().resultJsonPath, QString::fromUtf8(c.resultJson));
+    EXPECT_EQ(parsed.options.resultJsonPath, QString::fromUtf8(c.resultJson));
     EXPECT_EQ(parsed.error.isEmpty(), c.action != ParsedArguments::Action::Error);
 }
 

@@ -4,6 +4,7 @@
 #include "run_folders.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace nv {
 namespace {
@@ -12,9 +13,9 @@ class Logs : public test::RunFolders {};
 
 TEST_F(Logs, CreatelogWritesCodeCommaQuotedTextInGbk)
 {
-    runState().KsPath = studentDir;
-    createlog(9007, QStringLiteral("没有用于评分的数据库"));
-    createlog(13, QStringLiteral("他说\"对\""));
+    run.KsPath = studentDir;
+    run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
+    run.logs.createlog(13, QStringLiteral("他说\"对\""));
     QFile f(studentDir + "/NVScore.log");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -24,12 +25,14 @@ TEST_F(Logs, CreatelogWritesCodeCommaQuotedTextInGbk)
 
 TEST_F(Logs, StudentFolderGetsItsBackslashOnce)
 {
-    for (auto writer : {+[] { createlog(1, QStringLiteral("x")); }, +[] { PingLog(QStringLiteral("x")); }}) {
-        runState().KsPath = studentDir;
+    const std::function<void()> writers[] = {[&] { run.logs.createlog(1, QStringLiteral("x")); },
+                                             [&] { run.logs.PingLog(QStringLiteral("x")); }};
+    for (const auto& writer : writers) {
+        run.KsPath = studentDir;
         writer();
-        EXPECT_EQ(runState().KsPath, studentDir + u'\\');
+        EXPECT_EQ(run.KsPath, studentDir + u'\\');
         writer();
-        EXPECT_EQ(runState().KsPath, studentDir + u'\\');
+        EXPECT_EQ(run.KsPath, studentDir + u'\\');
     }
     EXPECT_EQ(readGbk(studentDir + "/NVScore.log"), QStringLiteral("1,\"x\"\r\n1,\"x\"\r\n"));
     EXPECT_EQ(readGbk(studentDir + "/pinglog.log"), QStringLiteral("x\r\nx\r\n"));
@@ -37,10 +40,10 @@ TEST_F(Logs, StudentFolderGetsItsBackslashOnce)
 
 TEST_F(Logs, PingLogAndRunTraceAppendPlainLines)
 {
-    runState().KsPath = studentDir + u'\\';
-    PingLog(QStringLiteral("考生路径:C:\\KS"));
-    PingLog(QStringLiteral("准考证号:4112"));
-    RunTraceLog(QStringLiteral("得到当前等级为3级"));
+    run.KsPath = studentDir + u'\\';
+    run.logs.PingLog(QStringLiteral("考生路径:C:\\KS"));
+    run.logs.PingLog(QStringLiteral("准考证号:4112"));
+    RunLogs::RunTraceLog(QStringLiteral("得到当前等级为3级"));
     EXPECT_EQ(readGbk(studentDir + "/pinglog.log"), QStringLiteral("考生路径:C:\\KS\r\n准考证号:4112\r\n"));
     EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"), QStringLiteral("得到当前等级为3级\r\n"));
 }
@@ -58,7 +61,7 @@ class ReturnLogTable : public Logs, public testing::WithParamInterface<ReturnCas
 TEST_P(ReturnLogTable, WritesStampLineThenKindAndText)
 {
     const ReturnCase& c = GetParam();
-    ReturnLog(int16_t(c.kind), QString::fromUtf8(c.text), QString::fromUtf8(c.function));
+    RunLogs::ReturnLog(int16_t(c.kind), QString::fromUtf8(c.text), QString::fromUtf8(c.function));
     EXPECT_EQ(readGbk(programDir + "/sReturn.Log"), QString::fromUtf8(c.expected));
 }
 
@@ -70,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(ReturnLog, ReturnLogTable, testing::Values(
 
 TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
 {
-    runState().KsPath = root.path() + QStringLiteral("/missing");
+    run.KsPath = root.path() + QStringLiteral("/missing");
     try {
-        createlog(9007, QStringLiteral("没有用于评分的数据库"));
+        run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
         FAIL() << "program did not end";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, exitcode::LogUnwritable);
@@ -85,11 +88,11 @@ TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
 
 TEST_F(Logs, OtherWritersSwallowFailures)
 {
-    runState().KsPath = root.path() + QStringLiteral("/missing");
-    EXPECT_NO_THROW(PingLog(QStringLiteral("x")));
+    run.KsPath = root.path() + QStringLiteral("/missing");
+    EXPECT_NO_THROW(run.logs.PingLog(QStringLiteral("x")));
     programFolder.emplace(root.path() + "/noprog");
-    EXPECT_NO_THROW(RunTraceLog(QStringLiteral("x")));
-    EXPECT_NO_THROW(ReturnLog(2, QStringLiteral("x")));
+    EXPECT_NO_THROW(RunLogs::RunTraceLog(QStringLiteral("x")));
+    EXPECT_NO_THROW(RunLogs::ReturnLog(2, QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(root.path() + "/noprog"));
 }
 

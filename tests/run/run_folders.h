@@ -1,9 +1,8 @@
-// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a clean run
-// state, and reading the logs back from their code page.
+// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a fresh run, and reading the logs back from their code page.
 #pragma once
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "run/x_paras.h"
 #include "support/program_folder.h"
 
@@ -26,16 +25,12 @@ protected:
         programDir = root.path() + QStringLiteral("/ncre/prog");
         studentDir = root.path() + QStringLiteral("/ks");
         programFolder.emplace(programDir);
-        resetRunState();
-        resetXParas();
         setClock(&fakeClock);
     }
     void TearDown() override
     {
         setClock(nullptr);
         programFolder.reset();
-        resetRunState();
-        resetXParas();
     }
 
     // The file's bytes decoded from GBK; "<missing>" when it does not exist.
@@ -58,6 +53,7 @@ protected:
     QString programDir;
     QString studentDir;
     std::optional<ProgramFolder> programFolder; // names programDir while the test runs
+    RunContext run; // the run under test, fresh for every test
     FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
 };
 

@@ -177,12 +177,10 @@ TEST_F(ShellHelpers, EmptyRecycledFolderTouchesOnlyTheStudentFolder)
     ASSERT_FALSE(mine.isEmpty());
     ASSERT_FALSE(other.isEmpty());
 
-    runState().KsPath = QString(); // not known yet: nothing at all is removed
-    EmptyRecycledFolder();
+    EmptyRecycledFolder(QString()); // not known yet: nothing at all is removed
     EXPECT_TRUE(QFile::exists(mine));
 
-    runState().KsPath = studentDir + u'\\';
-    EmptyRecycledFolder();
+    EmptyRecycledFolder(studentDir + u'\\');
     EXPECT_FALSE(QFile::exists(mine));
     EXPECT_TRUE(QFile::exists(other));
 }

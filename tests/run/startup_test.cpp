@@ -1,4 +1,5 @@
-// Start-up on a command line: the run state it leaves, the logs it writes, and how it ends.
+// Start-up on a command line: the run it leaves, the logs it writes, and how it ends.
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        AnalysisDb().reset();
+        run.AnalysisDb.reset();
         RunFolders::TearDown();
     }
     // "1,<ks>,<pf>,4112999999010001" followed by the given fields (field 5 onwards).
@@ -47,9 +48,9 @@ protected:
 
 TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
 {
-    EXPECT_EQ(Main(line("1"), hooks), 0);
+    EXPECT_EQ(Main(line("1"), run, hooks), 0);
     EXPECT_EQ(reports, 1);
-    const RunState& rs = runState();
+    const RunContext& rs = run;
     EXPECT_TRUE(rs.ShowReport);
     EXPECT_TRUE(rs.HandUpMode);
     EXPECT_EQ(rs.StudentID, QStringLiteral("4112999999010001"));
@@ -69,8 +70,8 @@ TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
     EXPECT_TRUE(rs.UseOrderTables);
     EXPECT_FALSE(rs.UseNewNumbers);
     EXPECT_EQ(rs.ExamGrade, 0); // no run parameters file: the built-in grade is not consulted
-    ASSERT_TRUE(AnalysisDb());
-    EXPECT_TRUE(AnalysisDb()->tableExists(QStringLiteral("tbl_account")));
+    ASSERT_TRUE(run.AnalysisDb);
+    EXPECT_TRUE(run.AnalysisDb->tableExists(QStringLiteral("tbl_account")));
     EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
     EXPECT_EQ(readGbk(studentDir + "/pinglog.log"),
               QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:4112999999010001\r\n").arg(studentDir, pfDir));
@@ -80,8 +81,8 @@ TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
 
 TEST_F(Startup, AllFieldsConverted)
 {
-    EXPECT_EQ(Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), hooks), 0);
-    const RunState& rs = runState();
+    EXPECT_EQ(Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), run, hooks), 0);
+    const RunContext& rs = run;
     EXPECT_FALSE(rs.HandUpMode);
     EXPECT_TRUE(rs.LockSystemKeys);
     EXPECT_FALSE(rs.ShowGradeLabels);
@@ -110,11 +111,11 @@ class FieldTable : public Startup, public testing::WithParamInterface<FieldCase>
 TEST_P(FieldTable, SetsRunState)
 {
     const FieldCase& c = GetParam();
-    EXPECT_EQ(Main(QString::fromUtf8(c.commandLine).arg(studentDir, pfDir), hooks), 0);
-    EXPECT_EQ(runState().ShowReport, c.showReport);
-    EXPECT_EQ(runState().HandUpMode, c.handUpMode);
+    EXPECT_EQ(Main(QString::fromUtf8(c.commandLine).arg(studentDir, pfDir), run, hooks), 0);
+    EXPECT_EQ(run.ShowReport, c.showReport);
+    EXPECT_EQ(run.HandUpMode, c.handUpMode);
     QStringList list;
-    for (int16_t n : runState().QuestionList)
+    for (int16_t n : run.QuestionList)
         list << QString::number(n);
     EXPECT_EQ(list.join(u'|'), QString::fromUtf8(c.questionList));
     EXPECT_EQ(reports, 1);
@@ -141,10 +142,10 @@ class ErrorTable : public Startup, public testing::WithParamInterface<ErrorCase>
 
 TEST_P(ErrorTable, LogsAndEnds)
 {
-    EXPECT_EQ(Main(line(QString::fromUtf8(GetParam().rest)), hooks), exitcode::StartupError);
+    EXPECT_EQ(Main(line(QString::fromUtf8(GetParam().rest)), run, hooks), exitcode::StartupError);
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(errorLog(), QString::fromUtf8(GetParam().logLine));
-    EXPECT_EQ(runState().LastErrText + "\"\r\n", errorLog().mid(errorLog().indexOf(u'"') + 1));
+    EXPECT_EQ(run.logs.LastErrText + "\"\r\n", errorLog().mid(errorLog().indexOf(u'"') + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::Values(
@@ -157,12 +158,56 @@ INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::Values(
     ErrorCase{"last_switch_bad", "1,0,1,0,1,0,0,c,0,0,0,0,maybe", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Errors before the student folder is known: "\NVScore.log" would name the root of the file
+// system, so the error log is the program folder's until field 2 is read.
+struct EarlyErrorCase {
+    const char* name;
+    const char* runParameters; // RunGradix.xml in the program folder; nullptr: none
+    QString commandLine;       // %1 student folder, %2 grading-database folder
+    int exitCode;
+    int reports;
+    QString programLogLine;    // the program folder's NVScore.log
+};
+
+class EarlyErrorTable : public Startup, public testing::WithParamInterface<EarlyErrorCase> {};
+
+TEST_P(EarlyErrorTable, LogsInTheProgramFolder)
+{
+    const EarlyErrorCase& c = GetParam();
+    if (c.runParameters)
+        writeFile(programDir + "/RunGradix.xml", c.runParameters);
+    EXPECT_EQ(Main(c.commandLine.arg(studentDir, pfDir), run, hooks), c.exitCode);
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(readGbk(programDir + "/NVScore.log"), c.programLogLine.arg(programDir));
+    EXPECT_EQ(readGbk(programDir + "/tping.log"), QStringLiteral("<missing>"));
+    EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Early, EarlyErrorTable, testing::Values(
+    EarlyErrorCase{"malformed_run_parameters_go_on", "<Paras><Grade>2</Grade>", "1,%1,%2,id,1", 0, 1,
+                   QStringLiteral("4,\"[InitXParasObject]附加参数文件[%1\\RunGradix.xml]不是标准的Xml格式文件！\"\r\n")},
+    EarlyErrorCase{"thirty_three_fields", nullptr, "1,%1,%2,id,1" + QString(",0").repeated(28), exitcode::StartupError, 0,
+                   QStringLiteral("9,\"错误来自评分程序main()中下标越界\"\r\n")},
+    EarlyErrorCase{"empty_student_folder", nullptr, "1,,%2,id,1", exitcode::StartupError, 0,
+                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")},
+    EarlyErrorCase{"blank_student_folder", nullptr, "1,  ,%2,id,1", exitcode::StartupError, 0,
+                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, EmptyStudentFolderGradesNothing)
+{
+    EXPECT_EQ(Main(QStringLiteral("1,,%1,id,1").arg(pfDir), run, hooks), exitcode::StartupError);
+    EXPECT_TRUE(run.KsPath.isEmpty());
+    EXPECT_FALSE(run.AnalysisDb);
+    EXPECT_EQ(readGbk(programDir + "/pinglog.log"), QStringLiteral("<missing>"));
+}
+
 TEST_F(Startup, MissingGradingDatabaseLogs9007)
 {
     QFile::remove(pfDir + "/analysis.mdb");
-    EXPECT_EQ(Main(line("1"), hooks), exitcode::NoGradingDatabase);
+    EXPECT_EQ(Main(line("1"), run, hooks), exitcode::NoGradingDatabase);
     EXPECT_EQ(reports, 0);
-    EXPECT_FALSE(AnalysisDb());
+    EXPECT_FALSE(run.AnalysisDb);
     EXPECT_EQ(errorLog(), QStringLiteral("9007,\"没有用于评分的数据库\"\r\n"));
     EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), (QStringList{"NVScore.log", "pinglog.log"}));
 }
@@ -170,7 +215,7 @@ TEST_F(Startup, MissingGradingDatabaseLogs9007)
 TEST_F(Startup, FileThatIsNotADatabaseEndsThroughTheErrorPath)
 {
     writeFile(pfDir + "/analysis.mdb", "not a database at all");
-    EXPECT_EQ(Main(line("1"), hooks), exitcode::StartupError);
+    EXPECT_EQ(Main(line("1"), run, hooks), exitcode::StartupError);
     const QString log = errorLog();
     EXPECT_TRUE(log.contains(QStringLiteral(",\"错误来自评分程序main()中"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("analysis.mdb"))) << log.toStdString();
@@ -181,49 +226,58 @@ TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
 {
     QFile::remove(pfDir + "/analysis.mdb");
     const QString missing = root.path() + "/gone";
-    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), hooks), exitcode::LogUnwritable);
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), run, hooks), exitcode::LogUnwritable);
     EXPECT_TRUE(readGbk(programDir + "/tping.log").endsWith(QStringLiteral("错误来自createlog()\r\n")));
     EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
 {
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 30));
+    FakeClock fakeClock(start);
+    setClock(&fakeClock);
     QList<int16_t> seenByGeneration{-1};
-    QStringList steps;
+    QDateTime generatedAt;
     hooks.CreateAnswer = [&] {
-        seenByGeneration = runState().QuestionList;
-        steps << QStringLiteral("generate");
+        seenByGeneration = run.QuestionList;
+        generatedAt = fakeClock.now();
     };
-    hooks.Pause = [&](int ms) { steps << QStringLiteral("pause %1").arg(ms); };
-    EXPECT_EQ(Main(line("CREATE,0,1,3|5"), hooks), 0);
+    hooks.ShowReport = [&] {
+        ++reports;
+        // The pause of 2000 ms lies between the generation and the grading.
+        EXPECT_EQ(generatedAt.msecsTo(fakeClock.now()), 2000);
+        return 0;
+    };
+    EXPECT_EQ(Main(line("CREATE,0,1,3|5"), run, hooks), 0);
+    setClock(nullptr);
+    EXPECT_EQ(generatedAt, start);
     EXPECT_TRUE(seenByGeneration.isEmpty());
-    EXPECT_EQ(steps, (QStringList{"generate", "pause 2000"}));
-    EXPECT_FALSE(runState().HandUpMode);
-    EXPECT_EQ(runState().QuestionList, (QList<int16_t>{3, 5}));
+    EXPECT_FALSE(run.HandUpMode);
+    EXPECT_EQ(run.QuestionList, (QList<int16_t>{3, 5}));
     EXPECT_EQ(reports, 1);
 }
 
 TEST_F(Startup, InfoSettingsReadWithKeysInLowerCaseAndNullsSkipped)
 {
     writeInfo({{"BaseScore", "2.5"}, {"showpingtime", "30.5"}, {"basescore", QVariant()}, {"other", "9"}});
-    EXPECT_EQ(Main(line("1"), hooks), 0);
-    EXPECT_FLOAT_EQ(runState().BaseScore, 2.5f);
-    EXPECT_EQ(runState().ShowPingTime, 30);
+    EXPECT_EQ(Main(line("1"), run, hooks), 0);
+    EXPECT_FLOAT_EQ(run.BaseScore, 2.5f);
+    EXPECT_EQ(run.ShowPingTime, 30);
 }
 
 TEST_F(Startup, RunParametersWithoutGradeUseTheBuiltInLevel)
 {
     writeFile(programDir + "/RunGradix.xml", "<Paras><SubjectCode>2</SubjectCode></Paras>");
-    EXPECT_EQ(Main(line("1"), hooks), 0);
-    EXPECT_EQ(runState().ExamGrade, 3);
+    EXPECT_EQ(Main(line("1"), run, hooks), 0);
+    EXPECT_EQ(run.ExamGrade, 3);
     EXPECT_TRUE(readGbk(programDir + "/rubrixlog.dat").startsWith(QStringLiteral("得到当前等级为3级\r\n")));
 }
 
 TEST_F(Startup, RunParametersGradeIsTaken)
 {
     writeFile(programDir + "/RunGradix.xml", "<Paras><Grade>2</Grade></Paras>");
-    EXPECT_EQ(Main(line("1"), hooks), 0);
-    EXPECT_EQ(runState().ExamGrade, 2);
+    EXPECT_EQ(Main(line("1"), run, hooks), 0);
+    EXPECT_EQ(run.ExamGrade, 2);
 }
 
 TEST_F(Startup, GradeFromTheExamClientIsNotReadableHere)
@@ -261,12 +315,12 @@ TEST_P(ManualTable, PasswordGuardsTheManualStart)
         ++windows;
         return 0;
     };
-    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id").arg(studentDir, pfDir), hooks), c.exitCode);
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id").arg(studentDir, pfDir), run, hooks), c.exitCode);
     EXPECT_EQ(windows, c.windowShown ? 1 : 0);
-    EXPECT_EQ(runState().ManualStart, c.windowShown);
-    EXPECT_FLOAT_EQ(runState().BaseScore, c.windowShown ? 4.0f : 0.0f);
+    EXPECT_EQ(run.ManualStart, c.windowShown);
+    EXPECT_FLOAT_EQ(run.BaseScore, c.windowShown ? 4.0f : 0.0f);
     EXPECT_EQ(reports, 0);
-    EXPECT_FALSE(AnalysisDb());
+    EXPECT_FALSE(run.AnalysisDb);
     EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), QStringList());
 }
 
@@ -282,14 +336,14 @@ TEST_F(Startup, ManualPasswordComesFromTheSettings)
     writeFile(programDir + "/nvscore.ini", "[Security]\nManualPassword=OTHER1\n");
     hooks.AskPassword = [] { return std::optional<QString>(QStringLiteral("other1")); };
     hooks.ShowManualStart = [] { return 0; };
-    EXPECT_EQ(Main(QStringLiteral("1"), hooks), 0);
+    EXPECT_EQ(Main(QStringLiteral("1"), run, hooks), 0);
     hooks.AskPassword = [] { return std::optional<QString>(QStringLiteral("KS4471")); };
-    EXPECT_EQ(Main(QStringLiteral("1"), hooks), exitcode::WrongPassword);
+    EXPECT_EQ(Main(QStringLiteral("1"), run, hooks), exitcode::WrongPassword);
 }
 
 TEST_F(Startup, ManualStartWithoutDisplayEndsInsteadOfWaiting)
 {
-    EXPECT_EQ(Main(QStringLiteral("1,2,3,4"), hooks), exitcode::NoDisplay);
+    EXPECT_EQ(Main(QStringLiteral("1,2,3,4"), run, hooks), exitcode::NoDisplay);
 }
 
 } // namespace

@@ -10,16 +10,16 @@ protected:
     void SetUp() override
     {
         RunFolders::SetUp();
-        runState().KsPath = studentDir;
+        run.KsPath = studentDir;
     }
     void writeParas(const char* xml) { writeFile(programDir + "/RunGradix.xml", xml); }
 };
 
 TEST_F(XParasFile, MissingFileLeavesAFreshEmptyObject)
 {
-    InitXParasObject();
-    EXPECT_FALSE(XParasExists());
-    const ClsXParas& p = XParas();
+    InitXParasObject(run);
+    EXPECT_FALSE(run.XParasExists());
+    const ClsXParas& p = run.XParas();
     EXPECT_EQ(p.Grade(), 0);
     EXPECT_EQ(p.SubjectCode(), 0);
     EXPECT_FALSE(p.IsOperation());
@@ -45,8 +45,8 @@ TEST_P(ParasTable, ReadsMembers)
 {
     const ParasCase& c = GetParam();
     writeParas(c.xml);
-    InitXParasObject();
-    const ClsXParas& p = XParas();
+    InitXParasObject(run);
+    const ClsXParas& p = run.XParas();
     EXPECT_EQ(p.Grade(), c.grade);
     EXPECT_EQ(p.SubjectCode(), c.subjectCode);
     EXPECT_EQ(p.IsOperation(), c.isOperation);
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(RunGradix, ParasTable, testing::Values(
 TEST_F(XParasFile, BrokenFileIsLoggedAndKeepsDefaults)
 {
     writeParas("<Paras><Grade>2</Grade>");
-    InitXParasObject();
-    EXPECT_EQ(XParas().Grade(), -1);
-    EXPECT_EQ(XParas().SubjectCode(), 4);
-    EXPECT_TRUE(XParas().IsOperation());
+    InitXParasObject(run);
+    EXPECT_EQ(run.XParas().Grade(), -1);
+    EXPECT_EQ(run.XParas().SubjectCode(), 4);
+    EXPECT_TRUE(run.XParas().IsOperation());
     EXPECT_EQ(readGbk(studentDir + "/NVScore.log"),
               QStringLiteral("4,\"[InitXParasObject]附加参数文件[") + programDir
                   + QStringLiteral("\\RunGradix.xml]不是标准的Xml格式文件！\"\r\n"));
@@ -92,7 +92,7 @@ TEST_F(XParasFile, GetParasValueNamesAMissingFile)
     ClsXParas p;
     p.setXmlFile(programDir + "\\none.xml");
     QString errMsg;
-    EXPECT_FALSE(p.GetParasValue(errMsg));
+    EXPECT_FALSE(p.GetParasValue(errMsg, run.logs));
     EXPECT_EQ(errMsg, QStringLiteral("附加参数文件[") + programDir + QStringLiteral("\\none.xml]不存在！"));
     EXPECT_EQ(p.Grade(), -1);
 }

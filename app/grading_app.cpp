@@ -1,12 +1,11 @@
-#include "grading/grading_app.h"
+#include "grading_app.h"
 #include "grading/grading_pass.h"
 #include "grading/hand_in.h"
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
-#include "run/app_options.h"
 #include "run/program_exit.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 #include "run/shell_helpers.h"
 #include "run/x_paras.h"
 #include <cstdio>
@@ -15,57 +14,46 @@ namespace nv {
 
 namespace {
 
-std::unique_ptr<OperationGrader>& InstalledGrader()
+PassParameters FromXParas(RunContext& run)
 {
-    static std::unique_ptr<OperationGrader> grader;
-    return grader;
-}
-
-PassParameters FromXParas()
-{
+    const ClsXParas& paras = run.XParas();
     PassParameters p;
-    p.IsDemo = XParas().IsDemo();
-    p.IsOperation = XParas().IsOperation();
-    p.SubjectCode = XParas().SubjectCode();
+    p.IsDemo = paras.IsDemo();
+    p.IsOperation = paras.IsOperation();
+    p.SubjectCode = paras.SubjectCode();
     return p;
 }
 
 } // namespace
 
-void InstallOperationGrader(std::unique_ptr<OperationGrader> grader)
-{
-    InstalledGrader() = std::move(grader);
-}
-
-int RunGradingAndReport()
+int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
 {
     ProgressSink silent;
     ReportView noWindow;
     NoOperationGrader none;
-    OperationGrader& operations = InstalledGrader() ? *InstalledGrader() : none;
+    OperationGrader& grader = operations ? *operations : none;
     const ExamClientSender send = X11ExamClientSender();
-    const QString resultJson = appOptions().resultJsonPath;
 
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
-    hooks.emptyRecycledFolder = [] { EmptyRecycledFolder(); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
     GradingPass* current = nullptr;
     bool handedIn = false;
-    hooks.handUp = [&] {
+    hooks.handUp = [&](const PassResult& result) {
         handedIn = true;
-        HandUp(*current, send, resultJson);
+        HandUp(*current, result, send, resultJsonPath);
     };
-    GradingPass pass(silent, noWindow, operations, FromXParas(), std::move(hooks));
+    GradingPass pass(run, silent, noWindow, grader, FromXParas(run), std::move(hooks));
     current = &pass;
     try {
-        pass.run();
+        const PassResult result = pass.run();
         if (handedIn)
             return exitcode::Completed;
         // The report was asked for; without a report window the summary goes to standard output
         // and the run hands in as the window's close would.
-        std::fprintf(stdout, "%s\n", HandInText(pass.HandInSummary).toUtf8().constData());
+        std::fprintf(stdout, "%s\n", HandInText(result.HandInSummary).toUtf8().constData());
         std::fflush(stdout);
-        HandUp(pass, send, resultJson);
+        HandUp(pass, result, send, resultJsonPath);
     } catch (const ProgramExit& exit) {
         return exit.code;
     }

@@ -1,4 +1,4 @@
-#include "operation_grading/internet_answer.h"
+#include "answers/internet_answer.h"
 
 #include "operations/base.h"
 #include "platform/file_system.h"
@@ -47,7 +47,7 @@ QString favouritePath(const QString& written, const QString& folder)
     const bool inFolder = path.startsWith(folder, Qt::CaseInsensitive);
     const bool onDesktop = !desktop.isEmpty() && path.startsWith(desktop + u'\\', Qt::CaseInsensitive);
     if ((!inFolder && !onDesktop) || climbsOut(path)) {
-        RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹或桌面上，已忽略 PrepareInternetAnswer").arg(written));
+        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹或桌面上，已忽略 PrepareInternetAnswer").arg(written));
         return {};
     }
     return path;
@@ -95,7 +95,7 @@ void mailFile(const QString& item, const QString& folder)
 {
     const QString written = field(SplitFields(item, QStringLiteral("|")), 2);
     if (climbsOut(written) || written.startsWith(u'\\') || written.startsWith(u'/') || written.contains(u':')) {
-        RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹中，已忽略 PrepareInternetAnswer").arg(written));
+        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹中，已忽略 PrepareInternetAnswer").arg(written));
         return;
     }
     const QString path = folder + written;

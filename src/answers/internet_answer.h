@@ -1,6 +1,7 @@
 // PrepareInternetAnswer: brings the machine into the state an Internet or mail question asks for
 // (favourites and their folders, desktop files, mail files, the browser's start page), as the
-// Windows-operation interpreter does for Windows-operation conventions. Used by answer generation.
+// Windows-operation interpreter does for Windows-operation conventions. Used by answer generation;
+// it lives here because nothing else calls it.
 #pragma once
 #include <QString>
 

@@ -1,0 +1,35 @@
+#include "data/write_transaction.h"
+#include "platform/database.h"
+#include "platform/run_error.h"
+
+namespace nv {
+
+WriteTransaction::WriteTransaction(Database& db)
+{
+    try {
+        db.beginTransaction();
+        db_ = &db;
+    } catch (const RunError&) {
+    }
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!db_)
+        return;
+    try {
+        db_->commit();
+    } catch (...) {
+    }
+}
+
+void WriteTransaction::commit()
+{
+    if (!db_)
+        return;
+    Database* db = db_;
+    db_ = nullptr;
+    db->commit();
+}
+
+} // namespace nv

@@ -1,0 +1,63 @@
+// One run of the program: what the command line asked for, the switches and settings start-up
+// read, the open grading database and the run's log writers. Start-up fills it; the grading pass,
+// the windows and the hand-in get it handed down. Nothing of a run lives in process-wide state.
+#pragma once
+#include "run/logs.h"
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace nv {
+
+class ClsXParas;
+class Database;
+
+class RunContext {
+public:
+    RunContext();
+    ~RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    bool ShowReport = false;
+    QString KsPath;          // student exam folder; the log writers append a backslash
+    QString PfPath;          // grading-database folder
+    QString StudentID;
+    bool HandUpMode = false;
+    bool LockSystemKeys = false;
+    bool ShowGradeLabels = true;
+    QList<int16_t> QuestionList; // entries 1..n as a plain list (index 0 = entry 1); empty = all
+    bool AllowCreateAnswer = true;
+    int16_t ExamKind = 0;
+    int16_t UploadKind = 0;
+    QString CampaignID;
+    bool DemoVariant = false;
+    bool NoNetDemo = false;
+    bool AllowRegrade = true;
+    bool SubjectiveMode = false;
+    bool SubjectiveOnly = true;
+    bool ManualStart = false;
+    int32_t ExamGrade = 0;
+    float BaseScore = 0;
+    int16_t ShowPingTime = 0;
+    bool UseOrderTables = true;
+    bool UseNewNumbers = false;
+
+    // The grading database analysis.mdb, opened by start-up or the manual-start window and
+    // released by the hand-in. Null while not open.
+    std::unique_ptr<Database> AnalysisDb;
+
+    // The log writers, writing into KsPath.
+    RunLogs logs{KsPath};
+
+    // The run parameters of RunGradix.xml, created empty on first use.
+    ClsXParas& XParas();
+    // Whether XParas exists yet (InitXParasObject leaves it unset when the file is absent).
+    bool XParasExists() const { return xParas_ != nullptr; }
+
+private:
+    std::unique_ptr<ClsXParas> xParas_;
+};
+
+} // namespace nv
