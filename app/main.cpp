@@ -1,5 +1,6 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
+#include "answers/create_answer.h"
 #include "data/jet_import.h"
 #include "grading_app.h"
 #include "run/app_options.h"
@@ -27,6 +28,10 @@ nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
         if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
             return nv::RunReportWindow(run, nullptr, options.resultJsonPath);
         return nv::RunGradingAndReport(run, nullptr, options.resultJsonPath);
+    };
+    hooks.CreateAnswer = [&run] {
+        nv::RunPackageHost host(run.logs);
+        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {}}, host);
     };
     return hooks;
 }
