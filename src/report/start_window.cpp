@@ -13,13 +13,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nv {
 
 namespace {
 
 const QString WindowTitle = QStringLiteral("系统评分模块");
+// Room in a folder field beside its text: the drop-down arrow, frame and text margins.
+constexpr int PathFieldExtra = 48;
 
 QComboBox* folderBox(QWidget* parent, const QString& name)
 {
@@ -36,6 +40,16 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    return b;
+}
+
+// The small ".." button beside a folder field.
+QToolButton* browseButton(QWidget* parent, const QString& name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral(".."));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return b;
 }
 
@@ -68,8 +82,8 @@ StartWindow::StartWindow(const QString& baseFolder, RunState& runState, WindowDi
     cmdID_->setMinimumContentsLength(20);
     txtKsPath_ = folderBox(frame, QStringLiteral("txtKsPath"));
     txtPfPath_ = folderBox(frame, QStringLiteral("txtPfPath"));
-    cmdKsPath_ = button(frame, QStringLiteral("cmdKsPath"), QStringLiteral(".."));
-    cmdPfPath_ = button(frame, QStringLiteral("cmdPfPath"), QStringLiteral(".."));
+    cmdKsPath_ = browseButton(frame, QStringLiteral("cmdKsPath"));
+    cmdPfPath_ = browseButton(frame, QStringLiteral("cmdPfPath"));
     check1_ = new QCheckBox(QStringLiteral("是主观题"), frame);
     check1_->setObjectName(QStringLiteral("Check1"));
     check2_ = new QCheckBox(QStringLiteral("只显示主观题"), frame);
@@ -105,8 +119,8 @@ StartWindow::StartWindow(const QString& baseFolder, RunState& runState, WindowDi
 
     connect(cmdID_, &QComboBox::activated, this,
             [this](int index) { selectTicket(cmdID_->itemText(index)); });
-    connect(cmdKsPath_, &QPushButton::clicked, this, &StartWindow::browseKsPath);
-    connect(cmdPfPath_, &QPushButton::clicked, this, &StartWindow::browsePfPath);
+    connect(cmdKsPath_, &QToolButton::clicked, this, &StartWindow::browseKsPath);
+    connect(cmdPfPath_, &QToolButton::clicked, this, &StartWindow::browsePfPath);
     connect(cmdOk_, &QPushButton::clicked, this, &StartWindow::confirmAndStart);
 
     load();
@@ -116,11 +130,12 @@ void StartWindow::load()
 {
     try {
         unhideFolders();
-        centreOnScreen();
         readTickets();
     } catch (const RunError&) {
         // The window shows with what was read so far; the operator types or browses the rest.
     }
+    fitPathFields();
+    centreOnScreen();
 }
 
 // Hidden exam folders under the root become ordinary folders again.
@@ -182,6 +197,7 @@ void StartWindow::selectTicket(const QString& ticket)
     // Adding to an editable list puts its first item in the text; the proposals decide the text.
     txtKsPath_->setEditText(ksPath);
     txtPfPath_->setEditText(pfPath);
+    fitPathFields();
 }
 
 void StartWindow::browseKsPath()
@@ -189,6 +205,7 @@ void StartWindow::browseKsPath()
     const QString folder = dialogs_.chooseFolder(this, QStringLiteral("请选择考生考试路径"));
     if (!folder.isEmpty())
         txtKsPath_->setEditText(folder);
+    fitPathFields();
 }
 
 void StartWindow::browsePfPath()
@@ -196,6 +213,7 @@ void StartWindow::browsePfPath()
     const QString folder = dialogs_.chooseFolder(this, QStringLiteral("请选择考生评分库的路径"));
     if (!folder.isEmpty())
         txtPfPath_->setEditText(folder);
+    fitPathFields();
 }
 
 void StartWindow::confirmAndStart()
@@ -236,9 +254,28 @@ void StartWindow::confirmAndStart()
     }
 }
 
+// The folder fields grow to show their longest path whole (up to most of the screen's width), so
+// the operator reads the full folder before saying the paths are right.
+void StartWindow::fitPathFields()
+{
+    int widest = 0;
+    for (QComboBox* box : {txtKsPath_, txtPfPath_}) {
+        const QFontMetrics metrics = box->fontMetrics();
+        widest = std::max(widest, metrics.horizontalAdvance(box->currentText()));
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    }
+    int limit = 1200;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        limit = screen->availableGeometry().width() * 3 / 4;
+    const int wanted = std::min(widest + PathFieldExtra, limit);
+    for (QComboBox* box : {txtKsPath_, txtPfPath_})
+        box->setMinimumWidth(wanted);
+    adjustSize();
+}
+
 void StartWindow::centreOnScreen()
 {
-    adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QToolButton;
 
 namespace nv {
 
@@ -50,6 +51,7 @@ public slots:
 private:
     void unhideFolders();
     void readTickets();
+    void fitPathFields();
     void centreOnScreen();
     QString entryPath(const QString& name) const;
 
@@ -62,8 +64,8 @@ private:
     QComboBox* cmdID_;
     QComboBox* txtKsPath_;
     QComboBox* txtPfPath_;
-    QPushButton* cmdKsPath_;
-    QPushButton* cmdPfPath_;
+    QToolButton* cmdKsPath_;
+    QToolButton* cmdPfPath_;
     QCheckBox* check1_;
     QCheckBox* check2_;
     QPushButton* cmdOk_;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@ void expectNothingCut(QWidget& window)
         if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) {
             EXPECT_GE(child->width(), child->minimumSizeHint().width()) << child->objectName().toStdString();
             EXPECT_GE(child->height(), child->minimumSizeHint().height()) << child->objectName().toStdString();
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(child)) {
+            const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text());
+            EXPECT_GE(edit->width(), textWidth + 2 * edit->textMargins().left() + 8)
+                << edit->parent()->objectName().toStdString() << ": " << edit->text().toStdString();
         }
     }
 }

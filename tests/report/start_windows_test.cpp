@@ -7,6 +7,7 @@
 #include "report/window_fakes.h"
 #include "run/run_state.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -234,7 +235,7 @@ TEST_F(StartWindowTest, BrowseButtonsPutTheChosenFolderInTheirField)
     auto w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
         const QString before = box(*w, c.field)->currentText();
         dialogs.asked.clear();
         dialogs.folder.clear(); // cancelled
