@@ -3,7 +3,7 @@
 #include "grading/hand_in.h"
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
-#include "operation_grading/office_operation_grader.h"
+#include "grading/no_operation_grader.h"
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
@@ -26,8 +26,8 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
 {
     ProgressSink silent;
     ReportView noWindow;
-    OfficeOperationGrader programs; // the grader programs of the program folder
-    OperationGrader& grader = operations ? *operations : programs;
+    NoOperationGrader none;
+    OperationGrader& grader = operations ? *operations : none;
     const ExamClientSender send = X11ExamClientSender();
 
     PassHooks hooks;
