@@ -3,6 +3,7 @@
 #include "answers/create_answer.h"
 #include "data/jet_import.h"
 #include "grading_app.h"
+#include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
 #include "run/app_options.h"
 #include "run/display.h"
@@ -30,6 +31,9 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
         if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
             return nv::RunReportWindow(run, &operations, options.resultJsonPath);
         return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);
+    };
+    hooks.ShowManualStart = [&run, &operations, options] {
+        return nv::RunManualStart(run, operations, options.resultJsonPath);
     };
     hooks.CreateAnswer = [&run] {
         nv::RunPackageHost host(run.logs);

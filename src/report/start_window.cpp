@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "report/window_dialogs.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +60,7 @@ bool isDotEntry(const QString& name)
 
 } // namespace
 
-StartWindow::StartWindow(const QString& baseFolder, RunState& runState, WindowDialogs& dialogs,
+StartWindow::StartWindow(const QString& baseFolder, RunContext& runState, WindowDialogs& dialogs,
                          StartGrading startGrading, DatabaseOpener openDatabase, QWidget* parent)
     : QWidget(parent, Qt::Window),
       baseFolder_(baseFolder),
@@ -218,7 +218,7 @@ void StartWindow::browsePfPath()
 
 void StartWindow::confirmAndStart()
 {
-    RunState& rs = runState_;
+    RunContext& rs = runState_;
     try {
         rs.ShowReport = true;
         rs.QuestionList.clear();

@@ -16,7 +16,7 @@ class QToolButton;
 
 namespace nv {
 
-struct RunState;
+class RunContext;
 class WindowDialogs;
 
 class StartWindow : public QWidget {
@@ -29,7 +29,7 @@ public:
 
     // baseFolder: the exam system's root (the parent of the program folder), holding the student
     // folders and sysdata\client.mdb. openDatabase defaults to Database::open.
-    StartWindow(const QString& baseFolder, RunState& runState, WindowDialogs& dialogs,
+    StartWindow(const QString& baseFolder, RunContext& runState, WindowDialogs& dialogs,
                 StartGrading startGrading, DatabaseOpener openDatabase = {},
                 QWidget* parent = nullptr);
 
@@ -56,7 +56,7 @@ private:
     QString entryPath(const QString& name) const;
 
     QString baseFolder_;
-    RunState& runState_;
+    RunContext& runState_;
     WindowDialogs& dialogs_;
     StartGrading startGrading_;
     DatabaseOpener openDatabase_;

@@ -1,5 +1,5 @@
 #include "report/wait_window.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 
 namespace nv {
 
-WaitWindow::WaitWindow(const RunState& runState, QWidget* parent)
+WaitWindow::WaitWindow(const RunContext& runState, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       runState_(runState),
       label1_(new QLabel(QStringLiteral("系统正在处理数据，请等待"), this)),

@@ -15,7 +15,7 @@ class QTimer;
 
 namespace nv {
 
-struct RunState;
+class RunContext;
 
 class WaitWindow : public QWidget, public ProgressSink {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     static constexpr int MaxDots = 6;
 
     // Reads StudentID and LockSystemKeys of the run state when shown and on every tick.
-    explicit WaitWindow(const RunState& runState, QWidget* parent = nullptr);
+    explicit WaitWindow(const RunContext& runState, QWidget* parent = nullptr);
     ~WaitWindow() override;
 
     void showWait() override;
@@ -49,7 +49,7 @@ private:
     void placeLabels();
     void releaseKeys();
 
-    const RunState& runState_;
+    const RunContext& runState_;
     QLabel* label1_;
     QLabel* label2_;
     QTimer* timer_;

@@ -4,7 +4,7 @@
 #include "report/start_window.h"
 #include "report/wait_window.h"
 #include "report/window_fakes.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ void expectNothingCut(QWidget& window)
 TEST(StartWindowsScreenshot, ManualStartWindow)
 {
     SampleExam exam;
-    RunState rs;
+    RunContext rs;
     ScriptedDialogs dialogs;
     StartWindow w(exam.root, rs, dialogs, {});
     w.show();
@@ -60,7 +60,7 @@ TEST(StartWindowsScreenshot, ManualStartWindow)
 
 TEST(StartWindowsScreenshot, WaitWindow)
 {
-    RunState rs;
+    RunContext rs;
     rs.StudentID = QStringLiteral("4112999999010001");
     WaitWindow w(rs);
     w.showWait();

@@ -5,7 +5,7 @@
 #include "report/start_window.h"
 #include "report/wait_window.h"
 #include "report/window_fakes.h"
-#include "run/run_state.h"
+#include "run/run_context.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,7 +34,7 @@ QStringList items(const QComboBox* box)
 class StartWindowTest : public ::testing::Test {
 protected:
     SampleExam exam;
-    RunState rs;
+    RunContext rs;
     ScriptedDialogs dialogs;
     QList<QString> startedWith; // path of each analysis.mdb handed over
 
@@ -253,7 +253,7 @@ TEST_F(StartWindowTest, BrowseButtonsPutTheChosenFolderInTheirField)
 
 TEST(WaitWindowTest, DotsMoveAfterTheTicketNumberEveryTick)
 {
-    RunState rs;
+    RunContext rs;
     rs.StudentID = QStringLiteral("4112999999010001");
     WaitWindow w(rs);
     EXPECT_EQ(w.caption(), QStringLiteral("系统正在处理数据，请等待"));
@@ -270,7 +270,7 @@ TEST(WaitWindowTest, DotsMoveAfterTheTicketNumberEveryTick)
 
 TEST(WaitWindowTest, Label2FollowsTheProgressSink)
 {
-    RunState rs;
+    RunContext rs;
     WaitWindow w(rs);
     ProgressSink& sink = w;
     sink.showWait();
@@ -283,7 +283,7 @@ TEST(WaitWindowTest, Label2FollowsTheProgressSink)
 
 TEST(WaitWindowTest, CoversTheScreenWhileShownAndTicksOnlyThen)
 {
-    RunState rs;
+    RunContext rs;
     WaitWindow w(rs);
     w.showWait();
     EXPECT_TRUE(w.isVisible());
@@ -299,7 +299,7 @@ TEST(WaitWindowTest, SystemKeysAreLockedOnlyWhenAskedAndOnlyWhileShown)
 {
     for (const bool lock : {false, true}) {
         SCOPED_TRACE(lock);
-        RunState rs;
+        RunContext rs;
         rs.LockSystemKeys = lock;
         WaitWindow w(rs);
         w.showWait();
