@@ -168,7 +168,7 @@ TEST(ExamClientExchange, ReportWindowHandsInToTheClientWhenShowPingTimeRunsOut)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(r.out.contains("交卷|")) << "the report is shown, not printed";
     EXPECT_EQ(saw.message, 2025);
-    EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
+    EXPECT_EQ(saw.clipboard, "交卷|30.6|42.|72.6");
 }
 
 TEST(ExamClientExchange, WithoutTheClientWindowTheHandInStillEnds)

@@ -44,14 +44,11 @@ INSERT INTO tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_To
     (20, 2,  10, 0, '100,500,10,1', NULL),
     (21, 3,  20, 0, '100,500,10,1', NULL),
     (22, 12, 10, 0, '100,300,10,2', NULL),
-    -- Windows operation in two flagged parts graded by winping (flag "win" of gradix.mdb), 4 and
-    -- 6 of the 10 marks; each part: header "#" total, then one item per line with its points
-    (23, 4,  10, 0, '[*win$4*]' || char(13, 10) ||
-                    '#4' || char(13, 10) ||
+    -- Windows operation graded by winping (C_PingExe of type 4): header "#" total, then one item
+    -- per line with its points; answer generation carries the same lines out
+    (23, 4,  10, 0, '#10' || char(13, 10) ||
                     'md #\A\B 2' || char(13, 10) ||
                     'md #\KS 2' || char(13, 10) ||
-                    '[*win$6*]' || char(13, 10) ||
-                    '#6' || char(13, 10) ||
                     'del #\OLD.TXT* 3' || char(13, 10) ||
                     'copy #\DOC1.TXT* #\A\DOC1.TXT 3', NULL),
     -- Office operation in flagged parts: "[*" flag "$" part points "*]", the part on the next line
