@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Grades the sample exam once: builds it into a work folder, runs nvscore on the plain paper as
 # the exam client would (report switch on, hand-in mode), and shows the summary and the logs.
+# With a display (DISPLAY or WAYLAND_DISPLAY set) the score report window opens and the run waits
+# until it is closed; without one the run is silent and hands in at once.
 # Usage: scripts/demo.sh BUILD-DIR [WORK-DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -19,11 +21,22 @@ pf=$root/$ticket
 
 echo "Sample exam built in $root"
 echo "Grading ticket $ticket ..."
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo
+    echo "The score report window opens on the display. Click a question in the list to see its"
+    echo "text, options and error information. Close the window with its close box (or the"
+    echo "\"交卷\" button) to hand in and end the run; \"返回考试\" ends it too."
+    echo
+fi
 status=0
 NVSCORE_PROGRAM_DIR=$root/bin "$build/app/nvscore" --result-json="$work/result.json" \
     "1,$ks,$pf,$ticket,1" >"$work/stdout.txt" || status=$?
 echo "nvscore ended with exit code $status"
 summary=$(grep -a '^交卷|' "$work/stdout.txt" || true)
+# A hand-in from the window goes to the exam client's clipboard, not to the terminal.
+if [ -z "$summary" ] && [ -f "$work/result.json" ]; then
+    summary=$(grep -o '"handInSummary" *: *"[^"]*"' "$work/result.json" | sed 's/.*: *"/交卷|/; s/"$//' || true)
+fi
 echo "Hand-in text: ${summary:-<none>}"
 if command -v sqlite3 >/dev/null; then
     echo

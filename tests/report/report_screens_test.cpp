@@ -1,5 +1,8 @@
-// Pictures of the report on the sample for a person to look at: the first question, a choice
-// question and a fill-in question, saved as PNG files into the test's build folder.
+// Pictures of the report on the sample for a person to look at: the first question, choice
+// questions (question 4 with rich-text options), a fill-in question with its comparison and the
+// Windows-operation question 23 graded by winping with its error text, saved as PNG files into the
+// test's build folder at the window's default and its minimum size.
+#include "operation_grading/office_operation_grader.h"
 #include "report_fixture.h"
 
 #include <QDir>
@@ -12,12 +15,17 @@ namespace {
 struct ScreenCase {
     const char* name;
     int questionNo; // 0: the question shown after grading
+    bool minimumSize = false;
 };
 
 const ScreenCase kScreens[] = {
     {"report_first_question", 0},
     {"report_choice_question", 5},
     {"report_fill_in_question", 12},
+    {"report_rich_text_choice_question", 4},
+    {"report_operation_question", 23},
+    {"report_operation_question_minimum_size", 23, true},
+    {"report_rich_text_choice_question_minimum_size", 4, true},
 };
 
 class ReportScreens : public ::testing::TestWithParam<ScreenCase> {};
@@ -26,7 +34,11 @@ TEST_P(ReportScreens, SavesAPictureOfTheWindow)
 {
     const ScreenCase& c = GetParam();
     ReportOnSample report;
+    OfficeOperationGrader programs; // winping of the sample's program folder grades question 23
+    report.grader = &programs;
     report.load();
+    if (c.minimumSize)
+        report.window->resize(report.window->minimumSize());
     if (c.questionNo)
         report.select(c.questionNo);
     QApplication::processEvents();
