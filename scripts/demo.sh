@@ -25,7 +25,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo
     echo "The score report window opens on the display. Click a question in the list to see its"
     echo "text, options and error information. Close the window with its close box (or the"
-    echo "\"交卷\" button) to hand in and end the run; \"返回考试\" ends it too."
+    echo "\"退出\" button) to hand in and end the run; \"返回\" (back to the exam) ends it too."
     echo
 fi
 status=0
