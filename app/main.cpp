@@ -5,6 +5,7 @@
 #include "grading_app.h"
 #include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
+#include "operations/base.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
@@ -37,7 +38,9 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
     };
     hooks.CreateAnswer = [&run] {
         nv::RunPackageHost host(run.logs);
-        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {}}, host);
+        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {},
+                          run.WindowsOperations.get()},
+                         host);
     };
     return hooks;
 }
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
     nv::setUserDialogs(&dialogs);
 
     nv::RunContext run;
+    run.WindowsOperations = std::make_shared<nv::Base>();
     // The grader programs of the program folder; one for the whole run, as its hang count is.
     nv::OfficeOperationGrader operations;
     return nv::Main(parsed.commandLine, run, makeHooks(run, operations, parsed.options));

@@ -30,7 +30,7 @@ public:
         RunPackageHost host(run_.logs);
         try {
             CreateAnswer({run_.AnalysisDb.get(), run_.KsPath, run_.PfPath, run_.StudentID,
-                          run_.QuestionList, {}},
+                          run_.QuestionList, {}, run_.WindowsOperations.get()},
                          host);
         } catch (const RunError& e) {
             run_.logs.createlog(static_cast<int16_t>(e.number()),

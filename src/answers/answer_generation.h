@@ -3,6 +3,7 @@
 #pragma once
 #include "answers/create_answer.h"
 #include "answers/question_selection.h"
+#include "operations/base.h"
 
 #include <QStringList>
 #include <optional>
@@ -47,6 +48,8 @@ private:
     bool scrambled_ = false;
     QuestionSelection selection_;
     QStringList typingFields_;
+    Base ownBase_;
+    Base& base_; // the run's Base, or ownBase_ when the caller gave none
 };
 
 } // namespace nv

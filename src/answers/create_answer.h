@@ -12,6 +12,7 @@
 
 namespace nv {
 
+class Base;
 class Database;
 
 // What one generation works on; start-up and the report window fill it from their run.
@@ -22,6 +23,7 @@ struct CreateAnswerInputs {
     QString StudentID;              // admission-ticket number (bound, never spliced)
     QList<int16_t> QuestionList;    // empty: the whole paper
     QString programFolder;          // empty: the program's own folder
+    Base* windowsBase = nullptr;    // the run's Base; null: one of this generation only
 };
 
 // Runs the nine steps in order. The first run-time error stops it and is thrown to the caller

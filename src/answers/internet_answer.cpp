@@ -59,33 +59,28 @@ void makeFavouritesFolder(const QString& folder)
         createFolder(folder + QStringLiteral("Favorites"));
 }
 
-void favouriteFile(const QString& item, const QString& folder)
+// A favourite file or folder: a "*" in the written name removes it, otherwise it is made when
+// missing (a file with the placeholder line "sfdsf").
+void favouriteEntry(const QString& item, const QString& folder, bool folderEntry)
 {
     QString path = favouritePath(field(SplitFields(item, QStringLiteral("|")), 2), folder);
     makeFavouritesFolder(folder);
     if (path.isEmpty())
         return;
+    const SearchClass cls = folderEntry ? SearchClass::FolderHidden : SearchClass::HiddenSystem;
     if (path.contains(u'*')) {
         path.remove(u'*');
-        if (exists(path, SearchClass::HiddenSystem))
-            deleteFile(path);
-    } else if (!exists(path, SearchClass::HiddenSystem)) {
-        writeLines(path, {QStringLiteral("sfdsf")});
-    }
-}
-
-void favouriteFolder(const QString& item, const QString& folder)
-{
-    QString path = favouritePath(field(SplitFields(item, QStringLiteral("|")), 2), folder);
-    makeFavouritesFolder(folder);
-    if (path.isEmpty())
-        return;
-    if (path.contains(u'*')) {
-        path.remove(u'*');
-        if (exists(path, SearchClass::FolderHidden))
+        if (!exists(path, cls))
+            return;
+        if (folderEntry)
             removeFolder(path);
-    } else if (!exists(path, SearchClass::FolderHidden)) {
-        createFolder(path);
+        else
+            deleteFile(path);
+    } else if (!exists(path, cls)) {
+        if (folderEntry)
+            createFolder(path);
+        else
+            writeLines(path, {QStringLiteral("sfdsf")});
     }
 }
 
@@ -100,7 +95,7 @@ void mailFile(const QString& item, const QString& folder)
     }
     const QString path = folder + written;
     if (!fileExists(path))
-        Base1().MakePath(ParentFolder(path));
+        Base().MakePath(ParentFolder(path)); // MakePath keeps nothing of a run
     const QStringList lines = SplitFields(item, QStringLiteral("\r\n"));
     for (qsizetype i = 2; i < lines.size(); ++i)
         appendLine(path, lines[i]);
@@ -129,11 +124,11 @@ void PrepareInternetAnswer(const QString& folder, const QString& convention)
         const QString& item = items[i];
         try {
             if (has(item, "checkiefile"))
-                favouriteFile(item, f);
+                favouriteEntry(item, f, false);
             else if (has(item, "checkoefile"))
                 mailFile(item, f);
             else if (has(item, "checkiedir"))
-                favouriteFolder(item, f);
+                favouriteEntry(item, f, true);
             else if (has(item, "startpage"))
                 startPage(item);
         } catch (const RunError&) {

@@ -59,7 +59,7 @@ bool containsAny(const QString& text, const QStringList& words)
 // Step 7, with its progress in the run trace.
 void AnswerGeneration::windowsOperations()
 {
-    WinCls winCls;
+    WinCls winCls(base_);
     const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=4"));
     host_.RunTraceLog(QString());
     if (!rows->eof())

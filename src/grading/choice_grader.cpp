@@ -1,7 +1,6 @@
 // The choice and true/false grader: each question's option mask against the standard mask under
 // the paper's multiple-choice rule, the obtained score stored in s_getscore.
 #include "data/score_cipher.h"
-#include "data/write_transaction.h"
 #include "grading/choice_fill_ping.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
@@ -80,11 +79,9 @@ int16_t GetMoreChoiceRule(GradingContext& ctx)
 void NVChoosePing(GradingContext& ctx, int16_t typeId)
 {
     try {
-        Database& db = gradingDatabase(ctx);
-        WriteTransaction transaction(db);
-        auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
-                                     QString::number(typeId));
-        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
+        TypeRows paper(ctx, typeId);
+        auto& rows = paper.rows;
+        const CipherFlags& ciphered = paper.ciphered;
         const int16_t rule = typeId == kTrueFalseType ? 1 : GetMoreChoiceRule(ctx);
         const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
         ChoiceFillPing rules;
@@ -106,7 +103,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
             ctx.RunningGotScore += obtained;
             writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
-        transaction.commit();
+        paper.transaction.commit();
     } catch (const RunError& e) {
         ctx.log().logRunError(QStringLiteral("NVChoosePing"), e,
                        QStringLiteral("   试题类型序号") + QString::number(typeId));

@@ -20,12 +20,10 @@ const QString kMarkColumn = QStringLiteral("S_SubjectiveGetScore");
 void SubjectivePing(GradingContext& ctx, int16_t typeId)
 {
     try {
-        Database& db = gradingDatabase(ctx);
-        WriteTransaction transaction(db);
-        auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
-                                     QString::number(typeId));
-        const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
-        const bool storedRules = db.fieldExists(kPaperTable, kRuleColumn);
+        TypeRows paper(ctx, typeId);
+        auto& rows = paper.rows;
+        const CipherFlags& ciphered = paper.ciphered;
+        const bool storedRules = paper.db.fieldExists(kPaperTable, kRuleColumn);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
             QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
@@ -44,7 +42,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
             ctx.RunningGotScore += obtained;
             writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
-        transaction.commit();
+        paper.transaction.commit();
     } catch (const RunError& e) {
         ctx.log().logRunError(QStringLiteral("SubjectivePing"), e,
                        QStringLiteral("   试题类型序号") + QString::number(typeId));

@@ -60,4 +60,13 @@ Database& gradingDatabase(GradingContext& ctx)
     return *ctx.analysisDb;
 }
 
+TypeRows::TypeRows(GradingContext& ctx, int16_t typeId)
+    : db(gradingDatabase(ctx)),
+      transaction(db),
+      rows(db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
+                            QString::number(typeId))),
+      ciphered(cipherFlagsOf(db, ctx.log()))
+{
+}
+
 } // namespace nv

@@ -2,11 +2,13 @@
 // through the score cipher when the paper enciphers them, and store the obtained score text
 // (enciphered the same way). Also the one transaction each grader runs in.
 #pragma once
+#include "data/write_transaction.h"
 #include "grading/grading_context.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
 #include "run/logs.h"
 #include <QString>
+#include <memory>
 
 namespace nv {
 
@@ -31,5 +33,15 @@ void writeObtainedScore(Recordset& rows, const QString& scoreText, bool encipher
 
 // The grading database of the pass; a RunError (91) when the pass has none open.
 Database& gradingDatabase(GradingContext& ctx);
+
+// How the graders of one question type open their work: the grading database, the transaction
+// they write in, the paper rows of the type and which fields of them are enciphered.
+struct TypeRows {
+    TypeRows(GradingContext& ctx, int16_t typeId);
+    Database& db;
+    WriteTransaction transaction;
+    std::unique_ptr<Recordset> rows;
+    CipherFlags ciphered;
+};
 
 } // namespace nv

@@ -1,9 +1,6 @@
 #include "grading/no_operation_grader.h"
+#include "grading/grader_table.h"
 #include "grading/grading_context.h"
-#include "platform/database.h"
-#include "platform/file_system.h"
-#include "platform/paths.h"
-#include "platform/run_error.h"
 #include "run/logs.h"
 
 namespace nv {
@@ -29,17 +26,7 @@ PartResult NoOperationGrader::runPartGrader(GradingContext& ctx, const QString&,
 
 void NoOperationGrader::loadPingInfo(GradingContext& ctx)
 {
-    ctx.PingInfo.clear();
-    const QString file = programFolder() + "/gradix.mdb";
-    if (!fileExists(file))
-        return;
-    try {
-        auto db = Database::open(file);
-        auto rs = db->openRecordset("select * from tbl_pinginfo");
-        for (; !rs->eof(); rs->moveNext())
-            ctx.PingInfo.append({rs->text("c_pingflag"), rs->text("c_pingexe")});
-    } catch (const RunError&) {
-    }
+    LoadPingInfo(ctx.PingInfo);
 }
 
 } // namespace nv

@@ -1,15 +1,10 @@
-// The grader table of the program folder ("gradix.mdb", table tbl_pinginfo: convention flag ->
-// grader program) and the program folder as the grader run composes paths with it.
+// The program folder as the grader run composes paths with it; the grader table itself is loaded
+// by LoadPingInfo (grading/grader_table.h).
 #pragma once
-#include "grading/grading_context.h"
-#include <QList>
+#include "grading/grader_table.h"
 #include <QString>
 
 namespace nv {
-
-// Rebuilds the grader table from "gradix.mdb" of the program folder. Without the file, or when it
-// cannot be read, the table stays empty (the rows read before an error are kept).
-void LoadPingInfo(QList<PingInfoEntry>& pingInfo);
 
 // The program's own folder with a trailing backslash.
 QString GraderFolder();

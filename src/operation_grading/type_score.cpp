@@ -8,6 +8,7 @@
 #include "operation_grading/run_inputs.h"
 #include "platform/clock.h"
 #include "platform/run_error.h"
+#include "run/attempt.h"
 #include "run/convert.h"
 #include "run/logs.h"
 #include "run/text_helpers.h"
@@ -95,28 +96,19 @@ QuestionGrade gradeQuestion(GradingContext& ctx, const QString& convention,
     return grade;
 }
 
-// Each statement of the store goes on past its own error.
-template <typename F> void quietly(F&& statement)
-{
-    try {
-        statement();
-    } catch (const RunError&) {
-    }
-}
-
 void store(GraderState& state, GradingContext& ctx, Recordset& rows, bool scoresEnciphered,
            const QuestionGrade& grade)
 {
-    quietly([&] { rows.edit(); });
-    quietly([&] {
+    attempt([&] { rows.edit(); });
+    attempt([&] {
         const QString text = FormatScore(ctx, grade.score);
         rows.setValue(QStringLiteral("s_getscore"),
                       scoresEnciphered ? EncipherText(text, cipher::ScoreMode) : text);
     });
     if (!state.GraderError.isEmpty())
-        quietly([&] { rows.setValue(QStringLiteral("m_error"), grade.error); });
+        attempt([&] { rows.setValue(QStringLiteral("m_error"), grade.error); });
     state.GraderError = QStringLiteral(" ");
-    quietly([&] { rows.update(); });
+    attempt([&] { rows.update(); });
 }
 
 } // namespace

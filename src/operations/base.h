@@ -88,9 +88,6 @@ private:
     QDate comparisonDate_{1899, 12, 30};
 };
 
-// The one instance; run control owns it (the manual-start window hosts it).
-Base& Base1();
-
 // Whether a path text names a place from the root ("X:..." or "\..."/"/..."); commands ignore
 // paths that would otherwise land relative to the program's current folder.
 bool isRootedPath(const QString& path);

@@ -13,12 +13,6 @@
 
 namespace nv {
 
-Base& Base1()
-{
-    static Base instance;
-    return instance;
-}
-
 bool isRootedPath(const QString& path)
 {
     if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/')))

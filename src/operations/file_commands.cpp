@@ -7,24 +7,13 @@
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "run/attempt.h"
 #include "run/convert.h"
 #include "run/shell_helpers.h"
 
 namespace nv {
 
 namespace {
-
-// Runs one step of a command; a failure leaves things as they were and the command goes on.
-template <typename Step>
-bool attempt(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 void writeTextFile(const QString& path, const QString& content)
 {

@@ -16,7 +16,7 @@ float WinCls::fPing(const QString& strStudentPath, const QString& strAns, float 
     for (const QString& name : programDir.entryList({QStringLiteral("ping*.log")},
                                                     QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(programDir.filePath(name));
-    Base& base = Base1();
+    Base& base = base_;
     base.setOldSysDate(dteDate);
     base.setTestPath(strStudentPath);
     base.setAnsCont(strAns);
@@ -28,11 +28,11 @@ float WinCls::fPing(const QString& strStudentPath, const QString& strAns, float 
     }
 }
 
-QDateTime WinCls::gettime() const { return Base1().Timers(); }
+QDateTime WinCls::gettime() const { return base_.Timers(); }
 
 QString WinCls::sGetErr() const
 {
-    return QStringLiteral("windows基础操作评分信息\r\n") + Base1().ShowErr();
+    return QStringLiteral("windows基础操作评分信息\r\n") + base_.ShowErr();
 }
 
 void WinCls::sClose() { throw ProgramExit{exitcode::Completed}; }

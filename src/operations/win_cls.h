@@ -1,14 +1,17 @@
 // WinCls: the wrapper through which answer generation runs a Windows-operation convention on
-// the one Base instance (Base1) and reads back the date its day lines set.
+// the run's Base and reads back the date its day lines set.
 #pragma once
 #include <QDateTime>
 #include <QString>
 
 namespace nv {
 
+class Base;
+
 class WinCls {
 public:
-    // Removes the program folder's ping*.log files, sets Base1's inputs and runs the convention.
+    explicit WinCls(Base& base) : base_(base) {}
+    // Removes the program folder's ping*.log files, sets the Base's inputs and runs the convention.
     // Errors are ignored; the result is always 0.
     float fPing(const QString& strStudentPath, const QString& strAns, float intTotalScore,
                 const QDateTime& dteDate);
@@ -16,6 +19,9 @@ public:
     QString sGetErr() const;
     // Ends the program at once (throws ProgramExit).
     [[noreturn]] void sClose();
+
+private:
+    Base& base_;
 };
 
 } // namespace nv

@@ -10,6 +10,7 @@
 
 namespace nv {
 
+class Base;
 class ClsXParas;
 class Database;
 
@@ -47,6 +48,10 @@ public:
     // The grading database analysis.mdb, opened by start-up or the manual-start window and
     // released by the hand-in. Null while not open.
     std::unique_ptr<Database> AnalysisDb;
+
+    // The Windows-operation component of the run (the one Base), created by start-up; answer
+    // generation runs its conventions on it, so the date of the last day line lasts the run.
+    std::shared_ptr<Base> WindowsOperations;
 
     // The log writers, writing into KsPath.
     RunLogs logs{KsPath};

@@ -67,7 +67,7 @@ TEST_P(ProtectedFolderTest, IsNeitherDeletedNorMoved)
     line.replace(QStringLiteral("@HOME@"), QDir::homePath());
     line.replace(QStringLiteral("@PROG@"), program);
     line.replace(QStringLiteral("@ROOT@"), root_->path());
-    WinCls().fPing(QStringLiteral("E:\\KS"), QStringList{"#10", line}.join(QStringLiteral("\r\n")), 100,
+    WinCls(base).fPing(QStringLiteral("E:\\KS"), QStringList{"#10", line}.join(QStringLiteral("\r\n")), 100,
                    QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     const QStringList after = snapshot(root_->path());
     // the run trace grows in the program folder
@@ -178,7 +178,7 @@ TEST_F(WinopTest, StudentFolderWithUnInItsPathGetsShortcuts)
 {
     const QString student = root_->path() + QStringLiteral("/run/arjun/ks");
     QDir().mkpath(student);
-    WinCls().fPing(student, QStringLiteral("#10\r\n^#\\s.lnk|x#\\b.txt 2\r\n^\\Work|x#\\w.exe 2"), 100,
+    WinCls(base).fPing(student, QStringLiteral("#10\r\n^#\\s.lnk|x#\\b.txt 2\r\n^\\Work|x#\\w.exe 2"), 100,
                    QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     const auto link = readShellLink(student + QStringLiteral("/s.lnk"));
     ASSERT_TRUE(link.has_value());

@@ -9,10 +9,10 @@ using PingTest = WinopTest;
 
 TEST_F(PingTest, HeaderOfZeroCarriesOutNothing)
 {
-    const QDateTime timersBefore = Base1().Timers();
+    const QDateTime timersBefore = base.Timers();
     run({"#0", "md #\\A 2", "day\\3 1"});
     EXPECT_TRUE(tree().isEmpty());
-    EXPECT_EQ(Base1().Timers(), timersBefore);
+    EXPECT_EQ(base.Timers(), timersBefore);
     EXPECT_EQ(fakeClock.now().date(), QDate(2026, 1, 1));
 }
 
@@ -40,7 +40,7 @@ TEST_P(DayLineTest, MovesTheClockFromTheReferenceDate)
 {
     run({"#10", GetParam().line});
     EXPECT_EQ(fakeClock.now().date(), GetParam().expected);
-    EXPECT_EQ(WinCls().gettime(), QDateTime(GetParam().expected, QTime(0, 0)));
+    EXPECT_EQ(WinCls(base).gettime(), QDateTime(GetParam().expected, QTime(0, 0)));
     EXPECT_EQ(fakeClock.now().time(), QTime(9, 30)); // only the date moves
 }
 
@@ -110,7 +110,7 @@ TEST_F(PingTest, UnknownCommandWritesItsFrameAndChangesNothing)
 
 TEST_F(PingTest, EmptyLinesAroundTheConventionAreIgnored)
 {
-    WinCls().fPing(ks, QStringLiteral("\r\n\r\n#10\r\nmd #\\A 2\r\n\r\n\r\n"), 100,
+    WinCls(base).fPing(ks, QStringLiteral("\r\n\r\n#10\r\nmd #\\A 2\r\n\r\n\r\n"), 100,
                    QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     EXPECT_EQ(tree(), QStringList{"A"});
     EXPECT_TRUE(trace().contains(QStringLiteral("7--->1")));
@@ -129,7 +129,7 @@ TEST_F(PingTest, OldPingLogsOfTheProgramFolderAreRemoved)
 
 TEST_F(PingTest, ErrorTextReadsAsTheFixedCaption)
 {
-    EXPECT_EQ(WinCls().sGetErr(), QStringLiteral("windows基础操作评分信息\r\n"));
+    EXPECT_EQ(WinCls(base).sGetErr(), QStringLiteral("windows基础操作评分信息\r\n"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
     }
     void runOnDrive(const QStringList& lines)
     {
-        WinCls().fPing(QStringLiteral("D:\\KS"), lines.join(QStringLiteral("\r\n")), 100,
+        WinCls(base).fPing(QStringLiteral("D:\\KS"), lines.join(QStringLiteral("\r\n")), 100,
                        QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     }
     QString drive;

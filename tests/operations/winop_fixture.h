@@ -58,8 +58,10 @@ protected:
     // Runs a convention given as lines (joined with CR LF) through WinCls, as answer generation does.
     void run(const QStringList& lines, QDate reference = QDate(2004, 5, 10))
     {
-        WinCls().fPing(ks, lines.join(QStringLiteral("\r\n")), 100, QDateTime(reference, QTime(0, 0)));
+        WinCls(base).fPing(ks, lines.join(QStringLiteral("\r\n")), 100, QDateTime(reference, QTime(0, 0)));
     }
+
+    Base base; // the Base of the test's run
 
     QString path(const QString& relative) const { return ks + QLatin1Char('/') + relative; }
     bool has(const QString& relative) const { return QFileInfo::exists(path(relative)); }

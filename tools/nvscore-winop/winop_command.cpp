@@ -1,5 +1,6 @@
 #include "winop_command.h"
 
+#include "operations/base.h"
 #include "operations/win_cls.h"
 #include "operations/winop_trace.h"
 #include "platform/clock.h"
@@ -81,7 +82,8 @@ int runWinopCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         out << line << "\n";
         out.flush();
     });
-    WinCls winCls;
+    Base base;
+    WinCls winCls(base);
     winCls.fPing(folder.absoluteFilePath(), convention, 100, QDateTime(date, QTime(0, 0)));
     // Answer generation keeps the date of a convention with day lines; show it to the author.
     if (convention.contains(QLatin1String("day"), Qt::CaseInsensitive))
