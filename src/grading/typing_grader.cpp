@@ -7,7 +7,7 @@
 #include "grading/typing_score.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "platform/text_file.h"
+#include "platform/student_file.h"
 #include "run/convert.h"
 #include "run/logs.h"
 
@@ -26,10 +26,11 @@ QString resultFileName(int16_t typeId)
 }
 
 // The first value of the result file: leading blanks and line breaks skipped, then the text up
-// to the next comma, blank or line end. An empty file has no value to read.
+// to the next comma, blank or line end. An empty file has no value to read; a link, a FIFO or a
+// file beyond the answer bound is an unreadable one.
 int16_t typedCharacters(const QString& path)
 {
-    const QString text = readAllText(path);
+    const QString text = readStudentFileText(path);
     auto separates = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     qsizetype b = 0;
     while (b < text.size() && separates(text.at(b)))

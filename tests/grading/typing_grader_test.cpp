@@ -4,7 +4,10 @@
 #include "grading/typing_score.h"
 #include "paper_fixture.h"
 #include "platform/run_error.h"
+#include "support/program_folder.h"
 
+#include <QFile>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace nv::test {
@@ -191,6 +194,54 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
         ASSERT_EQ(lines.size(), 1) << r.name;
         EXPECT_TRUE(lines[0].startsWith(r.log)) << r.name << ": " << lines[0].toStdString();
     }
+}
+
+// A result file the student folder holds but that is no plain small file is an unreadable one:
+// the score stays, the log says which file and why, and nothing is read past the bound.
+TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
+{
+    ProgramFolder program;
+    program.writeIni("[Grading]\nMaxAnswerFileBytes=16\n");
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.path() + QStringLiteral("/480.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("480");
+    }
+    enum class Kind { LinkToDevice, LinkOutOfFolder, Fifo, PastTheBound };
+    struct Row { const char* name; Kind kind; const char* reason; };
+    const Row rows[] = {
+        {"link to /dev/zero", Kind::LinkToDevice, "是符号链接"},
+        {"link to a file outside", Kind::LinkOutOfFolder, "是符号链接"},
+        {"FIFO", Kind::Fifo, "不是普通文件"},
+        {"17 bytes over a bound of 16", Kind::PastTheBound, "超过 16 字节的上限"},
+    };
+    for (const Row& r : rows) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+        const QString file = paper.ksPath + QStringLiteral("/chin000.log");
+        switch (r.kind) {
+        case Kind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); break;
+        case Kind::LinkOutOfFolder: ASSERT_TRUE(QFile::link(outside, file)); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0); break;
+        case Kind::PastTheBound: paper.writeStudentFile("chin000.log", "480" + QByteArray(14, ' ')); break;
+        }
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(1), "7") << r.name;
+        const QStringList lines = paper.logLines();
+        ASSERT_EQ(lines.size(), 1) << r.name;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("75,\"错误来自pingEtype"))) << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("chin000.log"))) << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(r.reason))) << r.name << ": " << lines[0].toStdString();
+    }
+    // At the bound the file is read as always.
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+    paper.writeStudentFile("chin000.log", "480" + QByteArray(13, ' '));
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "20");
+    EXPECT_TRUE(paper.logLines().isEmpty());
 }
 
 TEST_P(TypingGrader, TypeWithoutRowsWritesNothing)
