@@ -4,6 +4,7 @@
 #include "grading/typing_score.h"
 #include "paper_fixture.h"
 #include "platform/run_error.h"
+#include "support/other_writer.h"
 #include "support/program_folder.h"
 
 #include <QFile>
@@ -242,6 +243,19 @@ TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
     pingEtype(paper.ctx, 3);
     EXPECT_EQ(paper.storedScore(1), "20");
     EXPECT_TRUE(paper.logLines().isEmpty());
+}
+
+// The exam client or a second grader may hold analysis.mdb for a moment: the score still goes in.
+TEST_P(TypingGrader, ScoreWaitsOutAnotherWriterOfTheGradingDatabase)
+{
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+    paper.writeStudentFile("chin000.log", "480");
+    OtherWriter other(paper.analysis->path());
+    other.finishWhenWaitedFor(*paper.analysis);
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "20");
+    EXPECT_TRUE(paper.logLines().isEmpty()) << paper.logLines().join(u'|').toStdString();
 }
 
 TEST_P(TypingGrader, TypeWithoutRowsWritesNothing)
