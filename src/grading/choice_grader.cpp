@@ -104,7 +104,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
             rules.ChoicesPING(standard, answer, options, rule, fullMark, obtained);
             obtained = float(Val(Format(obtained, QStringLiteral("##0.##"))));
             ctx.RunningGotScore += obtained;
-            writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
+            storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
         transaction.commit();
     } catch (const RunError& e) {

@@ -42,7 +42,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
             bool someBlankWrong = false;
             rules.FillPING1(standard, answer, rule, fullMark, obtained, someBlankWrong);
             ctx.RunningGotScore += obtained;
-            writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
+            storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
         transaction.commit();
     } catch (const RunError& e) {

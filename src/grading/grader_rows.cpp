@@ -46,6 +46,31 @@ void writeObtainedScore(Recordset& rows, const QString& scoreText, bool encipher
     rows.update();
 }
 
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered)
+{
+    try {
+        writeObtainedScore(rows, scoreText, enciphered);
+    } catch (const RunError&) {
+        noteScoreWriteFailed(ctx);
+        throw;
+    }
+    noteScoreStored(ctx, rows);
+}
+
+void noteScoreStored(GradingContext& ctx, const Recordset& rows)
+{
+    try {
+        if (!rows.isNull(QStringLiteral("i_questionno")))
+            ctx.StoredQuestions << CInt(rows.value(QStringLiteral("i_questionno")));
+    } catch (const RunError&) {
+    }
+}
+
+void noteScoreWriteFailed(GradingContext& ctx)
+{
+    ctx.ScoreWriteFailed = true;
+}
+
 RunLogs& GradingContext::log() const
 {
     if (!logs)

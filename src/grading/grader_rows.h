@@ -28,6 +28,12 @@ float fullMarkOf(const Recordset& rows, bool enciphered);
 QString storedScoreText(const GradingContext& ctx, float obtained);
 // Writes the text into s_getscore of the current row (enciphered in score mode when scores are).
 void writeObtainedScore(Recordset& rows, const QString& scoreText, bool enciphered);
+// writeObtainedScore for a grader of the pass: the outcome is noted in the context (see
+// StoredQuestions, ScoreWriteFailed); a failure still throws.
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered);
+// For graders that write the row themselves: note a stored score or a refused write.
+void noteScoreStored(GradingContext& ctx, const Recordset& rows);
+void noteScoreWriteFailed(GradingContext& ctx);
 
 // The grading database of the pass; a RunError (91) when the pass has none open.
 Database& gradingDatabase(GradingContext& ctx);

@@ -345,6 +345,8 @@ PassResult GradingPass::run()
     tidyAndCheckPaper();
     dispatch();
     totals(result);
+    result.UnstoredQuestions = ctx_.UnstoredQuestions;
+    std::sort(result.UnstoredQuestions.begin(), result.UnstoredQuestions.end());
 
     // Subjective marking always ends on the report; a silent run hands in at once.
     if (run_.SubjectiveMode)

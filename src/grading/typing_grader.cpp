@@ -79,7 +79,7 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
         }
 
         ctx.RunningGotScore += obtained;
-        writeObtainedScore(*rows, FormatScore(ctx, obtained), ciphered.scores);
+        storeObtainedScore(ctx, *rows, FormatScore(ctx, obtained), ciphered.scores);
         transaction.commit();
     } catch (const RunError& e) {
         ctx.log().logRunError(QStringLiteral("pingEtype"), e);

@@ -116,7 +116,12 @@ void store(GraderState& state, GradingContext& ctx, Recordset& rows, bool scores
     if (!state.GraderError.isEmpty())
         quietly([&] { rows.setValue(QStringLiteral("m_error"), grade.error); });
     state.GraderError = QStringLiteral(" ");
-    quietly([&] { rows.update(); });
+    try {
+        rows.update();
+        noteScoreStored(ctx, rows);
+    } catch (const RunError&) {
+        noteScoreWriteFailed(ctx);
+    }
 }
 
 } // namespace
