@@ -79,6 +79,7 @@ int16_t GetMoreChoiceRule(GradingContext& ctx)
 
 void NVChoosePing(GradingContext& ctx, int16_t typeId)
 {
+    QString questionNo;
     try {
         Database& db = gradingDatabase(ctx);
         WriteTransaction transaction(db);
@@ -89,6 +90,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
+            questionNo = rows->text(QStringLiteral("I_QuestionNo"));
             QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
             QString answer = answerText(*rows, QStringLiteral("M_StudentAnswer"), ciphered.answers);
             if (typeId == kTrueFalseType) {
@@ -106,9 +108,10 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
             ctx.RunningGotScore += obtained;
             storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
+        questionNo.clear();
         transaction.commit();
     } catch (const RunError& e) {
-        ctx.log().logRunError(QStringLiteral("NVChoosePing"), e,
+        ctx.log().logRunError(QStringLiteral("NVChoosePing"), namingQuestion(e, questionNo),
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }

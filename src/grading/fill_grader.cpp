@@ -19,6 +19,7 @@ const QString kMarkColumn = QStringLiteral("S_SubjectiveGetScore");
 
 void SubjectivePing(GradingContext& ctx, int16_t typeId)
 {
+    QString questionNo;
     try {
         Database& db = gradingDatabase(ctx);
         WriteTransaction transaction(db);
@@ -28,6 +29,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
         const bool storedRules = db.fieldExists(kPaperTable, kRuleColumn);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
+            questionNo = rows->text(QStringLiteral("I_QuestionNo"));
             QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
             QString answer = answerText(*rows, QStringLiteral("M_StudentAnswer"), ciphered.answers);
             const float fullMark = fullMarkOf(*rows, ciphered.scores);
@@ -44,9 +46,10 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
             ctx.RunningGotScore += obtained;
             storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
+        questionNo.clear();
         transaction.commit();
     } catch (const RunError& e) {
-        ctx.log().logRunError(QStringLiteral("SubjectivePing"), e,
+        ctx.log().logRunError(QStringLiteral("SubjectivePing"), namingQuestion(e, questionNo),
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }

@@ -26,10 +26,18 @@ QString answerText(const Recordset& rows, const QString& field, bool enciphered)
 
 float fullMarkOf(const Recordset& rows, bool enciphered)
 {
-    QString text = rows.text(QStringLiteral("S_Score"));
-    if (enciphered && !text.isEmpty())
-        text = DecipherText(text, cipher::ScoreMode);
-    return float(Val(text));
+    return convertingField(QStringLiteral("S_Score"), {}, [&] {
+        QString text = rows.text(QStringLiteral("S_Score"));
+        if (enciphered && !text.isEmpty())
+            text = DecipherText(text, cipher::ScoreMode);
+        return float(Val(text));
+    });
+}
+
+RunError namingQuestion(const RunError& error, const QString& questionNo)
+{
+    const QString no = questionNo.trimmed();
+    return no.isEmpty() ? error : error.naming(QStringLiteral("第 ") + no + QStringLiteral(" 题"));
 }
 
 QString storedScoreText(const GradingContext& ctx, float obtained)

@@ -23,6 +23,9 @@ QString answerText(const Recordset& rows, const QString& field, bool enciphered)
 // The full mark S_Score of the current row as a number (Null reads as 0); deciphered (score
 // mode) first when scores are enciphered.
 float fullMarkOf(const Recordset& rows, bool enciphered);
+// The error of a question's row with the question named after its text ("第 6 题"); the number
+// as the row holds it, nothing added when it has none.
+RunError namingQuestion(const RunError& error, const QString& questionNo);
 // The stored form of an obtained score as the choice and fill-in graders pass it on: rounded to
 // two decimals by the "00#.##" pattern, then cut by FormatScore.
 QString storedScoreText(const GradingContext& ctx, float obtained);

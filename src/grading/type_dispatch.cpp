@@ -152,7 +152,7 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
     for (; !types->eof(); types->moveNext()) {
         // A Null column keeps the value of the previous row.
         if (!types->isNull("I_TypeID"))
-            typeId = CInt(types->value("I_TypeID"));
+            typeId = convertingField("I_TypeID", "Tbl_QuestionType", [&] { return CInt(types->value("I_TypeID")); });
         if (!types->isNull("C_PingExe"))
             pingExe = types->text("C_PingExe");
         if (!types->isNull("C_TestStyle"))

@@ -197,6 +197,35 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
     }
 }
 
+// A bad value names what it came from after the original text: the field or file, then the question.
+TEST_P(TypingGrader, ErrorNamesTheFieldOrFileAndTheQuestion)
+{
+    struct Row { const char* name; QString convention; QByteArray content; QString fullMark; QString log; };
+    // (the score cipher holds full marks up to 999.99 only: the overflow case is a plain paper's)
+    const Row rows[] = {
+        {"field not a number", "100,abc,10,1", "480", "20",
+         "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 6 题)\""},
+        {"length overflows", "100,40000,10,1", "480", "20",
+         "6,\"错误来自pingEtype溢出 (字段 M_TopicAns, 第 6 题)\""},
+        {"count not a number", "100,500,10,1", "many", "20",
+         "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 6 题)\""},
+        {"step zero", "100,500,0,1", "480", "20",
+         "11,\"错误来自pingEtype除数为零 (字段 M_TopicAns, S_Score, 第 6 题)\""},
+        {"full mark past any score (plain)", "100,500,10,1", "480", "99999",
+         "6,\"错误来自pingEtype溢出 (字段 M_TopicAns, S_Score, 第 6 题)\""},
+    };
+    for (const Row& r : rows) {
+        if (GetParam() && QString::fromUtf8(r.name).endsWith(QStringLiteral("(plain)")))
+            continue;
+        PaperFixture paper(GetParam());
+        paper.addQuestion(6, 3, r.fullMark, r.convention, std::nullopt, "7");
+        paper.writeStudentFile("chin000.log", r.content);
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(6), "7") << r.name;
+        EXPECT_EQ(paper.logLines(), QStringList{r.log}) << r.name;
+    }
+}
+
 // A result file the student folder holds but that is no plain small file is an unreadable one:
 // the score stays, the log says which file and why, and nothing is read past the bound.
 TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
