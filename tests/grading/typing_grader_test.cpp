@@ -180,9 +180,9 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
 {
     struct Row { const char* name; QString convention; QByteArray content; QString log; };
     const Row rows[] = {
-        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配\""},
+        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 1 题)\""},
         {"step zero", "100,500,0,1", "480", "11,\"错误来自pingEtype"},
-        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配\""},
+        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 1 题)\""},
         {"empty result file", "100,500,10,1", "", "62,\"错误来自pingEtype"},
     };
     for (const Row& r : rows) {
