@@ -18,7 +18,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 demo: setup $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target nvscore nvscore-sample
+	cmake --build $(BUILD) -j $(JOBS) --target nvscore nvscore-sample winping
 	bash scripts/demo.sh $(BUILD)
 
 bench: build

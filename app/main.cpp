@@ -1,7 +1,10 @@
 // The nvscore executable: program options, the Qt application, then start-up on the command-line
 // text. The windows and steps after start-up are wired in makeHooks().
+#include "answers/create_answer.h"
 #include "data/jet_import.h"
 #include "grading_app.h"
+#include "manual_start_run.h"
+#include "operation_grading/office_operation_grader.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
@@ -19,12 +22,13 @@ namespace {
 
 // What follows start-up on the run: the report (which grades the paper), answer generation of a
 // "create" run and the manual-start window.
-nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
+nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
+                           const nv::AppOptions& options)
 {
     nv::StartupHooks hooks;
     // Without a desktop nobody could leave the report window: such runs print the hand-in text
     // and hand in at once, as do subjective-grading runs, whose report stays hidden.
-    hooks.ShowReport = [&run, options] {
+    hooks.ShowReport = [&run, &operations, options] {
         // The databases are known now, before anything is graded: a result file in their place
         // would replace the paper.
         if (const QString problem = nv::ResultPathProblem(options.resultJsonPath, nv::RunDatabaseFiles(run));
@@ -33,8 +37,15 @@ nv::StartupHooks makeHooks(nv::RunContext& run, const nv::AppOptions& options)
             return nv::exitcode::UsageError;
         }
         if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
-            return nv::RunReportWindow(run, nullptr, options.resultJsonPath);
-        return nv::RunGradingAndReport(run, nullptr, options.resultJsonPath);
+            return nv::RunReportWindow(run, &operations, options.resultJsonPath);
+        return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);
+    };
+    hooks.ShowManualStart = [&run, &operations, options] {
+        return nv::RunManualStart(run, operations, options.resultJsonPath);
+    };
+    hooks.CreateAnswer = [&run] {
+        nv::RunPackageHost host(run.logs);
+        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {}}, host);
     };
     return hooks;
 }
@@ -71,5 +82,7 @@ int main(int argc, char** argv)
     nv::setUserDialogs(&dialogs);
 
     nv::RunContext run;
-    return nv::Main(parsed.commandLine, run, makeHooks(run, parsed.options));
+    // The grader programs of the program folder; one for the whole run, as its hang count is.
+    nv::OfficeOperationGrader operations;
+    return nv::Main(parsed.commandLine, run, makeHooks(run, operations, parsed.options));
 }

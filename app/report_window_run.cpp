@@ -4,6 +4,11 @@
 #include "grading/grading_pass.h"
 #include "grading/progress_sink.h"
 #include "report/report_window.h"
+#include "report/wait_window.h"
+#include "answers/create_answer.h"
+#include "answers/package_host.h"
+#include "platform/run_error.h"
+#include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
 #include <QApplication>
@@ -13,14 +18,28 @@ namespace nv {
 
 namespace {
 
-// Answer generation, demonstrations, review and upload are wired in as their windows arrive. A
-// hand-in of a manually started run ends the report here; the manual-start window takes over.
+// Answer generation into the student folder (F2 and "生成答案", honouring the question list);
+// demonstrations, review and upload are wired in as their windows arrive. A hand-in of a manually
+// started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
-    explicit AppReportActions(QEventLoop& loop) : loop_(loop) {}
+    AppReportActions(RunContext& run, QEventLoop& loop) : run_(run), loop_(loop) {}
     void backToManualStart() override { loop_.quit(); }
+    void generateAnswers() override
+    {
+        RunPackageHost host(run_.logs);
+        try {
+            CreateAnswer({run_.AnalysisDb.get(), run_.KsPath, run_.PfPath, run_.StudentID,
+                          run_.QuestionList, {}},
+                         host);
+        } catch (const RunError& e) {
+            run_.logs.createlog(static_cast<int16_t>(e.number()),
+                                QStringLiteral("错误来自CreateAnswer") + e.description());
+        }
+    }
 
 private:
+    RunContext& run_;
     QEventLoop& loop_;
 };
 
@@ -41,8 +60,8 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     setup.resultJsonPath = resultJsonPath;
 
     QEventLoop loop;
-    AppReportActions actions(loop);
-    ProgressSink progress;
+    AppReportActions actions(run, loop);
+    WaitWindow progress(run);
     ReportWindow window(setup, actions);
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };

@@ -1,4 +1,5 @@
 #include "report/question_grid.h"
+#include <algorithm>
 #include "grading/question_list_model.h"
 #include <QFont>
 #include <QHeaderView>
@@ -61,6 +62,11 @@ void QuestionGrid::applyLayout()
     }
     for (int r = 0; r < list_->rows(); ++r)
         setRowHidden(r, r < 2);
+    // Type names are longer than the digits the format leaves room for ("Windows操作"): the
+    // column takes the width of its longest name, so none is cut off.
+    const int formatWidth = columnWidth(listcol::TypeName);
+    resizeColumnToContents(listcol::TypeName);
+    setColumnWidth(listcol::TypeName, std::max(formatWidth, columnWidth(listcol::TypeName)));
 }
 
 int QuestionGrid::currentRow() const

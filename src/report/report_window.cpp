@@ -34,6 +34,9 @@ namespace {
 constexpr int TwipsPerPixel = 15;
 constexpr int px(int twips) { return twips / TwipsPerPixel; }
 constexpr int MinimumWidthTwips = 9600;
+// Low enough to shrink the window below its design height, high enough that the question text
+// and the choice area each keep a few lines and the score bar stays whole.
+constexpr int MinimumHeightTwips = 5400;
 constexpr int SplitterMarginTwips = 600; // a splitter stops this far from either edge
 constexpr int ScreenWidthTwips = 10200;
 
@@ -99,7 +102,7 @@ ReportWindow::ReportWindow(ReportSetup setup, ReportActions& actions,
             hide();
     });
 
-    setMinimumWidth(px(MinimumWidthTwips));
+    setMinimumSize(px(MinimumWidthTwips), px(MinimumHeightTwips));
     resize(px(10320), px(6315) + menuBar()->sizeHint().height());
     mainSplitter_->setSizes({px(4300), px(6020)});
 }

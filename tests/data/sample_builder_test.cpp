@@ -105,7 +105,8 @@ TEST_F(BuiltSample, PlainPaperHoldsItsQuestions)
     EXPECT_EQ(column(*paper, QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=17")),
               QStringList{QStringLiteral("x\\@y@z\\#w\\\\v")});
     EXPECT_EQ(column(*paper, QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=23")).first()
-                  .split(QStringLiteral("\r\n")).first(), "#10");
+                  .split(QStringLiteral("\r\n")).mid(0, 2),
+              (QStringList{QStringLiteral("#10"), QStringLiteral("md #\\A\\B 2")}));
     EXPECT_EQ(column(*paper, QStringLiteral("select * from tbl_encrypt")), QStringList());
     auto bank = open(Plain + QStringLiteral("/pbase.mdb"));
     EXPECT_EQ(column(*bank, QStringLiteral("select I_MoreChoiceScore from tbl_paper")), QStringList{"2"});

@@ -103,7 +103,7 @@ struct LinkCase {
 };
 
 const LinkCase kLinks[] = {
-    {"HandIn", "交卷|30.6|37.|67.6", 2025},
+    {"HandIn", "交卷|30.6|42.|72.6", 2025},
     {"Return", "返回", 2026},
 };
 
@@ -147,7 +147,7 @@ TEST(ExamClientExchange, SilentRunOfTheSampleHandsInToTheClient)
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(saw.message, 2025);
-    EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
+    EXPECT_EQ(saw.clipboard, "交卷|30.6|42.|72.6");
 }
 
 // With a desktop a report run shows the report window; "showpingtime" 1 hands in after a second.
@@ -168,7 +168,7 @@ TEST(ExamClientExchange, ReportWindowHandsInToTheClientWhenShowPingTimeRunsOut)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(r.out.contains("交卷|")) << "the report is shown, not printed";
     EXPECT_EQ(saw.message, 2025);
-    EXPECT_EQ(saw.clipboard, "交卷|30.6|37.|67.6");
+    EXPECT_EQ(saw.clipboard, "交卷|30.6|42.|72.6");
 }
 
 TEST(ExamClientExchange, WithoutTheClientWindowTheHandInStillEnds)

@@ -32,6 +32,8 @@ struct SampleExam {
                        {.timeoutMs = 60000});
         EXPECT_TRUE(build.finished);
         EXPECT_EQ(build.exitCode, 0) << build.err.toStdString();
+        // The program folder holds the grader programs; the sample's is the Windows-operation one.
+        EXPECT_TRUE(QFile::copy(QStringLiteral(NVSCORE_TOOLS_DIR "/winping"), root + "/bin/winping"));
     }
 
     QString ks(const QString& ticket) const { return root + "/" + ticket + ".bak"; }

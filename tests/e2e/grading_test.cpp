@@ -42,11 +42,11 @@ struct RunCase {
 };
 
 const RunCase kRuns[] = {
-    {"SilentPlain", kPlain, "0", {}, "30.6|37.|67.6", false, {}},
-    {"SilentEnciphered", kCiphered, "0", {}, "30.6|37.|67.6", false, {}},
-    {"ReportPlain", kPlain, "1", {}, "30.6|37.|67.6", true, {}},
-    {"FieldOneTwoIsSilent", kPlain, "2", {}, "30.6|37.|67.6", false, {}},
-    {"ReportEnciphered", kCiphered, "1", {}, "30.6|37.|67.6", true, {}},
+    {"SilentPlain", kPlain, "0", {}, "30.6|42.|72.6", false, {}},
+    {"SilentEnciphered", kCiphered, "0", {}, "30.6|42.|72.6", false, {}},
+    {"ReportPlain", kPlain, "1", {}, "30.6|42.|72.6", true, {}},
+    {"FieldOneTwoIsSilent", kPlain, "2", {}, "30.6|42.|72.6", false, {}},
+    {"ReportEnciphered", kCiphered, "1", {}, "30.6|42.|72.6", true, {}},
 };
 
 class SampleRun : public ::testing::TestWithParam<RunCase> {};
@@ -63,11 +63,20 @@ TEST_P(SampleRun, GradesHandsInAndEndsWithZero)
 
     const QJsonObject result = ReadJson(json);
     EXPECT_EQ(result["handInSummary"].toString(), c.summary);
-    EXPECT_DOUBLE_EQ(result["total"].toDouble(), 67.6);
+    EXPECT_DOUBLE_EQ(result["total"].toDouble(), 72.6);
     const QMap<int, double> obtained = Obtained(result);
     EXPECT_EQ(obtained.size(), 24);
     EXPECT_DOUBLE_EQ(obtained.value(6), 2.6);
     EXPECT_EQ(obtained.value(21), 19);
+    // The Windows-operation question goes through winping in two flagged parts: half of its
+    // items hold, and the error text names what the student left undone.
+    EXPECT_EQ(obtained.value(23), 5);
+    const QString error = exam.analysis(c.ticket)
+                              ->openRecordset("select m_error from tbl_analysispaper where i_questionno=23")
+                              ->text("m_error");
+    EXPECT_TRUE(error.contains(QStringLiteral("文件夹 KS 没有建立"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("文件 DOC1.TXT 没有复制为 A\\DOC1.TXT"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("A\\B"))) << error.toStdString();
 
     // The score sheet holds the copied scores and the ticket number.
     auto db = exam.analysis(c.ticket);

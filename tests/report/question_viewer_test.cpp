@@ -1,6 +1,7 @@
 // The question viewer on the graded sample: titles, the coloured option list of a choice question,
 // the answer comparison of true/false and fill-in questions, error information in full and simple
 // mode, and the files it clears from the student's folder.
+#include "platform/rtf_reader.h"
 #include "platform/text_file.h"
 #include "report/union_choices.h"
 #include "report_fixture.h"
@@ -36,7 +37,9 @@ TEST(QuestionViewer, ShowsTheFirstQuestionAfterGrading)
     const int first = report.pass->questionList().text(2, listcol::QuestionNo).toInt();
     auto title = report.bank()->openRecordset("select m_title from tbl_title where i_questionno=" +
                                               QString::number(first));
-    EXPECT_EQ(report.titleText(), title->text("m_title"));
+    QTextDocument stored; // the sample's titles are partly rich text
+    setRichOrPlainText(stored, title->text("m_title"));
+    EXPECT_EQ(report.titleText(), stored.toPlainText());
 }
 
 TEST(QuestionViewer, ChoiceQuestionShowsItsOptionsWithTheStandardOnesInBlue)
@@ -237,6 +240,94 @@ TEST(QuestionViewer, ReviewButtonOpensTheShownNumberAndHidesTheReport)
     EXPECT_FALSE(report.window->isVisible());
     EXPECT_EQ(report.actions.reviewed, QList<int>{report.cell(5, listcol::ShownNo).toInt()});
     EXPECT_TRUE(report.actions.sent.isEmpty());
+}
+
+struct MaskCase {
+    const char* name;
+    int optionChars; // length of option A of question 5 in Chinese characters (2 bytes each)
+    bool masked;
+};
+
+const MaskCase kMasks[] = {
+    {"LargeOptionLoadsBehindTheMask", 6000, true},
+    {"OptionOfFiveThousandBytesIsLarge", 2561, true},
+    {"SmallOptionsLoadInTheOpen", 2560, false},
+};
+
+class LoadingMask : public ::testing::TestWithParam<MaskCase> {};
+
+// What the student sees at every step of the progress bar while the options load: the mask with
+// the bar over the option area from the first large option on, and the options once loaded.
+TEST_P(LoadingMask, CoversTheOptionsWhileLargeOnesLoad)
+{
+    const MaskCase& c = GetParam();
+    ReportOnSample report;
+    report.bank()->execute("update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
+                           {QString(c.optionChars, QChar(u'盘'))});
+    report.load();
+    auto* progress = report.control<QProgressBar>("PbUnion");
+    auto* mask = report.control<QWidget>("PicMaskUnion");
+    auto* options = report.control<QTextBrowser>("RtfChoice");
+    bool maskSeen = false, optionsHiddenUnderMask = true, optionsSeenLocked = false;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int) {
+        if (mask->isVisible()) {
+            maskSeen = true;
+            optionsHiddenUnderMask = optionsHiddenUnderMask && !options->isVisible();
+        } else if (options->isVisible() && !options->isEnabled()) {
+            optionsSeenLocked = true;
+        }
+    });
+    report.select(5);
+    EXPECT_EQ(maskSeen, c.masked);
+    EXPECT_TRUE(optionsHiddenUnderMask);
+    EXPECT_TRUE(optionsSeenLocked); // the option area is locked from the start of the load
+    EXPECT_FALSE(mask->isVisible());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_TRUE(options->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LoadingMask, ::testing::ValuesIn(kMasks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuestionViewer, RichTextTitleShowsItsChineseTextBoldAndColoured)
+{
+    ReportOnSample report;
+    report.load();
+    report.select(1);
+    EXPECT_EQ(report.titleText(), "计算机中数据的最小单位是____。");
+    const QTextCharFormat marked = FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "最小单位");
+    EXPECT_EQ(marked.fontWeight(), QFont::Bold);
+    EXPECT_EQ(marked.foreground().color(), QColor(255, 0, 0));
+    const QTextCharFormat plain = FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "计算机");
+    EXPECT_NE(plain.fontWeight(), QFont::Bold);
+}
+
+TEST(QuestionViewer, RichTextOptionsKeepTheirStylesInTheOptionColours)
+{
+    ReportOnSample report;
+    report.load();
+    report.select(4);
+    EXPECT_EQ(report.titleText(), "下列属于操作系统的是____。\n（多选题，选全得满分）");
+    EXPECT_EQ(report.choiceText(), "A、Linux（开源的操作系统）\n\nB、Word（文字处理软件）\n\n"
+                                   "C、Windows（微软的操作系统）\n\nD、Excel（电子表格软件）\n\n");
+    QTextDocument* options = report.control<QTextBrowser>("RtfChoice")->document();
+    const struct {
+        QString text;
+        QColor colour;
+        bool bold, italic, underline;
+    } expected[] = {{"Linux", StandardOptionColour, true, false, false},
+                    {"开源的操作系统", StandardOptionColour, false, true, false},
+                    {"文字处理软件", Qt::black, false, false, true},
+                    {"Windows", StandardOptionColour, true, false, false},
+                    {"电子表格软件", Qt::black, true, true, false}};
+    for (const auto& e : expected) {
+        const QTextCharFormat f = FormatAt(options, e.text);
+        EXPECT_EQ(f.foreground().color(), e.colour) << e.text.toStdString();
+        EXPECT_EQ(f.fontWeight() == QFont::Bold, e.bold) << e.text.toStdString();
+        EXPECT_EQ(f.fontItalic(), e.italic) << e.text.toStdString();
+        EXPECT_EQ(f.fontUnderline(), e.underline) << e.text.toStdString();
+        EXPECT_EQ(f.fontFamilies().toStringList().value(0), "宋体") << e.text.toStdString();
+    }
 }
 
 } // namespace

@@ -79,6 +79,7 @@ struct ReportOnSample {
     TestClockTimer* timer = nullptr;
     ProgressSink progress;
     NoOperationGrader operations;
+    OperationGrader* grader = &operations;  // a test may grade the operation questions for real
     ReportSetup setup;
     PassParameters parameters{false, true, 4};
     std::unique_ptr<GradingPass> pass;     // declared before the window: the window goes first
@@ -117,7 +118,7 @@ struct ReportOnSample {
         window = std::make_unique<ReportWindow>(setup, actions, std::move(clock));
         PassHooks hooks;
         hooks.handUp = [this](const PassResult& result) { window->handUpWith(result); };
-        pass = std::make_unique<GradingPass>(run, progress, *window, operations, parameters, hooks);
+        pass = std::make_unique<GradingPass>(run, progress, *window, *grader, parameters, hooks);
         window->setPass(pass.get());
         window->load();
         QApplication::processEvents();

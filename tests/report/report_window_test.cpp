@@ -313,5 +313,46 @@ TEST(ReportWindow, InPointModeTheQuestionUnderThePointerIsShown)
     EXPECT_EQ(report.titleText(), "下列设备中属于输入设备的是____。");
 }
 
+struct TypedCase {
+    const char* name;
+    char16_t code;
+    bool shows;
+};
+
+const TypedCase kTyped[] = {
+    {"Code21Shows", 21, true},   {"Code24Shows", 24, true},     {"Code28Shows", 28, true},
+    {"Code20Ignored", 20, false}, {"Code29Ignored", 29, false}, {"LetterIgnored", u'a', false},
+};
+
+class ReportTypedCharacters : public ::testing::TestWithParam<TypedCase> {};
+
+// The list's answers of question 10 change under the shown comparison; only a character from 21
+// to 28 typed in the grid shows the question again, and the grid keeps the focus.
+TEST_P(ReportTypedCharacters, ShowTheSelectedQuestionOnlyFrom21To28)
+{
+    const TypedCase& c = GetParam();
+    ReportOnSample report;
+    report.load();
+    report.select(10);
+    const QString before = report.choiceText();
+    ASSERT_TRUE(before.startsWith("标准答案为：")) << before.toStdString();
+    const int row = report.rowOf(10);
+    report.pass->questionList().setText(row, listcol::StandardAnswer, "甲");
+    report.pass->questionList().setText(row, listcol::StudentAnswer, "乙");
+    QuestionGrid* grid = report.window->grid();
+    report.window->activateWindow();
+    grid->setFocus();
+    QApplication::processEvents();
+    QTest::sendKeyEvent(QTest::Press, grid, Qt::Key_unknown, QString(QChar(c.code)), Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(report.choiceText(),
+              c.shows ? QString("标准答案为：甲\n\n考生答案为：乙\n此题不正确!") : before);
+    EXPECT_EQ(grid->currentRow(), row);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ReportTypedCharacters, ::testing::ValuesIn(kTyped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace nv::test

@@ -1,4 +1,5 @@
 // Start-up on a command line: the run it leaves, the logs it writes, and how it ends.
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
@@ -232,9 +233,24 @@ TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
 
 TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
 {
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 30));
+    FakeClock fakeClock(start);
+    setClock(&fakeClock);
     QList<int16_t> seenByGeneration{-1};
-    hooks.CreateAnswer = [&] { seenByGeneration = run.QuestionList; };
+    QDateTime generatedAt;
+    hooks.CreateAnswer = [&] {
+        seenByGeneration = run.QuestionList;
+        generatedAt = fakeClock.now();
+    };
+    hooks.ShowReport = [&] {
+        ++reports;
+        // The pause of 2000 ms lies between the generation and the grading.
+        EXPECT_EQ(generatedAt.msecsTo(fakeClock.now()), 2000);
+        return 0;
+    };
     EXPECT_EQ(Main(line("CREATE,0,1,3|5"), run, hooks), 0);
+    setClock(nullptr);
+    EXPECT_EQ(generatedAt, start);
     EXPECT_TRUE(seenByGeneration.isEmpty());
     EXPECT_FALSE(run.HandUpMode);
     EXPECT_EQ(run.QuestionList, (QList<int16_t>{3, 5}));

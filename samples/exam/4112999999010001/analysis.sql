@@ -44,7 +44,8 @@ INSERT INTO tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_To
     (20, 2,  10, 0, '100,500,10,1', NULL),
     (21, 3,  20, 0, '100,500,10,1', NULL),
     (22, 12, 10, 0, '100,300,10,2', NULL),
-    -- Windows operation: header "#" total, then one item per line with its points
+    -- Windows operation graded by winping (C_PingExe of type 4): header "#" total, then one item
+    -- per line with its points; answer generation carries the same lines out
     (23, 4,  10, 0, '#10' || char(13, 10) ||
                     'md #\A\B 2' || char(13, 10) ||
                     'md #\KS 2' || char(13, 10) ||

@@ -39,3 +39,22 @@ INSERT INTO tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) VALUES
     (6, 'A', 'TCP'), (6, 'B', 'IP'), (6, 'C', 'HTTP'), (6, 'D', 'DOC'),
     (7, 'C', 'Python'), (7, 'A', 'C'), (7, 'B', 'Java'),
     (8, 'A', '文字处理软件'), (8, 'B', '杀毒软件'), (8, 'C', '电子表格软件'), (8, 'D', '编译器');
+
+-- Rich text as the question bank stores it: the titles of questions 1, 4, 11, 12 and 23 and the
+-- options of question 4 are RTF with Chinese text written as GBK bytes ("\'hh") or as "\uN",
+-- bold, italic, underline and colours. The texts say the same as the plain rows above.
+UPDATE tbl_Title SET M_Title = CASE I_QuestionNo
+    WHEN 1 THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 \''bc\''c6\''cb\''e3\''bb\''fa\''d6\''d0\''ca\''fd\''be\''dd\''b5\''c4{\b\cf1 \''d7\''ee\''d0\''a1\''b5\''a5\''ce\''bb}\''ca\''c7____\''a1\''a3}'
+    WHEN 4 THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 \u19979?\u21015?\u23646?\u20110?{\b\f1 \u25805?\u20316?\u31995?\u32479?}\u30340?\u26159?____\u12290?\par{\i\cf3\fs20 \u65288?\u22810?\u36873?\u39064?\u65292?\u36873?\u20840?\u24471?\u28385?\u20998?\u65289?}}'
+    WHEN 11 THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 \''d6\''d0\''b9\''fa\''b5\''c4{\b\cf2 \''ca\''d7\''b6\''bc}\''ca\''c7____\''a3\''ac{\b\cf1 \''d7\''ee\''b4\''f3\''b5\''c4\''b3\''c7\''ca\''d0}\''ca\''c7____\''a1\''a3}'
+    WHEN 12 THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 \''d6\''d0\''b9\''fa\''b5\''c4{\b\cf2 \''ca\''d7\''b6\''bc}\''ca\''c7____\''a3\''ac{\b\cf1 \''d7\''ee\''b4\''f3\''b5\''c4\''b3\''c7\''ca\''d0}\''ca\''c7____\''a1\''a3}'
+    WHEN 23 THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 \''d4\''da\''bf\''bc\''c9\''fa\''ce\''c4\''bc\''fe\''bc\''d0\''cf\''c2\''bd\''a8\''c1\''a2\''ce\''c4\''bc\''fe\''bc\''d0 {\b A\\B} \''d3\''eb {\b KS}\''a3\''ac\''c9\''be\''b3\''fd {\cf1\ul OLD.TXT}\''a3\''ac\''b0\''d1 {\b DOC1.TXT} \''b8\''b4\''d6\''c6\''b5\''bd A \''d6\''d0\''a1\''a3\par{\i\cf3\fs20 \''a3\''a8\''b9\''b2 4 \''cf\''ee\''a3\''ac\''c2\''fa\''b7\''d6 10 \''b7\''d6\''a3\''a9}}'
+    END
+WHERE I_QuestionNo IN (1, 4, 11, 12, 23);
+UPDATE tbl_ChoiceVice SET M_AnswerCont = CASE C_ChoiceAnswer
+    WHEN 'A' THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 {\b Linux}\u65288?{\i \u24320?\u28304?\u30340?\u25805?\u20316?\u31995?\u32479?}\u65289?}'
+    WHEN 'B' THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 Word\''a3\''a8{\ul \''ce\''c4\''d7\''d6\''b4\''a6\''c0\''ed\''c8\''ed\''bc\''fe}\''a3\''a9}'
+    WHEN 'C' THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 {\b Windows}\''a3\''a8{\i \''ce\''a2\''c8\''ed\''b5\''c4\''b2\''d9\''d7\''f7\''cf\''b5\''cd\''b3}\''a3\''a9}'
+    WHEN 'D' THEN '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}{\f1\fnil\fcharset134 \''ba\''da\''cc\''e5;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue192;\red0\green128\blue0;}\uc1\pard\lang2052\f0\fs24 Excel\u65288?{\b\i \u30005?\u23376?\u34920?\u26684?\u36719?\u20214?}\u65289?}'
+    END
+WHERE I_QuestionNo = 4;

@@ -1,0 +1,145 @@
+#include "answers/internet_answer.h"
+
+#include "operations/base.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/settings.h"
+#include "platform/text_file.h"
+#include "run/logs.h"
+#include "run/shell_helpers.h"
+#include "run/text_helpers.h"
+
+namespace nv {
+
+namespace {
+
+// The per-user settings group of the browser's main settings.
+const QString BrowserMain = QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main");
+
+bool has(const QString& text, const char* word)
+{
+    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+QString field(const QStringList& fields, int i)
+{
+    return i < fields.size() ? fields[i] : QString();
+}
+
+bool climbsOut(const QString& path)
+{
+    QString text = path;
+    text.replace(u'/', u'\\');
+    for (const QString& part : text.split(u'\\'))
+        if (part == QLatin1String(".."))
+            return true;
+    return false;
+}
+
+// Field 2 of a favourites item with its placeholders replaced; empty when it names no place in
+// the student folder or on the desktop.
+QString favouritePath(const QString& written, const QString& folder)
+{
+    const QString desktop = SpecialFolderPath(QStringLiteral("0"));
+    QString path = ReplaceText(written, QStringLiteral("EXAM\\"), folder, 1);
+    path = ReplaceText(path, QStringLiteral("FAVR\\"), folder + QStringLiteral("Favorites\\"), 1);
+    path = ReplaceText(path, QStringLiteral("DESK\\"), desktop + u'\\', 1);
+    const bool inFolder = path.startsWith(folder, Qt::CaseInsensitive);
+    const bool onDesktop = !desktop.isEmpty() && path.startsWith(desktop + u'\\', Qt::CaseInsensitive);
+    if ((!inFolder && !onDesktop) || climbsOut(path)) {
+        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹或桌面上，已忽略 PrepareInternetAnswer").arg(written));
+        return {};
+    }
+    return path;
+}
+
+void makeFavouritesFolder(const QString& folder)
+{
+    if (!isFolder(folder + QStringLiteral("Favorites")))
+        createFolder(folder + QStringLiteral("Favorites"));
+}
+
+void favouriteFile(const QString& item, const QString& folder)
+{
+    QString path = favouritePath(field(SplitFields(item, QStringLiteral("|")), 2), folder);
+    makeFavouritesFolder(folder);
+    if (path.isEmpty())
+        return;
+    if (path.contains(u'*')) {
+        path.remove(u'*');
+        if (exists(path, SearchClass::HiddenSystem))
+            deleteFile(path);
+    } else if (!exists(path, SearchClass::HiddenSystem)) {
+        writeLines(path, {QStringLiteral("sfdsf")});
+    }
+}
+
+void favouriteFolder(const QString& item, const QString& folder)
+{
+    QString path = favouritePath(field(SplitFields(item, QStringLiteral("|")), 2), folder);
+    makeFavouritesFolder(folder);
+    if (path.isEmpty())
+        return;
+    if (path.contains(u'*')) {
+        path.remove(u'*');
+        if (exists(path, SearchClass::FolderHidden))
+            removeFolder(path);
+    } else if (!exists(path, SearchClass::FolderHidden)) {
+        createFolder(path);
+    }
+}
+
+// The item's lines after its first are added to the mail file, each still led by the line feed
+// that followed its carriage return.
+void mailFile(const QString& item, const QString& folder)
+{
+    const QString written = field(SplitFields(item, QStringLiteral("|")), 2);
+    if (climbsOut(written) || written.startsWith(u'\\') || written.startsWith(u'/') || written.contains(u':')) {
+        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹中，已忽略 PrepareInternetAnswer").arg(written));
+        return;
+    }
+    const QString path = folder + written;
+    if (!fileExists(path))
+        Base1().MakePath(ParentFolder(path));
+    const QStringList lines = SplitFields(item, QStringLiteral("\r\n"));
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        appendLine(path, lines[i]);
+}
+
+void startPage(const QString& item)
+{
+    setUserSetting(BrowserMain, QStringLiteral("Start Page"), field(SplitFields(item, QStringLiteral("|")), 2));
+}
+
+} // namespace
+
+void PrepareInternetAnswer(const QString& folder, const QString& convention)
+{
+    QString f = folder;
+    if (!f.endsWith(u'\\') && !f.endsWith(u'/'))
+        f += u'\\';
+    QStringList items;
+    try {
+        const qsizetype first = convention.indexOf(QStringLiteral("#B"), 0, Qt::CaseInsensitive);
+        items = SplitFields(convention.mid(first + 1), QStringLiteral("#B"));
+    } catch (const RunError&) {
+        return;
+    }
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const QString& item = items[i];
+        try {
+            if (has(item, "checkiefile"))
+                favouriteFile(item, f);
+            else if (has(item, "checkoefile"))
+                mailFile(item, f);
+            else if (has(item, "checkiedir"))
+                favouriteFolder(item, f);
+            else if (has(item, "startpage"))
+                startPage(item);
+        } catch (const RunError&) {
+            // A step that fails leaves the machine as it was; the next item still runs.
+        }
+    }
+}
+
+} // namespace nv

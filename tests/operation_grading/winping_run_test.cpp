@@ -1,0 +1,103 @@
+// One run of the reference grader winping: its argument text, and the "score.dat" and "err.dat"
+// it leaves in the code page with CR LF line ends.
+#include "operation_grading/winping_run.h"
+#include "operation_grading/grader_files.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nv::test {
+namespace {
+
+struct ArgumentCase {
+    const char* name;
+    const char* text;
+    const char* folder;
+    const char* convention;
+    float marks;
+    const char* referenceDate;
+    bool error;
+};
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+const ArgumentCase kArguments[] = {
+    {"WithDates", "D:\\KS\\`#4\r\nmd #\\A 4`2.5`2004/5/10`2026/12/13", "D:\\KS\\", "#4\r\nmd #\\A 4", 2.5f,
+     "2004/5/10", false},
+    {"WithoutDates", "D:\\KS\\`#4\r\nmd #\\A 4`4", "D:\\KS\\", "#4\r\nmd #\\A 4", 4, "", false},
+    {"GraveAccentInsideTheConvention", "D:\\KS\\`#4\r\nfilecont #\\a.txt* a`b 4`4`2004/5/10`2026/12/13",
+     "D:\\KS\\", "#4\r\nfilecont #\\a.txt* a`b 4", 4, "2004/5/10", false},
+    {"MarksNotANumber", "D:\\KS\\`#4\r\nmd #\\A 4`x", "D:\\KS\\", "#4\r\nmd #\\A 4", 0, "", true},
+    {"TooFewFields", "D:\\KS\\ #4", "", "", 0, "", true},
+};
+
+class WinpingArgumentText : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(WinpingArgumentText, SplitsIntoFields)
+{
+    const ArgumentCase& c = GetParam();
+    const WinpingArguments a = ParseWinpingArguments(QString::fromUtf8(c.text));
+    EXPECT_EQ(!a.error.isEmpty(), c.error) << a.error.toStdString();
+    if (c.error)
+        return;
+    EXPECT_EQ(a.studentFolder, QString::fromUtf8(c.folder));
+    EXPECT_EQ(a.convention, QString::fromUtf8(c.convention));
+    EXPECT_FLOAT_EQ(a.fullMarks, c.marks);
+    EXPECT_EQ(a.referenceDate, QString::fromUtf8(c.referenceDate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WinpingArgumentText, ::testing::ValuesIn(kArguments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(WinpingRun, WritesTheScaledScoreAndTheMissingItemsInTheCodePage)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("ks/A");
+    QDir(dir.path()).mkpath("program");
+    const QString ks = dir.path() + "/ks\\";
+    const QString program = dir.path() + "/program";
+
+    const int code = RunWinping(ks + "`#10\r\nmd #\\A 3\r\nmd #\\B 7`5`2004/5/10`2026/12/13", program, {});
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(bytesOf(program + "/score.dat"), QByteArray("1.5\r\n"));
+    EXPECT_EQ(bytesOf(program + "/err.dat"), encodeText(QStringLiteral("文件夹 B 没有建立\r\n")));
+    // What the grading pass reads back.
+    const GraderFiles files = TakeGraderFiles(program + "\\", ks, {});
+    EXPECT_FLOAT_EQ(files.score, 1.5f);
+    EXPECT_EQ(files.errorLines, QStringList{QStringLiteral("文件夹 B 没有建立")});
+}
+
+TEST(WinpingRun, AFolderInWhichEverythingHoldsLeavesNoErrorFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("ks/A");
+    QDir(dir.path()).mkpath("program");
+    const QString program = dir.path() + "/program";
+    writeLines(program + "/err.dat", {QStringLiteral("stale")});
+
+    EXPECT_EQ(RunWinping(dir.path() + "/ks`#10\r\nmd #\\A 10`20`2004/5/10`2026/12/13", program, {}), 0);
+
+    EXPECT_EQ(bytesOf(program + "/score.dat"), QByteArray("20\r\n"));
+    EXPECT_FALSE(QFile::exists(program + "/err.dat"));
+}
+
+TEST(WinpingRun, ABadArgumentTextScoresZeroAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const int code = RunWinping(QStringLiteral("no fields"), dir.path(), {});
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(bytesOf(dir.path() + "/score.dat"), QByteArray("0\r\n"));
+    EXPECT_TRUE(decodeText(bytesOf(dir.path() + "/err.dat")).startsWith(QStringLiteral("评分参数应为")));
+}
+
+} // namespace
+} // namespace nv::test
