@@ -9,6 +9,7 @@
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
+#include "run/result_path.h"
 #include "run/run_context.h"
 #include "report_window_run.h"
 #include "run/startup.h"
@@ -29,6 +30,13 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
     // Without a desktop nobody could leave the report window: such runs print the hand-in text
     // and hand in at once, as do subjective-grading runs, whose report stays hidden.
     hooks.ShowReport = [&run, &operations, options] {
+        // The databases are known now, before anything is graded: a result file in their place
+        // would replace the paper.
+        if (const QString problem = nv::ResultPathProblem(options.resultJsonPath, nv::RunDatabaseFiles(run));
+            !options.resultJsonPath.isEmpty() && !problem.isEmpty()) {
+            std::fprintf(stderr, "nvscore: %s\n", problem.toLocal8Bit().constData());
+            return nv::exitcode::UsageError;
+        }
         if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
             return nv::RunReportWindow(run, &operations, options.resultJsonPath);
         return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);

@@ -4,6 +4,7 @@
 
 #include "platform/database.h"
 #include "platform/file_system.h"
+#include "platform/student_file.h"
 #include "platform/text_file.h"
 #include "run/convert.h"
 
@@ -15,10 +16,11 @@ namespace {
 
 const QString DefaultLength = QStringLiteral("10");
 
-// The typing source text: its lines joined without separators.
+// The typing source text: its lines joined without separators. The student folder provides it,
+// so a link, FIFO or oversized file is refused (RunError) rather than read.
 QString sourceText(const QString& path)
 {
-    return readLines(path).join(QString());
+    return readStudentFileLines(path).join(QString());
 }
 
 QString firstCharacters(const QString& text, const QString& length)

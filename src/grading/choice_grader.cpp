@@ -78,6 +78,7 @@ int16_t GetMoreChoiceRule(GradingContext& ctx)
 
 void NVChoosePing(GradingContext& ctx, int16_t typeId)
 {
+    QString questionNo;
     try {
         TypeRows paper(ctx, typeId);
         auto& rows = paper.rows;
@@ -86,6 +87,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
+            questionNo = rows->text(QStringLiteral("I_QuestionNo"));
             QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
             QString answer = answerText(*rows, QStringLiteral("M_StudentAnswer"), ciphered.answers);
             if (typeId == kTrueFalseType) {
@@ -101,11 +103,12 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
             rules.ChoicesPING(standard, answer, options, rule, fullMark, obtained);
             obtained = float(Val(Format(obtained, QStringLiteral("##0.##"))));
             ctx.RunningGotScore += obtained;
-            writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
+            storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
+        questionNo.clear();
         paper.transaction.commit();
     } catch (const RunError& e) {
-        ctx.log().logRunError(QStringLiteral("NVChoosePing"), e,
+        ctx.log().logRunError(QStringLiteral("NVChoosePing"), namingQuestion(e, questionNo),
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }

@@ -19,6 +19,7 @@ const QString kMarkColumn = QStringLiteral("S_SubjectiveGetScore");
 
 void SubjectivePing(GradingContext& ctx, int16_t typeId)
 {
+    QString questionNo;
     try {
         TypeRows paper(ctx, typeId);
         auto& rows = paper.rows;
@@ -26,6 +27,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
         const bool storedRules = paper.db.fieldExists(kPaperTable, kRuleColumn);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
+            questionNo = rows->text(QStringLiteral("I_QuestionNo"));
             QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
             QString answer = answerText(*rows, QStringLiteral("M_StudentAnswer"), ciphered.answers);
             const float fullMark = fullMarkOf(*rows, ciphered.scores);
@@ -40,11 +42,12 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
             bool someBlankWrong = false;
             rules.FillPING1(standard, answer, rule, fullMark, obtained, someBlankWrong);
             ctx.RunningGotScore += obtained;
-            writeObtainedScore(*rows, storedScoreText(ctx, obtained), ciphered.scores);
+            storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
+        questionNo.clear();
         paper.transaction.commit();
     } catch (const RunError& e) {
-        ctx.log().logRunError(QStringLiteral("SubjectivePing"), e,
+        ctx.log().logRunError(QStringLiteral("SubjectivePing"), namingQuestion(e, questionNo),
                        QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }

@@ -26,10 +26,18 @@ QString answerText(const Recordset& rows, const QString& field, bool enciphered)
 
 float fullMarkOf(const Recordset& rows, bool enciphered)
 {
-    QString text = rows.text(QStringLiteral("S_Score"));
-    if (enciphered && !text.isEmpty())
-        text = DecipherText(text, cipher::ScoreMode);
-    return float(Val(text));
+    return convertingField(QStringLiteral("S_Score"), {}, [&] {
+        QString text = rows.text(QStringLiteral("S_Score"));
+        if (enciphered && !text.isEmpty())
+            text = DecipherText(text, cipher::ScoreMode);
+        return float(Val(text));
+    });
+}
+
+RunError namingQuestion(const RunError& error, const QString& questionNo)
+{
+    const QString no = questionNo.trimmed();
+    return no.isEmpty() ? error : error.naming(QStringLiteral("第 ") + no + QStringLiteral(" 题"));
 }
 
 QString storedScoreText(const GradingContext& ctx, float obtained)
@@ -44,6 +52,31 @@ void writeObtainedScore(Recordset& rows, const QString& scoreText, bool encipher
     rows.edit();
     rows.setValue(QStringLiteral("s_getscore"), stored);
     rows.update();
+}
+
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered)
+{
+    try {
+        writeObtainedScore(rows, scoreText, enciphered);
+    } catch (const RunError&) {
+        noteScoreWriteFailed(ctx);
+        throw;
+    }
+    noteScoreStored(ctx, rows);
+}
+
+void noteScoreStored(GradingContext& ctx, const Recordset& rows)
+{
+    try {
+        if (!rows.isNull(QStringLiteral("i_questionno")))
+            ctx.StoredQuestions << CInt(rows.value(QStringLiteral("i_questionno")));
+    } catch (const RunError&) {
+    }
+}
+
+void noteScoreWriteFailed(GradingContext& ctx)
+{
+    ctx.ScoreWriteFailed = true;
 }
 
 RunLogs& GradingContext::log() const

@@ -25,11 +25,20 @@ QString answerText(const Recordset& rows, const QString& field, bool enciphered)
 // The full mark S_Score of the current row as a number (Null reads as 0); deciphered (score
 // mode) first when scores are enciphered.
 float fullMarkOf(const Recordset& rows, bool enciphered);
+// The error of a question's row with the question named after its text ("第 6 题"); the number
+// as the row holds it, nothing added when it has none.
+RunError namingQuestion(const RunError& error, const QString& questionNo);
 // The stored form of an obtained score as the choice and fill-in graders pass it on: rounded to
 // two decimals by the "00#.##" pattern, then cut by FormatScore.
 QString storedScoreText(const GradingContext& ctx, float obtained);
 // Writes the text into s_getscore of the current row (enciphered in score mode when scores are).
 void writeObtainedScore(Recordset& rows, const QString& scoreText, bool enciphered);
+// writeObtainedScore for a grader of the pass: the outcome is noted in the context (see
+// StoredQuestions, ScoreWriteFailed); a failure still throws.
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered);
+// For graders that write the row themselves: note a stored score or a refused write.
+void noteScoreStored(GradingContext& ctx, const Recordset& rows);
+void noteScoreWriteFailed(GradingContext& ctx);
 
 // The grading database of the pass; a RunError (91) when the pass has none open.
 Database& gradingDatabase(GradingContext& ctx);

@@ -94,11 +94,11 @@ void GradingPass::prepareOrderTables()
     view_.widenForScreen();
     auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
     for (; !types->eof(); types->moveNext()) {
-        const int16_t type = CInt(types->value("I_TypeID"));
+        const int16_t type = convertingField("I_TypeID", "tbl_AnalysisPaper", [&] { return CInt(types->value("I_TypeID")); });
         if (levels->recordCount() == 0)
             continue;
         for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
-            const int32_t level = CLng(levels->value("I_Distin"));
+            const int32_t level = convertingField("I_Distin", "tbl_Title", [&] { return CLng(levels->value("I_Distin")); });
             if (!order_.CheckOrderTables(level, type, *bank, grading))
                 BuildOrderInTransactions(order_, level, type, *bank, grading);
         }
@@ -345,6 +345,8 @@ PassResult GradingPass::run()
     tidyAndCheckPaper();
     dispatch();
     totals(result);
+    result.UnstoredQuestions = ctx_.UnstoredQuestions;
+    std::sort(result.UnstoredQuestions.begin(), result.UnstoredQuestions.end());
 
     // Subjective marking always ends on the report; a silent run hands in at once.
     if (run_.SubjectiveMode)

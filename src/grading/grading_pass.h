@@ -34,6 +34,9 @@ struct PassResult {
     float ObjectiveSubtotal = 0, OperationSubtotal = 0;
     QString HandInSummary;
     QString ReportQuery;
+    // Questions whose obtained score the paper refused (a read-only or full grading folder): the
+    // totals above do not hold them, and the run ends with exitcode::ScoresNotStored.
+    QList<int16_t> UnstoredQuestions;
 };
 
 // Calls into other parts of the program; an empty function is skipped.

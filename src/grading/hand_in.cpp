@@ -37,18 +37,19 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
     if (!resultJsonPath.isEmpty())
         WriteResultJson(resultJsonPath, run.AnalysisDb.get(),
                         {result.Level1Score, result.Level2Score, result.TotalScore,
-                         result.HandInSummary},
+                         result.HandInSummary, result.UnstoredQuestions},
                         run.QuestionList, run.logs);
     Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
     if (run.ManualStart)
         return;
-    throw ProgramExit{exitcode::Completed};
+    throw ProgramExit{result.UnstoredQuestions.isEmpty() ? exitcode::Completed : exitcode::ScoresNotStored};
 }
 
 void ReturnToExam(GradingPass& pass, const ExamClientSender& send)
 {
+    const bool allStored = pass.context().UnstoredQuestions.isEmpty();
     Leave(pass, send, ReturnText(), clientmessage::Return);
-    throw ProgramExit{exitcode::Completed};
+    throw ProgramExit{allStored ? exitcode::Completed : exitcode::ScoresNotStored};
 }
 
 } // namespace nv

@@ -12,6 +12,13 @@ namespace nv {
 
 namespace {
 
+// The question number of the current row; a bad one names its field and table.
+int32_t questionNumberOf(const Recordset& rows, const QString& table)
+{
+    return convertingField(QStringLiteral("i_questionno"), table,
+                           [&] { return CLng(rows.value(QStringLiteral("i_questionno"))); });
+}
+
 bool hasTable(Database& db, const QString& name)
 {
     for (const TableDef& t : db.tableDefs())
@@ -92,7 +99,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     QHash<int32_t, QString> lettersOf;
     for (; !options->eof(); options->moveNext()) {
         if (!options->isNull(QStringLiteral("i_questionno")))
-            lettersOf[CLng(options->value(QStringLiteral("i_questionno")))]
+            lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))]
                 += options->text(QStringLiteral("c_choiceanswer"));
     }
 
@@ -100,7 +107,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     byOldNo_.clear();
     for (; !titles->eof(); titles->moveNext()) {
         Entry e;
-        e.oldNo = CLng(titles->value(QStringLiteral("i_questionno")));
+        e.oldNo = questionNumberOf(*titles, QStringLiteral("ls_title"));
         e.letters = str_order(lettersOf.value(e.oldNo));
         // UseOrderTables keeps the paper's own order: new numbers and letters are the old ones.
         e.newLetters = e.letters;
@@ -116,7 +123,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     for (titles->moveFirst(); !titles->eof(); titles->moveNext()) {
         titles->edit();
         titles->setValue(QStringLiteral("i_newno"),
-                         GetNoValue(CLng(titles->value(QStringLiteral("i_questionno"))), true));
+                         GetNoValue(questionNumberOf(*titles, QStringLiteral("ls_title")), true));
         titles->update();
     }
     if (options->recordCount() > 0)
@@ -124,7 +131,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     for (; !options->eof(); options->moveNext()) {
         if (options->isNull(QStringLiteral("i_questionno")))
             continue;
-        const int32_t number = CLng(options->value(QStringLiteral("i_questionno")));
+        const int32_t number = questionNumberOf(*options, QStringLiteral("ls_choicevice"));
         if (!entryOf(number))
             continue;
         options->edit();
@@ -138,7 +145,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     for (; !paper->eof(); paper->moveNext()) {
         if (paper->isNull(QStringLiteral("i_questionno")))
             continue;
-        const int32_t number = CLng(paper->value(QStringLiteral("i_questionno")));
+        const int32_t number = questionNumberOf(*paper, QStringLiteral("ls_analysispaper"));
         if (!entryOf(number) || numbered.contains(number))
             continue;
         numbered.insert(number);

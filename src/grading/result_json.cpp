@@ -62,9 +62,14 @@ QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
         q["typeName"] = styles.value(type);
         q["fullMark"] = ScoreJson(rs->text("s_score"), enciphered);
         q["obtained"] = ScoreJson(rs->text("s_getscore"), enciphered);
+        q["stored"] = !totals.unstoredQuestions.contains(number);
         questions.append(q);
     }
     root["questions"] = questions;
+    QJsonArray unstored;
+    for (const int16_t number : totals.unstoredQuestions)
+        unstored.append(number);
+    root["unstoredQuestions"] = unstored;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

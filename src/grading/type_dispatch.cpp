@@ -7,6 +7,7 @@
 #include "grading/question_filter.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
+#include "run/logs.h"
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -66,11 +67,51 @@ void ScanOddFullMarks(GradingContext& ctx)
     }
 }
 
-// Runs one grader inside one transaction, so its many row updates reach the file once.
-void InTransaction(GradingContext& ctx, const std::function<void()>& grade)
+// After a refused score write the grader stops with its type: the question that failed and the
+// ones of its types it did not store are the pass's unstored questions.
+void NoteUnstoredQuestions(GradingContext& ctx, const QList<int16_t>& typeIds)
 {
-    WriteTransaction transaction(*ctx.analysisDb);
+    for (const int16_t typeId : typeIds) {
+        try {
+            auto rs = ctx.analysisDb->openRecordset(
+                QStringLiteral("select i_questionno from tbl_analysispaper where i_typeid=?"), {typeId});
+            for (; !rs->eof(); rs->moveNext()) {
+                if (rs->isNull(QStringLiteral("i_questionno")))
+                    continue;
+                const int16_t no = CInt(rs->value(QStringLiteral("i_questionno")));
+                if (!ctx.StoredQuestions.contains(no) && !ctx.UnstoredQuestions.contains(no))
+                    ctx.UnstoredQuestions << no;
+            }
+        } catch (const RunError&) {
+        }
+    }
+}
+
+// Runs one grader of the given types and notes which of their scores did not reach the paper.
+void Tracked(GradingContext& ctx, const QList<int16_t>& typeIds, const std::function<void()>& grade)
+{
+    ctx.StoredQuestions.clear();
+    ctx.ScoreWriteFailed = false;
     grade();
+    if (ctx.ScoreWriteFailed)
+        NoteUnstoredQuestions(ctx, typeIds);
+}
+
+// Runs one grader inside one transaction, so its many row updates reach the file once. A commit
+// the file refuses loses every score of the transaction: it is logged, and they are unstored.
+void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds, const std::function<void()>& grade)
+{
+    Tracked(ctx, typeIds, [&] {
+        WriteTransaction transaction(*ctx.analysisDb);
+        grade();
+        try {
+            transaction.commit();
+        } catch (const RunError& e) {
+            ctx.log().logRunError(QStringLiteral("GradeAllTypes"), e);
+            ctx.StoredQuestions.clear();
+            ctx.ScoreWriteFailed = true;
+        }
+    });
 }
 
 // The question-list filter of one type; a type whose questions cannot be listed is not graded.
@@ -111,7 +152,7 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
     for (; !types->eof(); types->moveNext()) {
         // A Null column keeps the value of the previous row.
         if (!types->isNull("I_TypeID"))
-            typeId = CInt(types->value("I_TypeID"));
+            typeId = convertingField("I_TypeID", "Tbl_QuestionType", [&] { return CInt(types->value("I_TypeID")); });
         if (!types->isNull("C_PingExe"))
             pingExe = types->text("C_PingExe");
         if (!types->isNull("C_TestStyle"))
@@ -126,20 +167,20 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         switch (route.kind) {
         case GraderKind::Choice:
         case GraderKind::TrueFalse:
-            InTransaction(ctx, [&] { NVChoosePing(ctx, type); });
+            InTransaction(ctx, {type}, [&] { NVChoosePing(ctx, type); });
             break;
         case GraderKind::Typing:
-            InTransaction(ctx, [&] { pingEtype(ctx, type); pingEtype(ctx, 3); });
+            InTransaction(ctx, {type, 3}, [&] { pingEtype(ctx, type); pingEtype(ctx, 3); });
             break;
         case GraderKind::TypingChinese12:
-            InTransaction(ctx, [&] { pingEtype(ctx, 12); pingEtype(ctx, 3); });
+            InTransaction(ctx, {12, 3}, [&] { pingEtype(ctx, 12); pingEtype(ctx, 3); });
             break;
         case GraderKind::Subjective:
-            InTransaction(ctx, [&] { SubjectivePing(ctx, type); });
+            InTransaction(ctx, {type}, [&] { SubjectivePing(ctx, type); });
             break;
         case GraderKind::Operation:
             if (ctx.operationGrader)
-                ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle);
+                Tracked(ctx, {type}, [&] { ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle); });
             break;
         }
     }

@@ -7,7 +7,7 @@
 #include "grading/typing_score.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "platform/text_file.h"
+#include "platform/student_file.h"
 #include "run/convert.h"
 #include "run/logs.h"
 
@@ -26,10 +26,11 @@ QString resultFileName(int16_t typeId)
 }
 
 // The first value of the result file: leading blanks and line breaks skipped, then the text up
-// to the next comma, blank or line end. An empty file has no value to read.
+// to the next comma, blank or line end. An empty file has no value to read; a link, a FIFO or a
+// file beyond the answer bound is an unreadable one.
 int16_t typedCharacters(const QString& path)
 {
-    const QString text = readAllText(path);
+    const QString text = readStudentFileText(path);
     auto separates = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     qsizetype b = 0;
     while (b < text.size() && separates(text.at(b)))
@@ -54,6 +55,7 @@ QString studentFile(const QString& ksPath, const QString& name)
 
 void pingEtype(GradingContext& ctx, int16_t typeId)
 {
+    QString questionNo;
     try {
         Database& db = gradingDatabase(ctx);
         WriteTransaction transaction(db);
@@ -61,27 +63,37 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
                                      QString::number(typeId));
         if (rows->eof())
             return;
+        questionNo = rows->text(QStringLiteral("I_QuestionNo"));
         const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         const float fullMark = fullMarkOf(*rows, ciphered.scores);
         const QString convention = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
 
         float obtained = 0;
         if (!convention.isEmpty()) {
-            const std::optional<TypingConvention> rule = ParseTypingConvention(convention);
+            const std::optional<TypingConvention> rule =
+                convertingField(QStringLiteral("M_TopicAns"), {}, [&] { return ParseTypingConvention(convention); });
             if (!rule) {
                 ctx.log().createlog(9000, QStringLiteral("打字题评分约定不对!"));
                 return;
             }
             const QString name = resultFileName(typeId);
-            if (!name.isEmpty() && fileExists(studentFile(ctx.KsPath, name)))
-                obtained = TypingScore(typeId, *rule, typedCharacters(studentFile(ctx.KsPath, name)), fullMark);
+            if (!name.isEmpty() && fileExists(studentFile(ctx.KsPath, name))) {
+                int16_t typed = 0;
+                try {
+                    typed = typedCharacters(studentFile(ctx.KsPath, name));
+                } catch (const RunError& e) {
+                    throw e.naming(QStringLiteral("文件 ") + name);
+                }
+                obtained = convertingField(QStringLiteral("M_TopicAns, S_Score"), {},
+                                           [&] { return TypingScore(typeId, *rule, typed, fullMark); });
+            }
         }
 
         ctx.RunningGotScore += obtained;
-        writeObtainedScore(*rows, FormatScore(ctx, obtained), ciphered.scores);
+        storeObtainedScore(ctx, *rows, FormatScore(ctx, obtained), ciphered.scores);
         transaction.commit();
     } catch (const RunError& e) {
-        ctx.log().logRunError(QStringLiteral("pingEtype"), e);
+        ctx.log().logRunError(QStringLiteral("pingEtype"), namingQuestion(e, questionNo));
     }
 }
 

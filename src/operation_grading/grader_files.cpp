@@ -1,7 +1,7 @@
 #include "operation_grading/grader_files.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "platform/text_file.h"
+#include "platform/student_file.h"
 #include "run/convert.h"
 
 namespace nv {
@@ -10,12 +10,13 @@ namespace {
 
 constexpr int InputPastEndOfFile = 62;
 
-// Reads the file's lines and deletes it; the file goes even when it cannot be read whole.
+// Reads the file's lines and deletes it; the file goes even when it cannot be read whole. The
+// student folder provides these files too, so they are read as outside input.
 QStringList takeLines(const QString& path)
 {
     QStringList lines;
     try {
-        lines = readLines(path);
+        lines = readStudentFileLines(path);
     } catch (...) {
         try { deleteFile(path); } catch (const RunError&) {}
         throw;

@@ -108,7 +108,12 @@ void store(GraderState& state, GradingContext& ctx, Recordset& rows, bool scores
     if (!state.GraderError.isEmpty())
         attempt([&] { rows.setValue(QStringLiteral("m_error"), grade.error); });
     state.GraderError = QStringLiteral(" ");
-    attempt([&] { rows.update(); });
+    try {
+        rows.update();
+        noteScoreStored(ctx, rows);
+    } catch (const RunError&) {
+        noteScoreWriteFailed(ctx);
+    }
 }
 
 } // namespace

@@ -253,7 +253,11 @@ void Database::addField(const QString& table, const QString& field, FieldType ty
 
 void Database::beginTransaction()
 {
-    if (d->transactionDepth == 0) sql::run(d->db(), QStringLiteral("BEGIN"), d->file());
+    // The write lock is taken at the start, where the busy time-out waits for another writer. A
+    // deferred transaction that has read first cannot wait: the engine refuses the upgrade at once
+    // to rule out a deadlock, and the run would fail on a lock held for a moment.
+    if (d->transactionDepth == 0)
+        sql::run(d->db(), d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), d->file());
     else sql::run(d->db(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth), d->file());
     ++d->transactionDepth;
 }

@@ -9,6 +9,14 @@ RunError::RunError(int number, QString description)
 
 RunError::RunError(int number) : RunError(number, describe(number)) {}
 
+RunError RunError::naming(const QString& what) const
+{
+    RunError named(number_, named_ ? description_.chopped(1) + QStringLiteral(", ") + what + u')'
+                                   : description_ + QStringLiteral(" (") + what + u')');
+    named.named_ = true;
+    return named;
+}
+
 QString RunError::describe(int number)
 {
     switch (number) {

@@ -21,11 +21,27 @@ public:
 
     static QString describe(int number);
 
+    // The same error with what it concerns added after the original text, so a log line names the
+    // field, table or question: "溢出 (字段 S_Score)", then "溢出 (字段 S_Score, 第 6 题)".
+    RunError naming(const QString& what) const;
+
 private:
     int number_;
     QString description_;
     std::string utf8_;
+    bool named_ = false;
 };
+
+// Runs a conversion of a stored value; a RunError it throws names the field (and its table).
+template <typename F> auto convertingField(const QString& field, const QString& table, F&& convert)
+{
+    try {
+        return convert();
+    } catch (const RunError& e) {
+        throw e.naming(QStringLiteral("字段 ") + field
+                       + (table.isEmpty() ? QString() : QStringLiteral(", 表 ") + table));
+    }
+}
 
 namespace err {
 constexpr int Overflow = 6;

@@ -10,7 +10,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -79,7 +82,11 @@ QString readAllText(const QString& path)
 
 QStringList readLines(const QString& path)
 {
-    const QString text = readAllText(path);
+    return splitTextLines(readAllText(path));
+}
+
+QStringList splitTextLines(const QString& text)
+{
     if (text.isEmpty())
         return {};
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -94,6 +101,42 @@ QStringList readLines(const QString& path)
 void appendLine(const QString& path, const QString& line)
 {
     writeAll(path, encodeText(line) + "\r\n", QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void appendLogLine(const QString& path, const QString& line)
+{
+    const QString native = nativePath(path);
+    const QByteArray name = QFile::encodeName(native);
+    const QByteArray bytes = encodeText(line) + "\r\n";
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        const int openErrno = errno;
+        struct stat st;
+        const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (fd >= 0 && !regular)
+            ::close(fd);
+        // ELOOP: a symbolic link; ENXIO: a FIFO nobody reads. Either goes, once.
+        const bool foreign = (fd < 0 && (openErrno == ELOOP || openErrno == ENXIO)) || (fd >= 0 && !regular);
+        if (foreign && attempt == 0 && ::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)
+            && ::unlink(name.constData()) == 0)
+            continue;
+        if (fd < 0 || !regular)
+            throwFileError(err::PathFileAccess, path);
+        // A read-only file is refused for every user, the administrator included, as appendLine does.
+        bool ok = (st.st_mode & S_IWUSR) != 0;
+        for (qsizetype done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? n : 0;
+        }
+        ::close(fd);
+        if (!ok)
+            throwFileError(err::PathFileAccess, path);
+        noteEntryAdded(native);
+        return;
+    }
 }
 
 void writeLines(const QString& path, const QStringList& lines)

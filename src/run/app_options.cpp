@@ -1,4 +1,5 @@
 #include "run/app_options.h"
+#include "run/result_path.h"
 
 namespace nv {
 
@@ -27,6 +28,12 @@ ParsedArguments parseArguments(const QStringList& arguments)
             if (file.isEmpty()) {
                 out.action = ParsedArguments::Action::Error;
                 out.error = QStringLiteral("option --result-json needs a file name (--result-json=FILE)");
+                return out;
+            }
+            // Refused here, before anything is graded for a result that could not be written.
+            if (const QString problem = ResultPathProblem(file); !problem.isEmpty()) {
+                out.action = ParsedArguments::Action::Error;
+                out.error = problem;
                 return out;
             }
             out.options.resultJsonPath = file;

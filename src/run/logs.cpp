@@ -21,7 +21,7 @@ QString inProgramFolder(const QString& name)
 void appendQuietly(const QString& path, const QString& line)
 {
     try {
-        appendLine(path, line);
+        appendLogLine(path, line);
     } catch (...) {
     }
 }
@@ -45,7 +45,7 @@ void RunLogs::createlog(int16_t code, const QString& text)
     int number = err::PathFileAccess;
     QString description;
     try {
-        appendLine(path, QString::number(code) + QStringLiteral(",\"") + text + u'"');
+        appendLogLine(path, QString::number(code) + QStringLiteral(",\"") + text + u'"');
         return;
     } catch (const RunError& e) {
         number = e.number();

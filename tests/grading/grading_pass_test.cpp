@@ -507,6 +507,30 @@ TEST_P(OddPaper, PassGoesOn)
 INSTANTIATE_TEST_SUITE_P(Papers, OddPaper, ::testing::ValuesIn(kOddPapers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A bad number in the steps before grading stops the pass as before, but its error names the field
+// and table it was read from after the original text.
+TEST(GradingPass, BadNumberBeforeGradingNamesItsFieldAndTable)
+{
+    struct Row { const char* name; const char* statement; const char* description; };
+    const Row rows[] = {
+        {"type overflows", "update tbl_AnalysisPaper set I_TypeID = 99999 where I_QuestionNo = 1",
+         "溢出 (字段 I_TypeID, 表 tbl_AnalysisPaper)"},
+        {"type is Null", "update tbl_AnalysisPaper set I_TypeID = null where I_QuestionNo = 1",
+         "无效使用 Null (字段 I_TypeID, 表 tbl_AnalysisPaper)"},
+    };
+    for (const Row& r : rows) {
+        PassPaper paper;
+        MixedPaper(paper);
+        paper.analysis->execute(QString::fromUtf8(r.statement));
+        try {
+            paper.makePass()->run();
+            ADD_FAILURE() << r.name << ": no error";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.description(), QString::fromUtf8(r.description)) << r.name;
+        }
+    }
+}
+
 TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
 {
     PassPaper paper;

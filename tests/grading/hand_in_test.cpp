@@ -136,6 +136,70 @@ TEST(ResultFile, UnwritablePathIsLoggedAndTheHandInGoesOn)
     EXPECT_TRUE(log[0].contains(path));
 }
 
+// Scores the paper refuses (a read-only or full grading folder; here a trigger refuses the write of
+// chosen questions): grading goes on, but the hand-in ends with its own code and the result file
+// names the questions whose scores are not in the paper, including those the grader did not reach.
+struct RefusedCase {
+    const char* name;
+    QList<int> refused;   // score writes the paper refuses
+    QList<int> unstored;  // what the run reports
+    int exitCode;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefusedWrites[] = {
+    {"NoneRefused", {}, {}, exitcode::Completed},
+    {"FirstChoiceRefusedLeavesTheNextUngraded", {1}, {1, 3}, exitcode::ScoresNotStored},
+    {"LastChoiceRefused", {3}, {3}, exitcode::ScoresNotStored},
+};
+
+class RefusedScoreWrites : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedScoreWrites, EndTheRunWithTheirOwnCodeAndAreListed)
+{
+    const RefusedCase& c = GetParam();
+    PassPaper paper;
+    paper.addType(1, QStringLiteral("选择题"));
+    paper.addType(6, QStringLiteral("Word操作题"));
+    paper.add(1, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
+    paper.add(2, 6, 2, QStringLiteral("25"), QStringLiteral("c"), std::nullopt, QStringLiteral("20"));
+    paper.add(3, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
+    for (const int no : c.refused)
+        paper.analysis->execute(QStringLiteral("create trigger refuse%1 before update of s_getscore on "
+                                               "tbl_analysispaper when old.i_questionno = %1 begin "
+                                               "select raise(abort, 'disk refused'); end").arg(no));
+    auto pass = paper.makePass();
+    const PassResult result = pass->run();
+    QList<int16_t> expected;
+    for (const int no : c.unstored)
+        expected << int16_t(no);
+    EXPECT_EQ(result.UnstoredQuestions, expected);
+    EXPECT_EQ(paper.logLines().filter(QStringLiteral("disk refused")).size(), c.refused.size());
+
+    const QString path = paper.dir.path() + "/result.json";
+    int code = -1;
+    try {
+        HandUp(*pass, result, {}, path);
+    } catch (const ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, c.exitCode);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QList<int> listed;
+    for (const QJsonValue& v : root["unstoredQuestions"].toArray())
+        listed << v.toInt();
+    EXPECT_EQ(listed, c.unstored);
+    for (const QJsonValue& v : root["questions"].toArray()) {
+        const QJsonObject q = v.toObject();
+        EXPECT_EQ(q["stored"].toBool(), !c.unstored.contains(q["number"].toInt())) << q["number"].toInt();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, RefusedScoreWrites, ::testing::ValuesIn(kRefusedWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ExamClientLink, WithoutADisplayTheSendCompletesAtOnce)
 {
     const ExamClientDelivery d = SendToExamClient(QStringLiteral("交卷|1.|2.|3."), clientmessage::HandIn);

@@ -4,7 +4,11 @@
 #include "grading/typing_score.h"
 #include "paper_fixture.h"
 #include "platform/run_error.h"
+#include "support/other_writer.h"
+#include "support/program_folder.h"
 
+#include <QFile>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace nv::test {
@@ -176,9 +180,9 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
 {
     struct Row { const char* name; QString convention; QByteArray content; QString log; };
     const Row rows[] = {
-        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配\""},
+        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 1 题)\""},
         {"step zero", "100,500,0,1", "480", "11,\"错误来自pingEtype"},
-        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配\""},
+        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 1 题)\""},
         {"empty result file", "100,500,10,1", "", "62,\"错误来自pingEtype"},
     };
     for (const Row& r : rows) {
@@ -191,6 +195,96 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
         ASSERT_EQ(lines.size(), 1) << r.name;
         EXPECT_TRUE(lines[0].startsWith(r.log)) << r.name << ": " << lines[0].toStdString();
     }
+}
+
+// A bad value names what it came from after the original text: the field or file, then the question.
+TEST_P(TypingGrader, ErrorNamesTheFieldOrFileAndTheQuestion)
+{
+    struct Row { const char* name; QString convention; QByteArray content; QString fullMark; QString log; };
+    // (the score cipher holds full marks up to 999.99 only: the overflow case is a plain paper's)
+    const Row rows[] = {
+        {"field not a number", "100,abc,10,1", "480", "20",
+         "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 6 题)\""},
+        {"length overflows", "100,40000,10,1", "480", "20",
+         "6,\"错误来自pingEtype溢出 (字段 M_TopicAns, 第 6 题)\""},
+        {"count not a number", "100,500,10,1", "many", "20",
+         "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 6 题)\""},
+        {"step zero", "100,500,0,1", "480", "20",
+         "11,\"错误来自pingEtype除数为零 (字段 M_TopicAns, S_Score, 第 6 题)\""},
+        {"full mark past any score (plain)", "100,500,10,1", "480", "99999",
+         "6,\"错误来自pingEtype溢出 (字段 M_TopicAns, S_Score, 第 6 题)\""},
+    };
+    for (const Row& r : rows) {
+        if (GetParam() && QString::fromUtf8(r.name).endsWith(QStringLiteral("(plain)")))
+            continue;
+        PaperFixture paper(GetParam());
+        paper.addQuestion(6, 3, r.fullMark, r.convention, std::nullopt, "7");
+        paper.writeStudentFile("chin000.log", r.content);
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(6), "7") << r.name;
+        EXPECT_EQ(paper.logLines(), QStringList{r.log}) << r.name;
+    }
+}
+
+// A result file the student folder holds but that is no plain small file is an unreadable one:
+// the score stays, the log says which file and why, and nothing is read past the bound.
+TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
+{
+    ProgramFolder program;
+    program.writeIni("[Grading]\nMaxAnswerFileBytes=16\n");
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.path() + QStringLiteral("/480.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("480");
+    }
+    enum class Kind { LinkToDevice, LinkOutOfFolder, Fifo, PastTheBound };
+    struct Row { const char* name; Kind kind; const char* reason; };
+    const Row rows[] = {
+        {"link to /dev/zero", Kind::LinkToDevice, "是符号链接"},
+        {"link to a file outside", Kind::LinkOutOfFolder, "是符号链接"},
+        {"FIFO", Kind::Fifo, "不是普通文件"},
+        {"17 bytes over a bound of 16", Kind::PastTheBound, "超过 16 字节的上限"},
+    };
+    for (const Row& r : rows) {
+        PaperFixture paper(GetParam());
+        paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+        const QString file = paper.ksPath + QStringLiteral("/chin000.log");
+        switch (r.kind) {
+        case Kind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); break;
+        case Kind::LinkOutOfFolder: ASSERT_TRUE(QFile::link(outside, file)); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0); break;
+        case Kind::PastTheBound: paper.writeStudentFile("chin000.log", "480" + QByteArray(14, ' ')); break;
+        }
+        pingEtype(paper.ctx, 3);
+        EXPECT_EQ(paper.storedScore(1), "7") << r.name;
+        const QStringList lines = paper.logLines();
+        ASSERT_EQ(lines.size(), 1) << r.name;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("75,\"错误来自pingEtype"))) << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("chin000.log"))) << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(r.reason))) << r.name << ": " << lines[0].toStdString();
+    }
+    // At the bound the file is read as always.
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+    paper.writeStudentFile("chin000.log", "480" + QByteArray(13, ' '));
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "20");
+    EXPECT_TRUE(paper.logLines().isEmpty());
+}
+
+// The exam client or a second grader may hold analysis.mdb for a moment: the score still goes in.
+TEST_P(TypingGrader, ScoreWaitsOutAnotherWriterOfTheGradingDatabase)
+{
+    PaperFixture paper(GetParam());
+    paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
+    paper.writeStudentFile("chin000.log", "480");
+    OtherWriter other(paper.analysis->path());
+    other.finishWhenWaitedFor(*paper.analysis);
+    pingEtype(paper.ctx, 3);
+    EXPECT_EQ(paper.storedScore(1), "20");
+    EXPECT_TRUE(paper.logLines().isEmpty()) << paper.logLines().join(u'|').toStdString();
 }
 
 TEST_P(TypingGrader, TypeWithoutRowsWritesNothing)

@@ -2,6 +2,7 @@
 // mixed letter case, numbers stored as text, extra columns, text columns without NOCASE.
 #include "platform/database.h"
 #include "platform/run_error.h"
+#include "support/other_writer.h"
 #include "support/run_error_expect.h"
 
 #include <QDir>
@@ -432,6 +433,37 @@ TEST_F(DatabaseTest, LockedFileGivesErrorNamingIt)
     EXPECT_TRUE(description.contains("analysis.mdb")) << description.toStdString();
     holder->close();
     EXPECT_EQ(Database::open(file)->openRecordset("tbl_account")->recordCount(), 5);
+    Database::setBusyTimeout(3000);
+}
+
+// A grading transaction reads before it writes. Another program holding the write lock for a
+// moment is waited out, as an exclusive lock is, instead of failing the run at the first write.
+TEST_F(DatabaseTest, TransactionWaitsOutAnotherWriter)
+{
+    auto graded = Database::open(file);
+    test::OtherWriter other(file);
+    other.finishWhenWaitedFor(*graded);
+    graded->beginTransaction();
+    EXPECT_EQ(graded->openRecordset("tbl_account")->recordCount(), 5);
+    EXPECT_EQ(graded->execute("update tbl_account set s_getscore = 1"), 5);
+    graded->commit();
+    EXPECT_GE(other.waits(), 1);
+    EXPECT_EQ(Database::open(file)->openRecordset("select * from tbl_account where s_getscore = 1")->recordCount(), 5);
+}
+
+TEST_F(DatabaseTest, WriteLockHeldPastTheTimeOutIsReportedLockedNamingTheFile)
+{
+    Database::setBusyTimeout(50);
+    auto graded = Database::open(file);
+    test::OtherWriter other(file);
+    const QString description = test::expectRunError(
+        [&] {
+            graded->beginTransaction();
+            graded->execute("update tbl_account set s_getscore = 1");
+        },
+        err::DbLocked, "wrote while another writer held the file");
+    EXPECT_TRUE(description.contains("locked")) << description.toStdString();
+    EXPECT_TRUE(description.contains("analysis.mdb")) << description.toStdString();
     Database::setBusyTimeout(3000);
 }
 

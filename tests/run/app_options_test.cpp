@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ArgsTable, testing::Values(
     ArgsCase{"help", {"--help", "1,2"}, A::Help, "", ""},
     ArgsCase{"version", {"--version"}, A::Version, "", ""},
     ArgsCase{"unknown_option", {"--verbose", "1"}, A::Error, "", ""},
-    ArgsCase{"result_json_without_file", {"--result-json="}, A::Error, "", ""}),
+    ArgsCase{"result_json_without_file", {"--result-json="}, A::Error, "", ""},
+    ArgsCase{"result_json_on_a_device", {"--result-json=/dev/null", "0,a,b,c,1"}, A::Error, "", ""},
+    ArgsCase{"result_json_on_a_folder", {"--result-json=/", "0,a,b,c,1"}, A::Error, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

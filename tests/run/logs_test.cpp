@@ -4,7 +4,9 @@
 #include "run_folders.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <functional>
+#include <sys/stat.h>
 
 namespace nv {
 namespace {
@@ -84,6 +86,47 @@ TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
     EXPECT_TRUE(tping.startsWith(QStringLiteral("错误号75错误内容"))) << tping.toStdString();
     EXPECT_TRUE(tping.endsWith(QStringLiteral("错误来自createlog()\r\n"))) << tping.toStdString();
     EXPECT_FALSE(QFile::exists(root.path() + "/missing"));
+}
+
+// The student folder is the student's: whatever stands in a log's place (a link to a file
+// elsewhere, a dangling link, a FIFO) is never written through; a regular log takes its place.
+TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
+{
+    enum class Kind { LinkToFileElsewhere, DanglingLink, Fifo };
+    struct Row { const char* name; Kind kind; };
+    const Row rows[] = {{"link to a file elsewhere", Kind::LinkToFileElsewhere},
+                        {"dangling link", Kind::DanglingLink},
+                        {"FIFO", Kind::Fifo}};
+    const std::function<void()> writers[] = {[&] { run.logs.createlog(1, QStringLiteral("x")); },
+                                             [&] { run.logs.PingLog(QStringLiteral("x")); }};
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere.txt");
+    for (const Row& r : rows) {
+        for (const char* name : {"NVScore.log", "pinglog.log"}) {
+            const QString log = studentDir + u'/' + QString::fromLatin1(name);
+            QFile::remove(log);
+            QFile::remove(elsewhere);
+            QFile outside(elsewhere);
+            ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+            outside.write("kept\n");
+            outside.close();
+            switch (r.kind) {
+            case Kind::LinkToFileElsewhere: ASSERT_TRUE(QFile::link(elsewhere, log)); break;
+            case Kind::DanglingLink: ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/nowhere.txt"), log)); break;
+            case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0); break;
+            }
+            run.KsPath = studentDir;
+            for (const auto& writer : writers)
+                writer();
+            const QFileInfo info(log);
+            EXPECT_FALSE(info.isSymLink()) << r.name << " " << name;
+            EXPECT_TRUE(info.isFile()) << r.name << " " << name;
+            const QString expected = QString::fromLatin1(name) == QStringLiteral("NVScore.log")
+                ? QStringLiteral("1,\"x\"\r\n") : QStringLiteral("x\r\n");
+            EXPECT_EQ(readGbk(log), expected) << r.name << " " << name;
+            EXPECT_EQ(readGbk(elsewhere), QStringLiteral("kept\n")) << r.name << " " << name;
+            EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/nowhere.txt"))) << r.name;
+        }
+    }
 }
 
 TEST_F(Logs, OtherWritersSwallowFailures)

@@ -1,0 +1,75 @@
+// --result-json naming something that is not a result file: the run refuses it with exit 64 and a
+// message naming the path, before anything is graded, and the paper's databases stay as they were.
+#include "grading_sample.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace nv::test {
+namespace {
+
+const QString kTicket = QStringLiteral("4112999999010001");
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+enum class Target { GradingDatabase, LinkToBank, Device, Folder };
+struct RefusedCase {
+    const char* name;
+    Target target;
+    const char* said; // in the message
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"GradingDatabase", Target::GradingDatabase, "database"},
+    {"LinkToTheBank", Target::LinkToBank, "database"},
+    {"DeviceNode", Target::Device, "a device"},
+    {"Folder", Target::Folder, "a folder"},
+};
+
+class RefusedResultPath : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedResultPath, EndsWith64BeforeGrading)
+{
+    const RefusedCase& c = GetParam();
+    SampleExam exam;
+    const QString analysis = exam.pf(kTicket) + "/analysis.mdb";
+    const QString bank = exam.pf(kTicket) + "/pbase.mdb";
+    QString path;
+    switch (c.target) {
+    case Target::GradingDatabase: path = analysis; break;
+    case Target::LinkToBank:
+        path = exam.dir.path() + "/result.json";
+        ASSERT_TRUE(QFile::link(bank, path));
+        break;
+    case Target::Device: path = QStringLiteral("/dev/null"); break;
+    case Target::Folder: path = exam.dir.path(); break;
+    }
+    const QByteArray analysisBefore = digest(analysis), bankBefore = digest(bank);
+    ASSERT_FALSE(analysisBefore.isEmpty());
+
+    ProgramOptions options;
+    options.set.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), exam.root + "/bin");
+    options.unset << QStringLiteral("QT_QPA_PLATFORM") << QStringLiteral("DISPLAY");
+    options.timeoutMs = 120000;
+    const ProgramRun r = runProgram(QStringLiteral(NVSCORE_BIN),
+                                    {"--result-json=" + path, exam.commandLine(kTicket, "0")}, options);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 64);
+    EXPECT_TRUE(r.errText().contains(path)) << r.errText().toStdString();
+    EXPECT_TRUE(r.errText().contains(QString::fromUtf8(c.said))) << r.errText().toStdString();
+    EXPECT_EQ(digest(analysis), analysisBefore);
+    EXPECT_EQ(digest(bank), bankBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedResultPath, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nv::test
