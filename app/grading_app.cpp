@@ -1,9 +1,9 @@
 #include "grading_app.h"
 #include "grading/grading_pass.h"
 #include "grading/hand_in.h"
+#include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
-#include "grading/no_operation_grader.h"
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
@@ -39,7 +39,8 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
         handedIn = true;
         HandUp(*current, result, send, resultJsonPath);
     };
-    GradingPass pass(run, silent, noWindow, grader, PassParametersFromXParas(run), std::move(hooks));
+    GradingPass pass(run, silent, noWindow, grader, PassParametersFromXParas(run),
+                     std::move(hooks));
     current = &pass;
     try {
         const PassResult result = pass.run();

@@ -6,12 +6,12 @@
 #include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
 #include "operations/base.h"
+#include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/display.h"
 #include "run/program_exit.h"
 #include "run/result_path.h"
 #include "run/run_context.h"
-#include "report_window_run.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
@@ -32,7 +32,8 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
     hooks.ShowReport = [&run, &operations, options] {
         // The databases are known now, before anything is graded: a result file in their place
         // would replace the paper.
-        if (const QString problem = nv::ResultPathProblem(options.resultJsonPath, nv::RunDatabaseFiles(run));
+        if (const QString problem =
+                nv::ResultPathProblem(options.resultJsonPath, nv::RunDatabaseFiles(run));
             !options.resultJsonPath.isEmpty() && !problem.isEmpty()) {
             std::fprintf(stderr, "nvscore: %s\n", problem.toLocal8Bit().constData());
             return nv::exitcode::UsageError;
@@ -46,7 +47,12 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
     };
     hooks.CreateAnswer = [&run] {
         nv::RunPackageHost host(run.logs);
-        nv::CreateAnswer({run.AnalysisDb.get(), run.KsPath, run.PfPath, run.StudentID, run.QuestionList, {},
+        nv::CreateAnswer({run.AnalysisDb.get(),
+                          run.KsPath,
+                          run.PfPath,
+                          run.StudentID,
+                          run.QuestionList,
+                          {},
                           run.WindowsOperations.get()},
                          host);
     };
@@ -80,7 +86,7 @@ int main(int argc, char** argv)
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    nv::installJetImport(); // Access files where a database is expected are imported on open
+    nv::installJetImport();    // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);
 

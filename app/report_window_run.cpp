@@ -1,13 +1,13 @@
 #include "report_window_run.h"
-#include "grading_app.h"
-#include "grading/no_operation_grader.h"
-#include "grading/grading_pass.h"
-#include "grading/progress_sink.h"
-#include "report/report_window.h"
-#include "report/wait_window.h"
 #include "answers/create_answer.h"
 #include "answers/package_host.h"
+#include "grading/grading_pass.h"
+#include "grading/no_operation_grader.h"
+#include "grading/progress_sink.h"
+#include "grading_app.h"
 #include "platform/run_error.h"
+#include "report/report_window.h"
+#include "report/wait_window.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
@@ -29,8 +29,13 @@ public:
     {
         RunPackageHost host(run_.logs);
         try {
-            CreateAnswer({run_.AnalysisDb.get(), run_.KsPath, run_.PfPath, run_.StudentID,
-                          run_.QuestionList, {}, run_.WindowsOperations.get()},
+            CreateAnswer({run_.AnalysisDb.get(),
+                          run_.KsPath,
+                          run_.PfPath,
+                          run_.StudentID,
+                          run_.QuestionList,
+                          {},
+                          run_.WindowsOperations.get()},
                          host);
         } catch (const RunError& e) {
             run_.logs.createlog(static_cast<int16_t>(e.number()),

@@ -32,7 +32,8 @@ struct Paper {
         nv::createSchema(*bank, nv::SchemaKind::Bank);
         bank->execute(QStringLiteral("insert into tbl_paper values (2)"));
         if (enciphered) {
-            analysis->execute(QStringLiteral("insert into tbl_encrypt values ('m_answer', 1), ('s_score', 1)"));
+            analysis->execute(
+                QStringLiteral("insert into tbl_encrypt values ('m_answer', 1), ('s_score', 1)"));
         }
         auto text = [&](const QString& t) {
             return enciphered ? nv::EncipherText(t, nv::cipher::TextMode) : t;
@@ -43,15 +44,18 @@ struct Paper {
         analysis->beginTransaction();
         bank->beginTransaction();
         for (int q = 1; q <= kQuestions; ++q) {
-            analysis->execute(QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, "
-                                             "S_Score, M_TopicAns, M_StudentAnswer) values (?,?,?,?,?)"),
-                              {q, 1, score("2"), text("7"), text(QString::number(q % 8))});
-            analysis->execute(QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, "
-                                             "S_Score, M_TopicAns, M_StudentAnswer) values (?,?,?,?,?)"),
-                              {kQuestions + q, 26, score("3"), text("北京#北平@上海@[x]"),
-                               text(q % 2 ? "北平@上海@x" : "北京@南京@x")});
+            analysis->execute(
+                QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, "
+                               "S_Score, M_TopicAns, M_StudentAnswer) values (?,?,?,?,?)"),
+                {q, 1, score("2"), text("7"), text(QString::number(q % 8))});
+            analysis->execute(
+                QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, "
+                               "S_Score, M_TopicAns, M_StudentAnswer) values (?,?,?,?,?)"),
+                {kQuestions + q, 26, score("3"), text("北京#北平@上海@[x]"),
+                 text(q % 2 ? "北平@上海@x" : "北京@南京@x")});
             for (int option = 0; option < 4; ++option)
-                bank->execute(QStringLiteral("insert into tbl_ChoiceVice (I_QuestionNo) values (?)"), {q});
+                bank->execute(
+                    QStringLiteral("insert into tbl_ChoiceVice (I_QuestionNo) values (?)"), {q});
         }
         analysis->commit();
         bank->commit();

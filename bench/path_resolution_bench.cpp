@@ -37,7 +37,10 @@ void resolve(benchmark::State& state, const QString& name)
 }
 
 void ExactHit(benchmark::State& state) { resolve(state, QStringLiteral("entry5000.txt")); }
-void CaseInsensitiveHit(benchmark::State& state) { resolve(state, QStringLiteral("ENTRY5000.TXT")); }
+void CaseInsensitiveHit(benchmark::State& state)
+{
+    resolve(state, QStringLiteral("ENTRY5000.TXT"));
+}
 void Miss(benchmark::State& state) { resolve(state, QStringLiteral("absent.txt")); }
 
 BENCHMARK(ExactHit);

@@ -85,11 +85,14 @@ QString choicePaper(int n)
         db->execute(QStringLiteral("delete from tbl_AnalysisPaper"));
         db->execute(QStringLiteral("delete from tbl_Account"));
         for (int q = 1; q <= n; ++q) {
-            db->execute(QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, S_GetScore, "
-                                       "M_TopicAns, M_StudentAnswer) values (?, 1, 2, 0, '2', ?)"),
-                        {q, q % 2 == 0 ? QStringLiteral("2") : QStringLiteral("1")});
-            db->execute(QStringLiteral("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo, "
-                                       "I_Difficult) values (?, 1, 1, ?, 1)"),
+            db->execute(
+                QStringLiteral(
+                    "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, S_GetScore, "
+                    "M_TopicAns, M_StudentAnswer) values (?, 1, 2, 0, '2', ?)"),
+                {q, q % 2 == 0 ? QStringLiteral("2") : QStringLiteral("1")});
+            db->execute(QStringLiteral(
+                            "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo, "
+                            "I_Difficult) values (?, 1, 1, ?, 1)"),
                         {q, q});
         }
         db->commit();
@@ -100,20 +103,25 @@ QString choicePaper(int n)
         db->execute(QStringLiteral("delete from tbl_Title"));
         db->execute(QStringLiteral("delete from tbl_ChoiceVice"));
         for (int q = 1; q <= n; ++q) {
-            db->execute(QStringLiteral("insert into tbl_Title (I_QuestionNo, I_TypeID, I_Distin, M_Title) "
-                                       "values (?, 1, 1, ?)"),
-                        {q, QStringLiteral("第%1题：下列说法正确的是____。").arg(q)});
+            db->execute(
+                QStringLiteral("insert into tbl_Title (I_QuestionNo, I_TypeID, I_Distin, M_Title) "
+                               "values (?, 1, 1, ?)"),
+                {q, QStringLiteral("第%1题：下列说法正确的是____。").arg(q)});
             for (const char* letter : {"A", "B", "C", "D"})
-                db->execute(QStringLiteral("insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) "
-                                           "values (?, ?, ?)"),
-                            {q, QString::fromLatin1(letter), QStringLiteral("选择项 %1").arg(QLatin1String(letter))});
+                db->execute(
+                    QStringLiteral(
+                        "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) "
+                        "values (?, ?, ?)"),
+                    {q, QString::fromLatin1(letter),
+                     QStringLiteral("选择项 %1").arg(QLatin1String(letter))});
         }
         db->commit();
     }
     return folder;
 }
 
-// A fresh graded-nowhere copy of the paper in the sample's paper folder, and an empty student folder.
+// A fresh graded-nowhere copy of the paper in the sample's paper folder, and an empty student
+// folder.
 void freshCopy(const QString& paper)
 {
     for (const char* file : {"analysis.mdb", "pbase.mdb"}) {
@@ -224,16 +232,19 @@ void ReportPainted200(benchmark::State& state)
 // A choice option of about 20 KB: GBK Chinese text, bold and colour changing every 8 characters.
 QString rtfOption(int seed)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                                 "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                                 "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                                 "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
+    QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                       "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                       "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
     for (int i = 0; rtf.size() < kOptionSize; ++i) {
         const int n = seed + i;
         rtf += n % 3 == 0 ? QStringLiteral("\\b ") : QStringLiteral("\\b0 ");
         rtf += QStringLiteral("\\cf%1 ").arg(n % 3);
         for (int k = 0; k < 8; ++k) // GB2312 level-1 characters, rows 0xB0 to 0xD7
-            rtf += QStringLiteral("\\'%1\\'%2").arg(0xB0 + (n * 7 + k) % 40, 2, 16).arg(0xA1 + (n + k * 11) % 94, 2, 16);
+            rtf += QStringLiteral("\\'%1\\'%2")
+                       .arg(0xB0 + (n * 7 + k) % 40, 2, 16)
+                       .arg(0xA1 + (n + k * 11) % 94, 2, 16);
         rtf += QStringLiteral("\\f0 abc 123\\f1 ");
         if (i % 12 == 11)
             rtf += QStringLiteral("\\par\r\n");
@@ -248,7 +259,8 @@ void ShowTestTiFourRtfOptions(benchmark::State& state)
         auto bank = nv::Database::open(exam().pf() + "/pbase.mdb");
         int seed = 0;
         for (const char* letter : {"A", "B", "C", "D"})
-            bank->execute(QStringLiteral("update tbl_ChoiceVice set M_AnswerCont=? where I_QuestionNo=1 and C_ChoiceAnswer=?"),
+            bank->execute(QStringLiteral("update tbl_ChoiceVice set M_AnswerCont=? where "
+                                         "I_QuestionNo=1 and C_ChoiceAnswer=?"),
                           {rtfOption(seed += 1000), QString::fromLatin1(letter)});
     }
     nv::RunContext run;
@@ -281,11 +293,17 @@ void ShowTestTiFourRtfOptions(benchmark::State& state)
 
 BENCHMARK(SilentPass200)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReportPainted200)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ShowTestTiFourRtfOptions)->ArgName("AndPaint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ShowTestTiFourRtfOptions)
+    ->ArgName("AndPaint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void verdict(const char* what, double value, double goal, const char* unit)
 {
-    std::printf("%s: %.2f%s (goal < %g%s): %s\n", what, value, unit, goal, unit, value < goal ? "met" : "missed");
+    std::printf("%s: %.2f%s (goal < %g%s): %s\n", what, value, unit, goal, unit,
+                value < goal ? "met" : "missed");
 }
 
 } // namespace
@@ -306,6 +324,7 @@ int main(int argc, char** argv)
     }
     for (const char* name : {"ShowTestTi", "ShowTestTi and paint"})
         if (g_meanMs.count(name))
-            verdict((std::string(name) + ", four options of 20 KB RTF").c_str(), g_meanMs[name], 100, " ms");
+            verdict((std::string(name) + ", four options of 20 KB RTF").c_str(), g_meanMs[name],
+                    100, " ms");
     return 0;
 }

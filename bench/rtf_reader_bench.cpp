@@ -20,16 +20,19 @@ constexpr qsizetype kOptionSize = 20 * 1024;
 
 QString textOption(int seed)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                                 "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                                 "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                                 "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
+    QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                       "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                       "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
     for (int i = 0; rtf.size() < kOptionSize; ++i) {
         const int n = seed + i;
         rtf += n % 3 == 0 ? QStringLiteral("\\b ") : QStringLiteral("\\b0 ");
         rtf += QStringLiteral("\\cf%1 ").arg(n % 3);
         for (int k = 0; k < 8; ++k) // GB2312 level-1 characters, rows 0xB0 to 0xD7
-            rtf += QStringLiteral("\\'%1\\'%2").arg(0xB0 + (n * 7 + k) % 40, 2, 16).arg(0xA1 + (n + k * 11) % 94, 2, 16);
+            rtf += QStringLiteral("\\'%1\\'%2")
+                       .arg(0xB0 + (n * 7 + k) % 40, 2, 16)
+                       .arg(0xA1 + (n + k * 11) % 94, 2, 16);
         rtf += QStringLiteral("\\f0 abc 123\\f1 ");
         if (i % 12 == 11)
             rtf += QStringLiteral("\\par\r\n");
@@ -53,9 +56,10 @@ QString pictureOption(int seed)
     QString hex = QString::fromLatin1(png.toHex());
     for (qsizetype i = 128; i < hex.size(); i += 129)
         hex.insert(i, u'\n');
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                          "\\pard\\f0\\fs21 \\'cd\\'bc\\'c6\\'ac{\\pict\\pngblip\\picw56\\pich56\\picwgoal840"
-                          "\\pichgoal840 ")
+    return QStringLiteral(
+               "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+               "\\pard\\f0\\fs21 \\'cd\\'bc\\'c6\\'ac{\\pict\\pngblip\\picw56\\pich56\\picwgoal840"
+               "\\pichgoal840 ")
         + hex + QStringLiteral("}\\par}");
 }
 
@@ -88,7 +92,10 @@ void readChoices(benchmark::State& state, QString (*option)(int), bool layOut)
 void FourTextChoices(benchmark::State& state) { readChoices(state, textOption, false); }
 void FourTextChoicesAndLayout(benchmark::State& state) { readChoices(state, textOption, true); }
 void FourPictureChoices(benchmark::State& state) { readChoices(state, pictureOption, false); }
-void FourPictureChoicesAndLayout(benchmark::State& state) { readChoices(state, pictureOption, true); }
+void FourPictureChoicesAndLayout(benchmark::State& state)
+{
+    readChoices(state, pictureOption, true);
+}
 
 BENCHMARK(FourTextChoices)->Unit(benchmark::kMillisecond);
 BENCHMARK(FourTextChoicesAndLayout)->Unit(benchmark::kMillisecond);

@@ -19,17 +19,17 @@ public:
 
 private:
     // create_answer.cpp
-    void objectiveAnswers();           // step 1
-    void fillInAlternatives();         // step 2
-    void clientAnswers();              // step 3
+    void objectiveAnswers();   // step 1
+    void fillInAlternatives(); // step 2
+    void clientAnswers();      // step 3
     // typing_answers.cpp
-    void chineseTyping();              // step 4
-    void englishTyping();              // step 5
-    void typeTwelve();                 // step 6
+    void chineseTyping(); // step 4
+    void englishTyping(); // step 5
+    void typeTwelve();    // step 6
     // operation_answers.cpp
-    void windowsOperations();          // step 7
-    void resultPackages();             // step 8
-    void conventionChecks();           // step 9
+    void windowsOperations(); // step 7
+    void resultPackages();    // step 8
+    void conventionChecks();  // step 9
 
     // The convention of the row, unscrambled when the paper scrambles answers; nullopt for Null.
     std::optional<QString> convention(const Recordset& row, const QString& field) const;

@@ -14,7 +14,8 @@ constexpr unsigned char Key = 0x6B;
 
 QByteArray codePageName()
 {
-    const QByteArray configured = programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
+    const QByteArray configured =
+        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
     if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
         return configured;
     return QByteArrayLiteral("GBK");
@@ -25,8 +26,7 @@ public:
     explicit CodePage(const QByteArray& name)
         : encoder_(name.constData(), QStringConverter::Flag::Stateless),
           decoder_(name.constData(), QStringConverter::Flag::Stateless)
-    {
-    }
+    {}
     QByteArray encode(QStringView text)
     {
         encoder_.resetState();
@@ -72,7 +72,9 @@ QString ScrambleAnswer(const QString& text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype units =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
         out += partnerOf(QStringView(text).mid(i, units), codePage);
         i += units;
     }

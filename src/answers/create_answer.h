@@ -19,11 +19,11 @@ class Database;
 struct CreateAnswerInputs {
     Database* analysisDb = nullptr; // AnalysisDb, open and writable
     QString KsPath;                 // student folder (a backslash is added when missing)
-    QString PfPath;                 // grading-database folder (where client.mdb is looked for first)
-    QString StudentID;              // admission-ticket number (bound, never spliced)
-    QList<int16_t> QuestionList;    // empty: the whole paper
-    QString programFolder;          // empty: the program's own folder
-    Base* windowsBase = nullptr;    // the run's Base; null: one of this generation only
+    QString PfPath;              // grading-database folder (where client.mdb is looked for first)
+    QString StudentID;           // admission-ticket number (bound, never spliced)
+    QList<int16_t> QuestionList; // empty: the whole paper
+    QString programFolder;       // empty: the program's own folder
+    Base* windowsBase = nullptr; // the run's Base; null: one of this generation only
 };
 
 // Runs the nine steps in order. The first run-time error stops it and is thrown to the caller

@@ -29,7 +29,8 @@ QString outsideReason(const QString& name)
 bool resolvesInside(const QString& file, const QString& studentFolder)
 {
     const QString folder = QFileInfo(nativePath(studentFolder)).canonicalFilePath();
-    const QString parent = QFileInfo(QFileInfo(nativePath(file)).absolutePath()).canonicalFilePath();
+    const QString parent =
+        QFileInfo(QFileInfo(nativePath(file)).absolutePath()).canonicalFilePath();
     return !folder.isEmpty() && !parent.isEmpty()
         && (parent == folder || parent.startsWith(folder + QLatin1Char('/')));
 }
@@ -39,7 +40,8 @@ bool resolvesInside(const QString& file, const QString& studentFolder)
 void ResultPackages::checkdeltable(const QString& convention)
 {
     for (QString entry : convention.split(QStringLiteral("#B"))) {
-        if (entry.isEmpty() || !entry.contains(QStringLiteral("checkdeltable"), Qt::CaseInsensitive))
+        if (entry.isEmpty()
+            || !entry.contains(QStringLiteral("checkdeltable"), Qt::CaseInsensitive))
             continue;
         entry.remove(QStringLiteral("#E"));
         entry.remove(QLatin1Char('\r'));
@@ -51,7 +53,8 @@ void ResultPackages::checkdeltable(const QString& convention)
         if (!name.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
             name += QStringLiteral(".dbf");
         if (const QString reason = outsideReason(name); !reason.isEmpty()) {
-            host_.createlog(1, QStringLiteral("删除表文件\"%1\"%2，已忽略 checkdeltable").arg(name, reason));
+            host_.createlog(
+                1, QStringLiteral("删除表文件\"%1\"%2，已忽略 checkdeltable").arg(name, reason));
             continue;
         }
         const QString file = ksPath_ + name;
@@ -59,7 +62,10 @@ void ResultPackages::checkdeltable(const QString& convention)
             if (!fileExists(file))
                 continue;
             if (!resolvesInside(file, ksPath_)) {
-                host_.createlog(1, QStringLiteral("删除表文件\"%1\"经过链接到考生文件夹之外，已忽略 checkdeltable").arg(name));
+                host_.createlog(
+                    1,
+                    QStringLiteral("删除表文件\"%1\"经过链接到考生文件夹之外，已忽略 checkdeltable")
+                        .arg(name));
                 continue;
             }
             deleteFile(file);

@@ -25,8 +25,10 @@ bool containsName(const QString& name, const QString& part)
 
 } // namespace
 
-ResultPackages::ResultPackages(QString ksPath, QString programFolder, PackageHost& host, PackageLimits limits)
-    : ksPath_(std::move(ksPath)), programFolder_(std::move(programFolder)), host_(host), limits_(limits)
+ResultPackages::ResultPackages(QString ksPath, QString programFolder, PackageHost& host,
+                               PackageLimits limits)
+    : ksPath_(std::move(ksPath)), programFolder_(std::move(programFolder)), host_(host),
+      limits_(limits)
 {
     if (!ksPath_.endsWith(QLatin1Char('\\')) && !ksPath_.endsWith(QLatin1Char('/')))
         ksPath_ += QLatin1Char('\\');
@@ -39,7 +41,8 @@ bool ResultPackages::fCreateEndFile(const QString& packageName, int16_t question
         try {
             return attemptUnpack(packageName, questionNo) == Attempt::Unpacked;
         } catch (const RunError& e) {
-            host_.createlog(static_cast<int16_t>(e.number()), e.description() + QStringLiteral("错误来自fCreateEndFile"));
+            host_.createlog(static_cast<int16_t>(e.number()),
+                            e.description() + QStringLiteral("错误来自fCreateEndFile"));
         }
     }
     removeTree(ksPath_ + ScratchName);
@@ -49,10 +52,13 @@ bool ResultPackages::fCreateEndFile(const QString& packageName, int16_t question
 
 // One attempt: Unpacked, or Finished without the package (refused, or the package vanished).
 // A package that cannot be read throws, so that the next attempt runs.
-ResultPackages::Attempt ResultPackages::attemptUnpack(const QString& packageName, int16_t questionNo)
+ResultPackages::Attempt ResultPackages::attemptUnpack(const QString& packageName,
+                                                      int16_t questionNo)
 {
     const QString package = ksPath_ + packageName;
-    host_.createlog(1, programFolder_ + QStringLiteral("\\..\\data\\total.mdb") + QStringLiteral(" fCreateEndFile"));
+    host_.createlog(1,
+                    programFolder_ + QStringLiteral("\\..\\data\\total.mdb")
+                        + QStringLiteral(" fCreateEndFile"));
     ExtractBudget budget(limits_);
 
     if (straightIntoStudentFolder()) {
@@ -103,13 +109,15 @@ bool ResultPackages::straightIntoStudentFolder()
     OpenOptions options;
     options.readOnly = true;
     const auto db = Database::open(total, options);
-    const auto rows = db->openRecordset(QStringLiteral("select C_datacode from tbl_contract where C_datacode='45'"));
+    const auto rows = db->openRecordset(
+        QStringLiteral("select C_datacode from tbl_contract where C_datacode='45'"));
     return !rows->eof();
 }
 
 // The top-level files of the scratch folder go into the student folder by kind; packages nested
 // in the package are unpacked into the scratch folder, whose "ufdata.mdb" databases are merged.
-void ResultPackages::takeFromScratch(const QString& scratch, int16_t questionNo, ExtractBudget& budget)
+void ResultPackages::takeFromScratch(const QString& scratch, int16_t questionNo,
+                                     ExtractBudget& budget)
 {
     if (findEntries(scratch + QStringLiteral("\\*"), SearchClass::Normal).isEmpty())
         return;
@@ -121,19 +129,24 @@ void ResultPackages::takeFromScratch(const QString& scratch, int16_t questionNo,
         try {
             takeDocument(scratch, name, questionNo, budget);
         } catch (const RunError& e) {
-            host_.createlog(static_cast<int16_t>(e.number()), e.description() + QStringLiteral("错误来自fCreateEndFile"));
+            host_.createlog(static_cast<int16_t>(e.number()),
+                            e.description() + QStringLiteral("错误来自fCreateEndFile"));
         }
     }
 }
 
-void ResultPackages::takeDocument(const QString& scratch, const QString& name, int16_t questionNo, ExtractBudget& budget)
+void ResultPackages::takeDocument(const QString& scratch, const QString& name, int16_t questionNo,
+                                  ExtractBudget& budget)
 {
     const QString from = scratch + QLatin1Char('\\') + name;
-    if (containsName(name, QStringLiteral("ie.dat")) || containsName(name, QStringLiteral(".spt"))) {
+    if (containsName(name, QStringLiteral("ie.dat"))
+        || containsName(name, QStringLiteral(".spt"))) {
         for (const QString& line : readLines(from))
             appendLine(ksPath_ + name, line);
     } else if (containsName(name, QStringLiteral("outlook.mdb"))) {
-        copyFile(from, ksPath_ + QStringLiteral("outlook") + QString::number(questionNo) + QStringLiteral(".mdb"));
+        copyFile(from,
+                 ksPath_ + QStringLiteral("outlook") + QString::number(questionNo)
+                     + QStringLiteral(".mdb"));
     } else if (!containsName(name, QStringLiteral(".zip"))) {
         const QString to = ksPath_ + name;
         try {
@@ -158,11 +171,14 @@ void ResultPackages::takeDocument(const QString& scratch, const QString& name, i
 }
 
 // Extraction with every refused entry logged under the package's name.
-ExtractResult ResultPackages::extract(const QString& package, const QString& folder, ExtractBudget& budget)
+ExtractResult ResultPackages::extract(const QString& package, const QString& folder,
+                                      ExtractBudget& budget)
 {
     ExtractResult result = extractPackage(package, folder, budget);
     for (const RefusedEntry& entry : std::as_const(result.refused))
-        host_.createlog(1, QStringLiteral("程序包%1的条目\"%2\"%3，已拒绝解开").arg(package, entry.name, entry.reason));
+        host_.createlog(1,
+                        QStringLiteral("程序包%1的条目\"%2\"%3，已拒绝解开")
+                            .arg(package, entry.name, entry.reason));
     if (result.status == ExtractStatus::OverLimit)
         host_.createlog(1, result.error);
     return result;

@@ -45,9 +45,12 @@ QString favouritePath(const QString& written, const QString& folder)
     path = ReplaceText(path, QStringLiteral("FAVR\\"), folder + QStringLiteral("Favorites\\"), 1);
     path = ReplaceText(path, QStringLiteral("DESK\\"), desktop + u'\\', 1);
     const bool inFolder = path.startsWith(folder, Qt::CaseInsensitive);
-    const bool onDesktop = !desktop.isEmpty() && path.startsWith(desktop + u'\\', Qt::CaseInsensitive);
+    const bool onDesktop =
+        !desktop.isEmpty() && path.startsWith(desktop + u'\\', Qt::CaseInsensitive);
     if ((!inFolder && !onDesktop) || climbsOut(path)) {
-        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹或桌面上，已忽略 PrepareInternetAnswer").arg(written));
+        RunLogs::RunTraceLog(
+            QStringLiteral("\"%1\"不在考生文件夹或桌面上，已忽略 PrepareInternetAnswer")
+                .arg(written));
         return {};
     }
     return path;
@@ -89,8 +92,10 @@ void favouriteEntry(const QString& item, const QString& folder, bool folderEntry
 void mailFile(const QString& item, const QString& folder)
 {
     const QString written = field(SplitFields(item, QStringLiteral("|")), 2);
-    if (climbsOut(written) || written.startsWith(u'\\') || written.startsWith(u'/') || written.contains(u':')) {
-        RunLogs::RunTraceLog(QStringLiteral("\"%1\"不在考生文件夹中，已忽略 PrepareInternetAnswer").arg(written));
+    if (climbsOut(written) || written.startsWith(u'\\') || written.startsWith(u'/')
+        || written.contains(u':')) {
+        RunLogs::RunTraceLog(
+            QStringLiteral("\"%1\"不在考生文件夹中，已忽略 PrepareInternetAnswer").arg(written));
         return;
     }
     const QString path = folder + written;
@@ -103,7 +108,8 @@ void mailFile(const QString& item, const QString& folder)
 
 void startPage(const QString& item)
 {
-    setUserSetting(BrowserMain, QStringLiteral("Start Page"), field(SplitFields(item, QStringLiteral("|")), 2));
+    setUserSetting(BrowserMain, QStringLiteral("Start Page"),
+                   field(SplitFields(item, QStringLiteral("|")), 2));
 }
 
 } // namespace

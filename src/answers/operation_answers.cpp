@@ -2,8 +2,8 @@
 // folder, the stored result packages unpacked, and the Internet, mail and table-deletion states.
 #include "answers/answer_generation.h"
 
-#include "answers/result_packages.h"
 #include "answers/internet_answer.h"
+#include "answers/result_packages.h"
 #include "operations/win_cls.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -21,16 +21,14 @@ int16_t questionNumber(const Recordset& row)
     return CInt(row.value(QStringLiteral("I_QuestionNo")));
 }
 
-int16_t typeOf(const Recordset& row)
-{
-    return CInt(row.value(QStringLiteral("I_TypeID")));
-}
+int16_t typeOf(const Recordset& row) { return CInt(row.value(QStringLiteral("I_TypeID"))); }
 
 // The exam's reference date of the question, as the Windows-operation grading keeps it: its
 // d_currentdate, today when Null or missing.
 QDateTime referenceDate(const Recordset& row)
 {
-    if (row.hasField(QStringLiteral("d_currentdate")) && !row.isNull(QStringLiteral("d_currentdate"))) {
+    if (row.hasField(QStringLiteral("d_currentdate"))
+        && !row.isNull(QStringLiteral("d_currentdate"))) {
         const QDateTime date = row.value(QStringLiteral("d_currentdate")).toDateTime();
         if (date.isValid())
             return date;
@@ -60,7 +58,8 @@ bool containsAny(const QString& text, const QStringList& words)
 void AnswerGeneration::windowsOperations()
 {
     WinCls winCls(base_);
-    const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=4"));
+    const auto rows =
+        db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=4"));
     host_.RunTraceLog(QString());
     if (!rows->eof())
         host_.RunTraceLog(QStringLiteral("0"));
@@ -88,14 +87,15 @@ void AnswerGeneration::windowsOperations()
 void AnswerGeneration::resultPackages()
 {
     ResultPackages packages(ksPath_, programFolder_, host_);
-    const auto rows = db_.openRecordset(
-        QStringLiteral("select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo"));
+    const auto rows = db_.openRecordset(QStringLiteral(
+        "select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo"));
     int counter = 0;
     for (; !rows->eof(); rows->moveNext(), ++counter) {
         const int16_t questionNo = questionNumber(*rows);
         if (!selection_.IsInQuestionList(questionNo, typeOf(*rows), questionNo))
             continue;
-        const QString name = QStringLiteral("nvxydoc") + QString::number(counter) + QStringLiteral(".zip");
+        const QString name =
+            QStringLiteral("nvxydoc") + QString::number(counter) + QStringLiteral(".zip");
         host_.processEvents();
         binarytofile(rows->value(QStringLiteral("O_Aimcont")).toByteArray(), student(name), host_);
         host_.processEvents();
@@ -103,11 +103,13 @@ void AnswerGeneration::resultPackages()
             host_.PingLog(QStringLiteral("未生成压缩文件！"));
         packages.fCreateEndFile(name, questionNo);
     }
-    for (const QString& name : findEntries(student(QStringLiteral("nvxydoc*.zip")), SearchClass::HiddenSystem)) {
+    for (const QString& name :
+         findEntries(student(QStringLiteral("nvxydoc*.zip")), SearchClass::HiddenSystem)) {
         try {
             deleteFile(student(name));
         } catch (const RunError& e) {
-            host_.createlog(int16_t(e.number()), e.description() + QStringLiteral("错误来自CreateAnswer"));
+            host_.createlog(int16_t(e.number()),
+                            e.description() + QStringLiteral("错误来自CreateAnswer"));
         }
     }
 }
@@ -121,7 +123,9 @@ void AnswerGeneration::conventionChecks()
         const std::optional<QString> ans = convention(*rows, QStringLiteral("m_topicans"));
         if (!ans)
             continue;
-        if (containsAny(*ans, {QStringLiteral("checkiedir"), QStringLiteral("checkiefile"), QStringLiteral("checkoefile")})
+        if (containsAny(*ans,
+                        {QStringLiteral("checkiedir"), QStringLiteral("checkiefile"),
+                         QStringLiteral("checkoefile")})
             && admitsType(typeOf(*rows), questionNumber(*rows)))
             PrepareInternetAnswer(ksPath_, *ans);
         else if (ans->contains(QStringLiteral("CheckDeltable"), Qt::CaseInsensitive))

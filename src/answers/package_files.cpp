@@ -16,14 +16,16 @@ void binarytofile(const QByteArray& bytes, const QString& path, PackageHost& hos
     }
 }
 
-void RETRUNFILE(const QString& folder, const QString& prefix, const QString& suffix, QStringList& names,
-                PackageHost& host)
+void RETRUNFILE(const QString& folder, const QString& prefix, const QString& suffix,
+                QStringList& names, PackageHost& host)
 {
     names.clear();
     try {
-        names = findEntries(folder + QLatin1Char('\\') + prefix + QLatin1Char('*') + suffix, SearchClass::Normal);
+        names = findEntries(folder + QLatin1Char('\\') + prefix + QLatin1Char('*') + suffix,
+                            SearchClass::Normal);
     } catch (const RunError& e) {
-        host.createlog(static_cast<int16_t>(e.number()), e.description() + QStringLiteral(" 来自RETRUNFILE()"));
+        host.createlog(static_cast<int16_t>(e.number()),
+                       e.description() + QStringLiteral(" 来自RETRUNFILE()"));
     }
 }
 

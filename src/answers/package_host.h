@@ -11,9 +11,9 @@ namespace nv {
 class PackageHost {
 public:
     virtual ~PackageHost() = default;
-    virtual void createlog(int16_t code, const QString& text) = 0;  // "NVScore.log"
-    virtual void PingLog(const QString& text) = 0;                  // "pinglog.log"
-    virtual void RunTraceLog(const QString& text) = 0;              // "rubrixlog.dat"
+    virtual void createlog(int16_t code, const QString& text) = 0; // "NVScore.log"
+    virtual void PingLog(const QString& text) = 0;                 // "pinglog.log"
+    virtual void RunTraceLog(const QString& text) = 0;             // "rubrixlog.dat"
     // An information message to the operator (a message box where there is a window).
     virtual void showInformation(const QString& text) = 0;
     // Lets pending window events run, so the report window stays responsive.

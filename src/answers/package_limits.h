@@ -8,8 +8,8 @@
 namespace nv {
 
 namespace setting {
-inline const char* PackageMaxBytes = "Packages/MaxUnpackedBytes";   // 536870912 (512 MiB)
-inline const char* PackageMaxEntries = "Packages/MaxEntries";       // 100000
+inline const char* PackageMaxBytes = "Packages/MaxUnpackedBytes"; // 536870912 (512 MiB)
+inline const char* PackageMaxEntries = "Packages/MaxEntries";     // 100000
 } // namespace setting
 
 struct PackageLimits {

@@ -11,7 +11,8 @@ namespace nv {
 bool isLink(const QString& pathText)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(nativePath(pathText)).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ::lstat(QFile::encodeName(nativePath(pathText)).constData(), &st) == 0
+        && S_ISLNK(st.st_mode);
 }
 
 } // namespace nv

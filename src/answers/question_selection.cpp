@@ -9,18 +9,19 @@ namespace nv {
 
 QuestionSelection::QuestionSelection(Database& analysisDb, QList<int16_t> questionList)
     : db_(analysisDb), questionList_(std::move(questionList))
-{
-}
+{}
 
 int16_t QuestionSelection::GetTypeQuestions(int16_t typeId)
 {
     typeQuestions_.clear();
-    const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
-                                        + QString::number(typeId));
+    const auto rows =
+        db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                          + QString::number(typeId));
     if (rows->recordCount() == 1)
         return CInt(rows->value(QStringLiteral("I_QuestionNo")));
     for (; !rows->eof(); rows->moveNext())
-        typeQuestions_ += QLatin1Char('|') + QString::number(CInt(rows->value(QStringLiteral("I_QuestionNo"))));
+        typeQuestions_ +=
+            QLatin1Char('|') + QString::number(CInt(rows->value(QStringLiteral("I_QuestionNo"))));
     if (!typeQuestions_.isEmpty())
         typeQuestions_ += QLatin1Char('|');
     return 0;

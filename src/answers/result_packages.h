@@ -21,8 +21,8 @@ void binarytofile(const QByteArray& bytes, const QString& path, PackageHost& hos
 // The names of the ordinary files of the folder matching prefix & "*" & suffix (letter case
 // ignored), in the order the folder lists them, from index 0. Errors are logged with
 // " 来自RETRUNFILE()" and leave the names found so far.
-void RETRUNFILE(const QString& folder, const QString& prefix, const QString& suffix, QStringList& names,
-                PackageHost& host);
+void RETRUNFILE(const QString& folder, const QString& prefix, const QString& suffix,
+                QStringList& names, PackageHost& host);
 
 class ResultPackages {
 public:
@@ -45,7 +45,8 @@ private:
     Attempt attemptUnpack(const QString& packageName, int16_t questionNo);
     bool straightIntoStudentFolder();
     void takeFromScratch(const QString& scratch, int16_t questionNo, ExtractBudget& budget);
-    void takeDocument(const QString& scratch, const QString& name, int16_t questionNo, ExtractBudget& budget);
+    void takeDocument(const QString& scratch, const QString& name, int16_t questionNo,
+                      ExtractBudget& budget);
     void searchUfdata(const QString& folder);
     ExtractResult extract(const QString& package, const QString& folder, ExtractBudget& budget);
 

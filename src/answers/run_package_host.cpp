@@ -8,25 +8,13 @@
 
 namespace nv {
 
-void RunPackageHost::createlog(int16_t code, const QString& text)
-{
-    logs_.createlog(code, text);
-}
+void RunPackageHost::createlog(int16_t code, const QString& text) { logs_.createlog(code, text); }
 
-void RunPackageHost::PingLog(const QString& text)
-{
-    logs_.PingLog(text);
-}
+void RunPackageHost::PingLog(const QString& text) { logs_.PingLog(text); }
 
-void RunPackageHost::RunTraceLog(const QString& text)
-{
-    RunLogs::RunTraceLog(text);
-}
+void RunPackageHost::RunTraceLog(const QString& text) { RunLogs::RunTraceLog(text); }
 
-void RunPackageHost::showInformation(const QString& text)
-{
-    logs_.PingLog(text);
-}
+void RunPackageHost::showInformation(const QString& text) { logs_.PingLog(text); }
 
 void RunPackageHost::processEvents()
 {
@@ -34,9 +22,6 @@ void RunPackageHost::processEvents()
         QCoreApplication::processEvents();
 }
 
-void RunPackageHost::wait(int milliseconds)
-{
-    clock().sleep(milliseconds);
-}
+void RunPackageHost::wait(int milliseconds) { clock().sleep(milliseconds); }
 
 } // namespace nv

@@ -18,10 +18,7 @@ const QString DefaultLength = QStringLiteral("10");
 
 // The typing source text: its lines joined without separators. The student folder provides it,
 // so a link, FIFO or oversized file is refused (RunError) rather than read.
-QString sourceText(const QString& path)
-{
-    return readStudentFileLines(path).join(QString());
-}
+QString sourceText(const QString& path) { return readStudentFileLines(path).join(QString()); }
 
 QString firstCharacters(const QString& text, const QString& length)
 {
@@ -46,7 +43,8 @@ void AnswerGeneration::chineseTyping()
     host_.createlog(1, QStringLiteral("qmz1032"));
     if (!admitsType(3))
         return;
-    const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=3"));
+    const auto rows =
+        db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=3"));
     if (rows->eof())
         return;
     const QString length = typingLength(*rows);
@@ -64,7 +62,8 @@ void AnswerGeneration::englishTyping()
     const QString source = sourceText(student(QStringLiteral("testen.dat")));
     if (!admitsType(2))
         return;
-    const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=2"));
+    const auto rows =
+        db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=2"));
     if (rows->eof())
         return;
     const QString length = typingLength(*rows);
@@ -81,7 +80,8 @@ void AnswerGeneration::typeTwelve()
     deleteFile(result);
     if (!admitsType(12))
         return;
-    const auto rows = db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=12"));
+    const auto rows =
+        db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=12"));
     if (rows->eof())
         return;
     writeLines(result, {typingLength(*rows)});

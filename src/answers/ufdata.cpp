@@ -18,8 +18,10 @@ void ResultPackages::searchUfdata(const QString& folder)
 {
     const QString candidate = folder + QStringLiteral("\\ufdata.mdb");
     if (fileExists(candidate))
-        createufdata(candidate, ReplaceText(candidate, ksPath_ + QStringLiteral("qmzTemp\\"), ksPath_, 1));
-    for (const QString& name : findEntries(folder + QStringLiteral("\\*"), SearchClass::FolderHidden)) {
+        createufdata(candidate,
+                     ReplaceText(candidate, ksPath_ + QStringLiteral("qmzTemp\\"), ksPath_, 1));
+    for (const QString& name :
+         findEntries(folder + QStringLiteral("\\*"), SearchClass::FolderHidden)) {
         const QString sub = folder + QLatin1Char('\\') + name;
         if (name.startsWith(QLatin1Char('.')) || !isFolder(sub) || isLink(sub))
             continue;
@@ -48,18 +50,20 @@ void ResultPackages::createufdata(const QString& source, const QString& target)
             // Table names come from the package: bracketed, and one that would close the
             // brackets is not merged.
             if (table.name.contains(QLatin1Char(']'))) {
-                host_.RunTraceLog(QStringLiteral("表名\"%1\"无效，未合并 createufdata").arg(table.name));
+                host_.RunTraceLog(
+                    QStringLiteral("表名\"%1\"无效，未合并 createufdata").arg(table.name));
                 continue;
             }
             const QString name = QLatin1Char('[') + table.name + QLatin1Char(']');
             if (existing.contains(table.name.toUpper())) {
                 into->execute(QStringLiteral("delete * from ") + name);
                 host_.wait(200);
-                into->execute(QStringLiteral("insert into ") + name + QStringLiteral(" select * from ") + name
-                              + QStringLiteral(" in '") + sourceFile + QLatin1Char('\''));
+                into->execute(QStringLiteral("insert into ") + name
+                              + QStringLiteral(" select * from ") + name + QStringLiteral(" in '")
+                              + sourceFile + QLatin1Char('\''));
             } else {
-                into->execute(QStringLiteral("select * into ") + name + QStringLiteral(" from ") + name
-                              + QStringLiteral(" in '") + sourceFile + QLatin1Char('\''));
+                into->execute(QStringLiteral("select * into ") + name + QStringLiteral(" from ")
+                              + name + QStringLiteral(" in '") + sourceFile + QLatin1Char('\''));
             }
         }
         from->close();

@@ -40,10 +40,7 @@ QString libzipError(int code)
     return text;
 }
 
-QString systemError(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
+QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 // The entry's name: UTF-8 when the package flags it so, otherwise the code page of the exam
 // machines. libzip's strict reading converts unflagged names from CP437, so a name that reads the
@@ -62,8 +59,8 @@ QString entryName(zip_t* archive, zip_uint64_t index)
 
 struct EntryKind {
     bool link = false;
-    bool special = false;        // device, pipe, socket
-    uint32_t dosAttributes = 0;  // read-only, hidden, system, archive, for packages made on Windows
+    bool special = false;       // device, pipe, socket
+    uint32_t dosAttributes = 0; // read-only, hidden, system, archive, for packages made on Windows
     bool hasDosAttributes = false;
 };
 
@@ -78,9 +75,11 @@ EntryKind entryKind(zip_t* archive, zip_uint64_t index)
         const mode_t type = (attributes >> 16) & S_IFMT;
         kind.link = type == S_IFLNK;
         kind.special = type != 0 && type != S_IFREG && type != S_IFDIR && type != S_IFLNK;
-    } else if (opsys == ZIP_OPSYS_DOS || opsys == ZIP_OPSYS_WINDOWS_NTFS || opsys == ZIP_OPSYS_VFAT) {
+    } else if (opsys == ZIP_OPSYS_DOS || opsys == ZIP_OPSYS_WINDOWS_NTFS
+               || opsys == ZIP_OPSYS_VFAT) {
         kind.hasDosAttributes = true;
-        kind.dosAttributes = attributes & (attr::ReadOnly | attr::Hidden | attr::System | attr::Archive);
+        kind.dosAttributes =
+            attributes & (attr::ReadOnly | attr::Hidden | attr::System | attr::Archive);
     }
     return kind;
 }
@@ -144,11 +143,11 @@ EntryFailure makeFolders(const QString& folder, const QStringList& levels, QStri
 
 class Extraction {
 public:
-    Extraction(zip_t* archive, const QString& packageText, const QString& folder, ExtractBudget& budget,
-               ExtractResult& result)
-        : archive_(archive), packageText_(packageText), folder_(folder), budget_(budget), result_(result)
-    {
-    }
+    Extraction(zip_t* archive, const QString& packageText, const QString& folder,
+               ExtractBudget& budget, ExtractResult& result)
+        : archive_(archive), packageText_(packageText), folder_(folder), budget_(budget),
+          result_(result)
+    {}
 
     // False when extraction must stop (the byte budget ran out).
     bool entry(zip_uint64_t index)
@@ -166,11 +165,13 @@ public:
             return true;
 
         // Existing names are matched with letter case ignored, as on the exam machines.
-        const QString resolved = nativePath(folder_ + QLatin1Char('\\') + path.components.join(QLatin1Char('\\')));
+        const QString resolved =
+            nativePath(folder_ + QLatin1Char('\\') + path.components.join(QLatin1Char('\\')));
         const QString inside = folder_ == QLatin1String("/") ? folder_ : folder_ + QLatin1Char('/');
         if (!resolved.startsWith(inside))
             return refuse(name, QStringLiteral("会解到目标文件夹之外"));
-        QStringList levels = resolved.mid(inside.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QStringList levels =
+            resolved.mid(inside.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const QString leaf = path.folder ? QString() : levels.takeLast();
         QString parent;
         const EntryFailure failure = makeFolders(folder_, levels, parent);
@@ -197,14 +198,16 @@ private:
     {
         if (result_.status == ExtractStatus::Extracted) {
             result_.status = ExtractStatus::Unreadable;
-            result_.error = QStringLiteral("程序包%1的条目\"%2\"无法解开：%3").arg(packageText_, name, error);
+            result_.error =
+                QStringLiteral("程序包%1的条目\"%2\"无法解开：%3").arg(packageText_, name, error);
         }
         return true;
     }
 
     // Writes into a new file beside the target and renames it over the target, so an existing
     // link of that name is replaced, never followed.
-    bool writeFile(zip_uint64_t index, const QString& name, const QString& target, const EntryKind& kind)
+    bool writeFile(zip_uint64_t index, const QString& name, const QString& target,
+                   const EntryKind& kind)
     {
         EntryFile file(zip_fopen_index(archive_, index, 0));
         if (!file)
@@ -261,7 +264,8 @@ private:
             if (overBudget) {
                 result_.status = ExtractStatus::OverLimit;
                 result_.error = QStringLiteral("程序包%1解开后超过%2字节的上限，已停止解开")
-                                    .arg(packageText_).arg(budget_.limits.maxBytes);
+                                    .arg(packageText_)
+                                    .arg(budget_.limits.maxBytes);
                 return false;
             }
             return fail(name, error);
@@ -281,7 +285,8 @@ private:
                 setFileTimes(nativeName, written, written);
             }
             // Read-only means nothing for a folder on Windows; here it would lock the folder.
-            const uint32_t attributes = isFolder ? kind.dosAttributes & ~attr::ReadOnly : kind.dosAttributes;
+            const uint32_t attributes =
+                isFolder ? kind.dosAttributes & ~attr::ReadOnly : kind.dosAttributes;
             if (kind.hasDosAttributes && attributes != 0)
                 setAttributes(nativeName, attributes);
         } catch (...) {
@@ -296,25 +301,29 @@ private:
 };
 
 // Entry count and declared sizes against the budget, before anything is written.
-bool withinBudget(zip_t* archive, zip_int64_t count, const QString& packageText, const ExtractBudget& budget,
-                  ExtractResult& result)
+bool withinBudget(zip_t* archive, zip_int64_t count, const QString& packageText,
+                  const ExtractBudget& budget, ExtractResult& result)
 {
     if (count > budget.entriesLeft) {
         result.status = ExtractStatus::OverLimit;
         result.error = QStringLiteral("程序包%1有%2个条目，超过%3个的上限，不解开")
-                           .arg(packageText).arg(count).arg(budget.limits.maxEntries);
+                           .arg(packageText)
+                           .arg(count)
+                           .arg(budget.limits.maxEntries);
         return false;
     }
     qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
+            || !(st.valid & ZIP_STAT_SIZE))
             continue;
         if (st.size > static_cast<zip_uint64_t>(budget.bytesLeft - declared)) {
             result.status = ExtractStatus::OverLimit;
             result.error = QStringLiteral("程序包%1解开后超过%2字节的上限，不解开")
-                               .arg(packageText).arg(budget.limits.maxBytes);
+                               .arg(packageText)
+                               .arg(budget.limits.maxBytes);
             return false;
         }
         declared += static_cast<qint64>(st.size);
@@ -324,11 +333,13 @@ bool withinBudget(zip_t* archive, zip_int64_t count, const QString& packageText,
 
 } // namespace
 
-ExtractResult extractPackage(const QString& packageText, const QString& folderText, ExtractBudget& budget)
+ExtractResult extractPackage(const QString& packageText, const QString& folderText,
+                             ExtractBudget& budget)
 {
     ExtractResult result;
     int code = 0;
-    Archive archive(zip_open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
+    Archive archive(
+        zip_open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
     if (!archive) {
         result.status = ExtractStatus::Unreadable;
         result.error = QStringLiteral("无法打开程序包%1：%2").arg(packageText, libzipError(code));
@@ -344,7 +355,8 @@ ExtractResult extractPackage(const QString& packageText, const QString& folderTe
         folder.chop(1);
     if (!QDir().mkpath(folder)) {
         result.status = ExtractStatus::Unreadable;
-        result.error = QStringLiteral("无法建立解开程序包%1的文件夹%2").arg(packageText, folderText);
+        result.error =
+            QStringLiteral("无法建立解开程序包%1的文件夹%2").arg(packageText, folderText);
         return result;
     }
     Extraction extraction(archive.get(), packageText, folder, budget, result);

@@ -11,19 +11,19 @@
 namespace nv {
 
 struct RefusedEntry {
-    QString name;    // the entry's name as stored in the package
-    QString reason;  // why it was not unpacked
+    QString name;   // the entry's name as stored in the package
+    QString reason; // why it was not unpacked
 };
 
 enum class ExtractStatus {
-    Extracted,   // every entry that was not refused is unpacked (the component's result 0)
-    Unreadable,  // not a package, damaged, or an entry could not be read or written
-    OverLimit,   // more entries or bytes than the budget allows
+    Extracted,  // every entry that was not refused is unpacked (the component's result 0)
+    Unreadable, // not a package, damaged, or an entry could not be read or written
+    OverLimit,  // more entries or bytes than the budget allows
 };
 
 struct ExtractResult {
     ExtractStatus status = ExtractStatus::Extracted;
-    QString error;                 // what went wrong, naming the package, when not Extracted
+    QString error; // what went wrong, naming the package, when not Extracted
     QList<RefusedEntry> refused;
     bool ok() const { return status == ExtractStatus::Extracted; }
 };
@@ -33,8 +33,7 @@ struct ExtractResult {
 struct ExtractBudget {
     explicit ExtractBudget(const PackageLimits& limits)
         : bytesLeft(limits.maxBytes), entriesLeft(limits.maxEntries), limits(limits)
-    {
-    }
+    {}
     qint64 bytesLeft;
     qint64 entriesLeft;
     PackageLimits limits;
@@ -42,6 +41,7 @@ struct ExtractBudget {
 
 // packageText and folderText are path texts; the folder is created when missing. Entry names
 // without the UTF-8 flag are read in the code page, as the exam machines wrote them.
-ExtractResult extractPackage(const QString& packageText, const QString& folderText, ExtractBudget& budget);
+ExtractResult extractPackage(const QString& packageText, const QString& folderText,
+                             ExtractBudget& budget);
 
 } // namespace nv

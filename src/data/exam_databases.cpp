@@ -26,8 +26,8 @@ int16_t GetJiaMiMode(Database& db, const QString& fieldName, RunLogs& logs)
     // The field name is bound rather than spliced into the statement, so a name with a quote in
     // it cannot change the query.
     try {
-        auto rows = db.openRecordset(QStringLiteral("select * from tbl_encrypt where c_fieldname=?"),
-                                     {fieldName});
+        auto rows = db.openRecordset(
+            QStringLiteral("select * from tbl_encrypt where c_fieldname=?"), {fieldName});
         if (rows->eof())
             return 0;
         return CInt(rows->value(QStringLiteral("i_encryptno")));

@@ -43,25 +43,31 @@ bool needsImport(const QString& path)
     case sql::FileKind::Other:
         break;
     }
-    throw RunError(err::DbNotDatabase,
-                   QStringLiteral("不可识别的数据库格式 '%1'：既不是 SQLite 也不是 Access/Jet 数据库。").arg(path));
+    throw RunError(
+        err::DbNotDatabase,
+        QStringLiteral("不可识别的数据库格式 '%1'：既不是 SQLite 也不是 Access/Jet 数据库。")
+            .arg(path));
 }
 
 // The Jet file may be replaced when both it and its folder carry write permission (checked on
 // the bits, so that running as root does not rewrite files kept read-only).
 bool mayReplace(const QFileInfo& info)
 {
-    struct stat file {}, folder {};
+    struct stat file {
+    }, folder{};
     const auto anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &file) != 0) return false;
-    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0) return false;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &file) != 0)
+        return false;
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0)
+        return false;
     return (file.st_mode & anyWrite) && (folder.st_mode & anyWrite)
-           && ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
+        && ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
 }
 
 [[noreturn]] void childFailed(const QString& path, const QString& why)
 {
-    throw RunError(err::DbNotDatabase, QStringLiteral("不可识别的数据库格式 '%1'：%2").arg(path, why));
+    throw RunError(err::DbNotDatabase,
+                   QStringLiteral("不可识别的数据库格式 '%1'：%2").arg(path, why));
 }
 
 // Runs the read in a nvscore-import child and turns every way it can end into the stats or a
@@ -92,15 +98,20 @@ JetCopyStats copyInChild(const QString& path, const QString& target, const JetIm
         JetCopyStats stats;
         stats.tables = words[1].toInt(&tablesOk);
         stats.rows = words[2].toLongLong(&rowsOk);
-        if (tablesOk && rowsOk) return stats;
+        if (tablesOk && rowsOk)
+            return stats;
     }
     if (end.exitCode != 0 && words.size() >= 2 && words[0] == QLatin1String("error")) {
         bool ok = false;
         const int number = words[1].toInt(&ok);
-        if (ok) throw RunError(number, answer.section(u' ', 2));
+        if (ok)
+            throw RunError(number, answer.section(u' ', 2));
     }
-    childFailed(path, QStringLiteral("导入程序 '%1' 的回答无法识别（退出码 %2）：%3")
-                          .arg(tool.program).arg(end.exitCode).arg(answer.left(200)));
+    childFailed(path,
+                QStringLiteral("导入程序 '%1' 的回答无法识别（退出码 %2）：%3")
+                    .arg(tool.program)
+                    .arg(end.exitCode)
+                    .arg(answer.left(200)));
 }
 
 // For a folder the program may not write: one temporary copy per source file for this run.
@@ -110,10 +121,12 @@ QString importToTemporary(const QString& path, const JetImportTool& tool)
     static QHash<QString, QString> done;
     const QFileInfo info(path);
     const QString key = info.absoluteFilePath() + u'|' + QString::number(info.size()) + u'|'
-                        + QString::number(info.lastModified().toMSecsSinceEpoch());
-    if (auto it = done.constFind(key); it != done.cend() && QFileInfo::exists(*it)) return *it;
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (auto it = done.constFind(key); it != done.cend() && QFileInfo::exists(*it))
+        return *it;
     if (!folder.isValid())
-        throw RunError(err::PathFileAccess, QStringLiteral("路径/文件访问错误 无法建立临时文件夹以导入 '%1'").arg(path));
+        throw RunError(err::PathFileAccess,
+                       QStringLiteral("路径/文件访问错误 无法建立临时文件夹以导入 '%1'").arg(path));
     const QString target = folder.filePath(QString::number(done.size()) + u'-' + info.fileName());
     importJetFileTo(path, target, tool);
     done.insert(key, target);
@@ -135,7 +148,8 @@ JetImportTool defaultJetImportTool()
     JetImportTool tool;
     tool.program = folder + u'/' + name;
     const QString built = QDir::cleanPath(folder + QStringLiteral("/../tools/") + name);
-    if (!QFileInfo::exists(tool.program) && QFileInfo::exists(built)) tool.program = built;
+    if (!QFileInfo::exists(tool.program) && QFileInfo::exists(built))
+        tool.program = built;
     return tool;
 }
 
@@ -148,7 +162,8 @@ int copyJetFileForParent(const QString& path, const QString& target)
         return 0;
     } catch (const RunError& e) {
         // One line: the parent reads the first line only.
-        out << "error " << e.number() << ' ' << QString(e.description()).replace(u'\n', u' ') << '\n';
+        out << "error " << e.number() << ' ' << QString(e.description()).replace(u'\n', u' ')
+            << '\n';
         return 1;
     }
 }
@@ -157,7 +172,8 @@ ImportResult importJetFileTo(const QString& path, const QString& target, const J
 {
     ImportResult r;
     r.path = path;
-    if (!needsImport(path)) return r;
+    if (!needsImport(path))
+        return r;
     try {
         const JetCopyStats stats = copyInChild(path, target, tool);
         r.imported = true;
@@ -179,13 +195,17 @@ ImportResult importJetFile(const QString& path, const JetImportTool& tool)
     }
     const QFileInfo info(path);
     if (!mayReplace(info))
-        throw RunError(err::PathFileAccess,
-                       QStringLiteral("路径/文件访问错误 '%1' 或其文件夹是只读的，不能以导入的文件替换").arg(path));
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        throw RunError(
+            err::PathFileAccess,
+            QStringLiteral("路径/文件访问错误 '%1' 或其文件夹是只读的，不能以导入的文件替换")
+                .arg(path));
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                       + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(false);
     if (!tmp.open())
         throw RunError(err::PathFileAccess,
-                       QStringLiteral("路径/文件访问错误 无法在 '%1' 中写入导入文件: %2").arg(info.absolutePath(), tmp.errorString()));
+                       QStringLiteral("路径/文件访问错误 无法在 '%1' 中写入导入文件: %2")
+                           .arg(info.absolutePath(), tmp.errorString()));
     const QString temp = tmp.fileName();
     tmp.close();
     ImportResult r = importJetFileTo(path, temp, tool);
@@ -198,14 +218,16 @@ ImportResult importJetFile(const QString& path, const JetImportTool& tool)
     if (::link(original.constData(), QFile::encodeName(jetName).constData()) != 0
         && !QFile::copy(info.absoluteFilePath(), jetName)) {
         removeQuietly(temp);
-        throw RunError(err::PathFileAccess, QStringLiteral("路径/文件访问错误 无法保留原文件为 '%1'").arg(jetName));
+        throw RunError(err::PathFileAccess,
+                       QStringLiteral("路径/文件访问错误 无法保留原文件为 '%1'").arg(jetName));
     }
     QFile(temp).setPermissions(QFile(info.absoluteFilePath()).permissions());
     if (std::rename(QFile::encodeName(temp).constData(), original.constData()) != 0) {
         const int e = errno;
         removeQuietly(temp);
-        throw RunError(err::PathFileAccess, QStringLiteral("路径/文件访问错误 无法以 '%1' 替换: %2")
-                                                .arg(info.absoluteFilePath(), QString::fromLocal8Bit(strerror(e))));
+        throw RunError(err::PathFileAccess,
+                       QStringLiteral("路径/文件访问错误 无法以 '%1' 替换: %2")
+                           .arg(info.absoluteFilePath(), QString::fromLocal8Bit(strerror(e))));
     }
     return r;
 }
@@ -213,11 +235,13 @@ ImportResult importJetFile(const QString& path, const JetImportTool& tool)
 QList<ImportResult> importTree(const QString& folder, const JetImportTool& tool)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         const QString lower = f.toLower();
-        if (lower.endsWith(QLatin1String(".mdb")) || lower.endsWith(QLatin1String(".accdb"))) files << f;
+        if (lower.endsWith(QLatin1String(".mdb")) || lower.endsWith(QLatin1String(".accdb")))
+            files << f;
     }
     files.sort();
     QList<ImportResult> results;
@@ -242,7 +266,8 @@ void installJetImport(const JetImportTool& tool)
             return nativePath;
         } catch (const RunError& e) {
             // A folder we may not write in: import for this run only.
-            if (e.number() != err::PathFileAccess) throw;
+            if (e.number() != err::PathFileAccess)
+                throw;
             return importToTemporary(nativePath, tool);
         }
     });

@@ -15,7 +15,7 @@ struct ImportResult {
     bool imported = false; // false: it was SQLite already ("nothing to import")
     int tables = 0;
     qint64 rows = 0;
-    QString error;         // set by importTree for a file that failed
+    QString error; // set by importTree for a file that failed
 };
 
 // The program that reads a Jet file, and how long one read may take before it counts as hung.

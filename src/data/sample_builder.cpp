@@ -37,16 +37,17 @@ int encipherColumns(Database& db, const QString& table, const QStringList& colum
         for (const QString& column : columns) {
             if (!rows->hasField(column) || rows->isNull(column))
                 continue;
-            const QString plain = mode == cipher::ScoreMode ? plainNumber(rows->value(column))
-                                                            : rows->text(column);
+            const QString plain =
+                mode == cipher::ScoreMode ? plainNumber(rows->value(column)) : rows->text(column);
             if (plain.isEmpty())
                 continue;
             if (!changed)
                 rows->edit();
             changed = true;
             const QString enciphered = EncipherText(plain, mode);
-            rows->setValue(column, mode == cipher::ScoreMode ? QVariant(enciphered.toLongLong())
-                                                             : QVariant(enciphered));
+            rows->setValue(column,
+                           mode == cipher::ScoreMode ? QVariant(enciphered.toLongLong())
+                                                     : QVariant(enciphered));
             ++count;
         }
         if (changed)
@@ -61,7 +62,8 @@ int countRows(Database& db)
     for (const TableDef& t : db.tableDefs())
         if (t.attributes == 0)
             rows += db.openRecordset(QStringLiteral("select count(*) as n from ") + t.name)
-                        ->value(QStringLiteral("n")).toInt();
+                        ->value(QStringLiteral("n"))
+                        .toInt();
     return rows;
 }
 
@@ -81,7 +83,8 @@ QString readScript(const QString& script, int depth = 0)
         }
         if (depth >= 4)
             fail(err::PathFileAccess, QStringLiteral("includes nest too deep"), script);
-        const QString included = QFileInfo(script).dir().filePath(line.mid(includeMark.size()).trimmed());
+        const QString included =
+            QFileInfo(script).dir().filePath(line.mid(includeMark.size()).trimmed());
         out << readScript(included, depth + 1);
     }
     return out.join(QLatin1Char('\n'));
@@ -135,9 +138,9 @@ EncipheredCounts encipherPaper(Database& analysis)
                                          {QStringLiteral("S_GetScore")}, cipher::ScoreMode);
     }
     if (GetJiaMiMode(analysis, QStringLiteral("m_answer"), logs) != 0)
-        counts.answers += encipherColumns(analysis, QStringLiteral("tbl_AnalysisPaper"),
-                                          {QStringLiteral("M_TopicAns"), QStringLiteral("M_StudentAnswer")},
-                                          cipher::TextMode);
+        counts.answers += encipherColumns(
+            analysis, QStringLiteral("tbl_AnalysisPaper"),
+            {QStringLiteral("M_TopicAns"), QStringLiteral("M_StudentAnswer")}, cipher::TextMode);
     return counts;
 }
 
@@ -151,7 +154,8 @@ void buildSample(const QString& sampleRoot, const QString& destRoot,
         fail(err::PathFileAccess, QStringLiteral("cannot create destination folder"), destRoot);
     const QDir dest(destRoot);
     if (dest.absolutePath().startsWith(source.absolutePath() + QLatin1Char('/')))
-        fail(err::PathFileAccess, QStringLiteral("destination lies inside the sample root"), destRoot);
+        fail(err::PathFileAccess, QStringLiteral("destination lies inside the sample root"),
+             destRoot);
 
     QStringList files;
     QDirIterator it(source.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -165,10 +169,11 @@ void buildSample(const QString& sampleRoot, const QString& destRoot,
         const QString from = source.filePath(relative);
         const QFileInfo rel(relative);
         if (!QDir().mkpath(dest.filePath(rel.path())))
-            fail(err::PathFileAccess, QStringLiteral("cannot create folder"), dest.filePath(rel.path()));
+            fail(err::PathFileAccess, QStringLiteral("cannot create folder"),
+                 dest.filePath(rel.path()));
         if (rel.suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0) {
-            const QString relativeTarget = QDir::cleanPath(rel.path() + QLatin1Char('/')
-                                                           + rel.completeBaseName() + QStringLiteral(".mdb"));
+            const QString relativeTarget = QDir::cleanPath(
+                rel.path() + QLatin1Char('/') + rel.completeBaseName() + QStringLiteral(".mdb"));
             say(makeDatabase(from, dest.filePath(relativeTarget), relative, relativeTarget));
             continue;
         }
@@ -180,7 +185,9 @@ void buildSample(const QString& sampleRoot, const QString& destRoot,
         QFile(to).setPermissions(QFile(from).permissions() | QFileDevice::WriteOwner);
         ++copied;
     }
-    say(QStringLiteral("copied %1 files into %2").arg(copied).arg(QDir::toNativeSeparators(dest.absolutePath())));
+    say(QStringLiteral("copied %1 files into %2")
+            .arg(copied)
+            .arg(QDir::toNativeSeparators(dest.absolutePath())));
 }
 
 } // namespace nv

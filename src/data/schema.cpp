@@ -13,12 +13,18 @@ namespace {
 QString resourceName(SchemaKind kind)
 {
     switch (kind) {
-    case SchemaKind::Analysis: return QStringLiteral("analysis");
-    case SchemaKind::Bank: return QStringLiteral("pbase");
-    case SchemaKind::Info: return QStringLiteral("info");
-    case SchemaKind::Client: return QStringLiteral("client");
-    case SchemaKind::Gradix: return QStringLiteral("gradix");
-    case SchemaKind::Total: return QStringLiteral("total");
+    case SchemaKind::Analysis:
+        return QStringLiteral("analysis");
+    case SchemaKind::Bank:
+        return QStringLiteral("pbase");
+    case SchemaKind::Info:
+        return QStringLiteral("info");
+    case SchemaKind::Client:
+        return QStringLiteral("client");
+    case SchemaKind::Gradix:
+        return QStringLiteral("gradix");
+    case SchemaKind::Total:
+        return QStringLiteral("total");
     }
     return {};
 }
@@ -49,8 +55,9 @@ void runSqlScript(Database& db, const QString& sql, const QString& scriptName)
     if (rc != SQLITE_OK) {
         const QString detail = message ? QString::fromUtf8(message) : QString::number(rc);
         sqlite3_free(message);
-        throw RunError(err::DbSyntax, QStringLiteral("%1：%2（%3）")
-                                          .arg(RunError::describe(err::DbSyntax), detail, scriptName));
+        throw RunError(err::DbSyntax,
+                       QStringLiteral("%1：%2（%3）")
+                           .arg(RunError::describe(err::DbSyntax), detail, scriptName));
     }
 }
 

@@ -34,17 +34,18 @@ namespace nv {
 
 namespace {
 
-constexpr int64_t NumberSpace = 10'000'000;   // seven decimal digits
-constexpr int64_t CheckSpace = 50;            // check values per score
-constexpr int64_t CentsOffset = 100'000;      // -1000.00 maps to 0
+constexpr int64_t NumberSpace = 10'000'000;              // seven decimal digits
+constexpr int64_t CheckSpace = 50;                       // check values per score
+constexpr int64_t CentsOffset = 100'000;                 // -1000.00 maps to 0
 constexpr int64_t CentsCount = NumberSpace / CheckSpace; // 200000 scores in hundredths
 constexpr int FeistelRounds = 8;
 constexpr int TagBytes = 8;
 
 [[noreturn]] void fail(int number, const QString& detail)
 {
-    throw RunError(number, RunError::describe(number) + QStringLiteral("（评分密码：") + detail
-                               + QStringLiteral("）"));
+    throw RunError(number,
+                   RunError::describe(number) + QStringLiteral("（评分密码：") + detail
+                       + QStringLiteral("）"));
 }
 
 uint64_t mix64(uint64_t x)
@@ -83,7 +84,8 @@ KeyMaterial deriveKey(const QString& key)
                                                       QCryptographicHash::Sha256);
         m.rounds[r] = readU64(h, 0);
     }
-    m.checkKey = readU64(QCryptographicHash::hash(m.secret + "check", QCryptographicHash::Sha256), 0);
+    m.checkKey =
+        readU64(QCryptographicHash::hash(m.secret + "check", QCryptographicHash::Sha256), 0);
     return m;
 }
 
@@ -134,8 +136,7 @@ int64_t checkValue(const KeyMaterial& k, int64_t cents)
 // The score text in hundredths; only the plain decimal form of a score is accepted.
 int64_t parseScore(const QString& text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
+    static const QRegularExpression form(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
     const auto m = form.match(text);
     const QString whole = m.captured(2);
     QString fraction = m.captured(3);
@@ -245,8 +246,8 @@ QString decipherAnswer(const QString& text, const KeyMaterial& k)
     bool latin = true;
     for (QChar c : trimmed)
         latin = latin && c.unicode() < 128;
-    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!latin || !decoded || decoded.decoded.size() < TagBytes)
         fail(err::InvalidProcedureCall, QStringLiteral("“%1”不是加密的文本").arg(text.left(40)));
     const QByteArray tag = decoded.decoded.left(TagBytes);

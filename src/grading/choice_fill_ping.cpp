@@ -16,10 +16,7 @@ QString removeBlanks(QString s)
 }
 
 // A mask read the way the paper stores it: the leading number of the text, 0 when none.
-int16_t maskOf(const QString& answer)
-{
-    return RoundToInt16(Val(answer));
-}
+int16_t maskOf(const QString& answer) { return RoundToInt16(Val(answer)); }
 
 } // namespace
 

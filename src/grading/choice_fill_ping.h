@@ -12,8 +12,7 @@ public:
     // Scores one choice answer (bit masks as decimal texts) under the multiple-choice rule.
     // False when a run-time error stopped the rule; GetScore then keeps what it held.
     bool ChoicesPING(const QString& StandardAnswer, const QString& StudentsAnswer,
-                     int16_t ChoiseViceNum, int16_t PingRule, float SubjectScore,
-                     float& GetScore);
+                     int16_t ChoiseViceNum, int16_t PingRule, float SubjectScore, float& GetScore);
     // Option letters of a mask, highest first (5 -> "CA").
     QString deCompose(int16_t intAnswer);
     // Characters of PaperAnswer found / not found in StandardAnswer (each repeat counts).

@@ -51,8 +51,8 @@ int16_t CountChoices(GradingContext& ctx, int16_t questionNo)
         return 0;
     try {
         auto rows = ctx.bankDb->openRecordset(
-            QStringLiteral("select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=") +
-            QString::number(questionNo));
+            QStringLiteral("select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=")
+            + QString::number(questionNo));
         if (rows->eof())
             return 0;
         return RoundToInt16(Val(rows->text(QStringLiteral("aa"))));
@@ -66,7 +66,8 @@ int16_t GetMoreChoiceRule(GradingContext& ctx)
     if (!ctx.bankDb)
         return 1;
     try {
-        auto rows = ctx.bankDb->openRecordset(QStringLiteral("select I_MoreChoiceScore from tbl_paper"));
+        auto rows =
+            ctx.bankDb->openRecordset(QStringLiteral("select I_MoreChoiceScore from tbl_paper"));
         if (rows->eof())
             return 1;
         const int16_t rule = RoundToInt16(Val(rows->text(QStringLiteral("I_MoreChoiceScore"))));
@@ -109,7 +110,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         paper.transaction.commit();
     } catch (const RunError& e) {
         ctx.log().logRunError(QStringLiteral("NVChoosePing"), namingQuestion(e, questionNo),
-                       QStringLiteral("   试题类型序号") + QString::number(typeId));
+                              QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }
 

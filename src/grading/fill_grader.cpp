@@ -48,7 +48,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
         paper.transaction.commit();
     } catch (const RunError& e) {
         ctx.log().logRunError(QStringLiteral("SubjectivePing"), namingQuestion(e, questionNo),
-                       QStringLiteral("   试题类型序号") + QString::number(typeId));
+                              QStringLiteral("   试题类型序号") + QString::number(typeId));
     }
 }
 
@@ -65,7 +65,8 @@ bool DealSubjectiveTk(GradingContext& ctx)
             if (rows->isNull(QStringLiteral("M_TopicAns")))
                 continue;
             const QString standard = answerText(*rows, QStringLiteral("M_TopicAns"), enciphered);
-            const bool subjective = standard.contains(QStringLiteral("/*Subjective"), Qt::CaseInsensitive);
+            const bool subjective =
+                standard.contains(QStringLiteral("/*Subjective"), Qt::CaseInsensitive);
             rows->edit();
             rows->setValue(kMarkColumn, subjective ? 0 : -1);
             rows->update();

@@ -40,8 +40,7 @@ int16_t GetTotalFromFlag(const QString& strAnsFlag)
 QString GetExeFromFlag(const QList<PingInfoEntry>& pingInfo, const QString& strAnsFlag)
 {
     const qsizetype dollar = strAnsFlag.indexOf(u'$');
-    const QString flag =
-        TrimConvention(dollar >= 0 ? strAnsFlag.left(dollar) : strAnsFlag, false);
+    const QString flag = TrimConvention(dollar >= 0 ? strAnsFlag.left(dollar) : strAnsFlag, false);
     for (const PingInfoEntry& entry : pingInfo)
         if (entry.PingFlag.compare(flag, Qt::CaseInsensitive) == 0)
             return entry.PingExe;

@@ -54,7 +54,8 @@ void writeObtainedScore(Recordset& rows, const QString& scoreText, bool encipher
     rows.update();
 }
 
-void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered)
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText,
+                        bool enciphered)
 {
     try {
         writeObtainedScore(rows, scoreText, enciphered);
@@ -74,15 +75,13 @@ void noteScoreStored(GradingContext& ctx, const Recordset& rows)
     }
 }
 
-void noteScoreWriteFailed(GradingContext& ctx)
-{
-    ctx.ScoreWriteFailed = true;
-}
+void noteScoreWriteFailed(GradingContext& ctx) { ctx.ScoreWriteFailed = true; }
 
 RunLogs& GradingContext::log() const
 {
     if (!logs)
-        throw RunError(91, QStringLiteral("对象变量或 With 块变量未设置: the grading pass has no logs"));
+        throw RunError(
+            91, QStringLiteral("对象变量或 With 块变量未设置: the grading pass has no logs"));
     return *logs;
 }
 
@@ -94,12 +93,10 @@ Database& gradingDatabase(GradingContext& ctx)
 }
 
 TypeRows::TypeRows(GradingContext& ctx, int16_t typeId)
-    : db(gradingDatabase(ctx)),
-      transaction(db),
-      rows(db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
-                            QString::number(typeId))),
+    : db(gradingDatabase(ctx)), transaction(db),
+      rows(db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                            + QString::number(typeId))),
       ciphered(cipherFlagsOf(db, ctx.log()))
-{
-}
+{}
 
 } // namespace nv

@@ -35,7 +35,8 @@ QString storedScoreText(const GradingContext& ctx, float obtained);
 void writeObtainedScore(Recordset& rows, const QString& scoreText, bool enciphered);
 // writeObtainedScore for a grader of the pass: the outcome is noted in the context (see
 // StoredQuestions, ScoreWriteFailed); a failure still throws.
-void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText, bool enciphered);
+void storeObtainedScore(GradingContext& ctx, Recordset& rows, const QString& scoreText,
+                        bool enciphered);
 // For graders that write the row themselves: note a stored score or a refused write.
 void noteScoreStored(GradingContext& ctx, const Recordset& rows);
 void noteScoreWriteFailed(GradingContext& ctx);

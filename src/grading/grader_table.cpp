@@ -16,7 +16,8 @@ void LoadPingInfo(QList<PingInfoEntry>& pingInfo)
         auto db = Database::open(file);
         auto rows = db->openRecordset(QStringLiteral("select * from tbl_pinginfo"));
         for (; !rows->eof(); rows->moveNext())
-            pingInfo.append({rows->text(QStringLiteral("c_pingflag")), rows->text(QStringLiteral("c_pingexe"))});
+            pingInfo.append({rows->text(QStringLiteral("c_pingflag")),
+                             rows->text(QStringLiteral("c_pingexe"))});
     } catch (const RunError&) {
     }
 }

@@ -26,7 +26,8 @@ void pingEtype(GradingContext& ctx, int16_t typeId);
 QString FormatScore(const GradingContext& ctx, float score);
 // Letters of the set bits of a choice mask, lowest first (5 -> "AC").
 QString MaskToLetters(int16_t mask);
-// List display of a fill-in answer: alternatives joined by " 或 ", blanks by " 与 ", markers removed.
+// List display of a fill-in answer: alternatives joined by " 或 ", blanks by " 与 ", markers
+// removed.
 QString FillAnswerDisplay(const QString& answer);
 
 // Grades one operation convention (or its subjective items) through the operation grader.

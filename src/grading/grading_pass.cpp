@@ -34,7 +34,8 @@ QString EditionComment()
 }
 
 GradingPass::GradingPass(RunContext& run, ProgressSink& progress, ReportView& view,
-                         OperationGrader& operationGrader, PassParameters parameters, PassHooks hooks)
+                         OperationGrader& operationGrader, PassParameters parameters,
+                         PassHooks hooks)
     : run_(run), progress_(progress), view_(view), operationGrader_(operationGrader),
       parameters_(parameters), hooks_(std::move(hooks))
 {
@@ -94,11 +95,13 @@ void GradingPass::prepareOrderTables()
     view_.widenForScreen();
     auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
     for (; !types->eof(); types->moveNext()) {
-        const int16_t type = convertingField("I_TypeID", "tbl_AnalysisPaper", [&] { return CInt(types->value("I_TypeID")); });
+        const int16_t type = convertingField("I_TypeID", "tbl_AnalysisPaper",
+                                             [&] { return CInt(types->value("I_TypeID")); });
         if (levels->recordCount() == 0)
             continue;
         for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
-            const int32_t level = convertingField("I_Distin", "tbl_Title", [&] { return CLng(levels->value("I_Distin")); });
+            const int32_t level = convertingField("I_Distin", "tbl_Title",
+                                                  [&] { return CLng(levels->value("I_Distin")); });
             if (!order_.CheckOrderTables(level, type, *bank, grading))
                 BuildOrderInTransactions(order_, level, type, *bank, grading);
         }
@@ -162,7 +165,10 @@ void GradingPass::tidyAndCheckPaper()
 // The graders: the wait window is up and the keyboard is the one the conventions were written on.
 void GradingPass::dispatch()
 {
-    step([&] { if (hooks_.switchToUsKeyboard) hooks_.switchToUsKeyboard(); });
+    step([&] {
+        if (hooks_.switchToUsKeyboard)
+            hooks_.switchToUsKeyboard();
+    });
     step([&] { progress_.processEvents(); });
     step([&] { progress_.showWait(); });
     step([&] { progress_.processEvents(); });
@@ -227,8 +233,9 @@ void GradingPass::fillReport(PassResult& result)
 // Theory and operation subtotals from the filled list.
 void GradingPass::subtotals(PassResult& result)
 {
-    static const QStringList objective = {"填空题", "有序题", "是非题", "选择题", "单选题",
-                                          "多选题", "单项选择", "多项选择", "单项选择题", "多项选择题"};
+    static const QStringList objective = {"填空题",     "有序题",    "是非题",   "选择题",
+                                          "单选题",     "多选题",    "单项选择", "多项选择",
+                                          "单项选择题", "多项选择题"};
     view_.setLabelVisible(ReportLabel::Objective, false);
     view_.setLabelVisible(ReportLabel::Operation, false);
     for (int r = 2; r < list_.rows(); ++r) {
@@ -236,13 +243,15 @@ void GradingPass::subtotals(PassResult& result)
         const QString style = list_.text(r, listcol::TypeName);
         if (objective.contains(style)) {
             result.ObjectiveSubtotal += score;
-            view_.setLabelCaption(ReportLabel::Objective, view_.labelPrefix(ReportLabel::Objective)
-                                                              + Str(result.ObjectiveSubtotal));
+            view_.setLabelCaption(ReportLabel::Objective,
+                                  view_.labelPrefix(ReportLabel::Objective)
+                                      + Str(result.ObjectiveSubtotal));
             view_.setLabelVisible(ReportLabel::Objective, true);
         } else {
             result.OperationSubtotal += score;
-            view_.setLabelCaption(ReportLabel::Operation, view_.labelPrefix(ReportLabel::Operation)
-                                                              + Str(result.OperationSubtotal));
+            view_.setLabelCaption(ReportLabel::Operation,
+                                  view_.labelPrefix(ReportLabel::Operation)
+                                      + Str(result.OperationSubtotal));
             view_.setLabelVisible(ReportLabel::Operation, true);
         }
     }
@@ -252,12 +261,15 @@ void GradingPass::subtotals(PassResult& result)
 void GradingPass::showReport(PassResult& result)
 {
     step([&] {
-        view_.setLabelCaption(ReportLabel::Grade1, view_.labelPrefix(ReportLabel::Grade1)
-                                                       + LabelNumber(result.Level1Score));
-        view_.setLabelCaption(ReportLabel::Grade2, view_.labelPrefix(ReportLabel::Grade2)
-                                                       + LabelNumber(result.Level2Score));
-        view_.setLabelCaption(ReportLabel::Score, view_.labelPrefix(ReportLabel::Score)
-                                                      + LabelNumber(result.TotalScore));
+        view_.setLabelCaption(ReportLabel::Grade1,
+                              view_.labelPrefix(ReportLabel::Grade1)
+                                  + LabelNumber(result.Level1Score));
+        view_.setLabelCaption(ReportLabel::Grade2,
+                              view_.labelPrefix(ReportLabel::Grade2)
+                                  + LabelNumber(result.Level2Score));
+        view_.setLabelCaption(ReportLabel::Score,
+                              view_.labelPrefix(ReportLabel::Score)
+                                  + LabelNumber(result.TotalScore));
     });
     step([&] {
         if (!run_.ShowGradeLabels || emptyLevelsOfTotals_.contains('2')) {
@@ -266,7 +278,8 @@ void GradingPass::showReport(PassResult& result)
         }
     });
 
-    result.ReportQuery = nv::ReportQuery(run_.SubjectiveMode, run_.SubjectiveOnly, run_.QuestionList);
+    result.ReportQuery =
+        nv::ReportQuery(run_.SubjectiveMode, run_.SubjectiveOnly, run_.QuestionList);
     if (ReportQueryTakesOrder(run_.SubjectiveMode, run_.SubjectiveOnly))
         result.ReportQuery += ReportOrderClause(parameters_.IsOperation, parameters_.SubjectCode);
     step([&] { run_.logs.createlog(1113, QString::number(parameters_.SubjectCode)); });
@@ -292,8 +305,9 @@ void GradingPass::showReport(PassResult& result)
     if (!run_.QuestionList.isEmpty()) {
         result.TotalScore = result.ObjectiveSubtotal + result.OperationSubtotal;
         step([&] {
-            view_.setLabelCaption(ReportLabel::Score, view_.labelPrefix(ReportLabel::Score)
-                                                          + LabelNumber(result.TotalScore));
+            view_.setLabelCaption(ReportLabel::Score,
+                                  view_.labelPrefix(ReportLabel::Score)
+                                      + LabelNumber(result.TotalScore));
         });
     }
     step([&] { view_.showScoreBar(result.FullMarkSum, result.GotScoreSum); });

@@ -41,8 +41,8 @@ struct PassResult {
 
 // Calls into other parts of the program; an empty function is skipped.
 struct PassHooks {
-    std::function<void()> switchToUsKeyboard;     // SwitchKeyboardLayout 0x04090409
-    std::function<void()> emptyRecycledFolder;    // EmptyRecycledFolder
+    std::function<void()> switchToUsKeyboard;  // SwitchKeyboardLayout 0x04090409
+    std::function<void()> emptyRecycledFolder; // EmptyRecycledFolder
     // The hand-in action of the report window, for a run that does not show the report.
     std::function<void(const PassResult&)> handUp;
 };

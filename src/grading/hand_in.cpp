@@ -42,7 +42,8 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
     Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
     if (run.ManualStart)
         return;
-    throw ProgramExit{result.UnstoredQuestions.isEmpty() ? exitcode::Completed : exitcode::ScoresNotStored};
+    throw ProgramExit{result.UnstoredQuestions.isEmpty() ? exitcode::Completed
+                                                         : exitcode::ScoresNotStored};
 }
 
 void ReturnToExam(GradingPass& pass, const ExamClientSender& send)

@@ -7,7 +7,8 @@ namespace nv {
 
 QString NoOperationGraderText(int16_t typeId, const QString& testStyle)
 {
-    return "[PingTypeScore] 没有安装操作题评分程序: 题型 " + QString::number(typeId) + " " + testStyle;
+    return "[PingTypeScore] 没有安装操作题评分程序: 题型 " + QString::number(typeId) + " "
+        + testStyle;
 }
 
 void NoOperationGrader::gradeType(GradingContext& ctx, int16_t typeId, const QString&,
@@ -24,9 +25,6 @@ PartResult NoOperationGrader::runPartGrader(GradingContext& ctx, const QString&,
     return {};
 }
 
-void NoOperationGrader::loadPingInfo(GradingContext& ctx)
-{
-    LoadPingInfo(ctx.PingInfo);
-}
+void NoOperationGrader::loadPingInfo(GradingContext& ctx) { LoadPingInfo(ctx.PingInfo); }
 
 } // namespace nv

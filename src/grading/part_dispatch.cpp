@@ -15,9 +15,9 @@ const QString kNoFlagMessage = QStringLiteral("没有在约定中标识使用哪
 
 // One run of the grader program. Without a program, or without an operation grader installed,
 // the part scores 0 and says that no flag names its grader.
-PartResult gradeOnePart(GradingContext& ctx, const QString& convention, const QString& graderProgram,
-                        int16_t typeId, const QString& typeName, int16_t questionNo,
-                        int16_t partTotal, int16_t partSum, float fullMarks)
+PartResult gradeOnePart(GradingContext& ctx, const QString& convention,
+                        const QString& graderProgram, int16_t typeId, const QString& typeName,
+                        int16_t questionNo, int16_t partTotal, int16_t partSum, float fullMarks)
 {
     if (graderProgram.isEmpty() || !ctx.operationGrader)
         return PartResult{0, kNoFlagMessage};

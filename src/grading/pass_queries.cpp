@@ -21,10 +21,11 @@ bool ReportQueryTakesOrder(bool subjectiveMode, bool subjectiveOnly)
 QString ReportQuery(bool subjectiveMode, bool subjectiveOnly, const QList<int16_t>& questionList)
 {
     if (!ReportQueryTakesOrder(subjectiveMode, subjectiveOnly))
-        return QString("select * from tbl_analysispaper where S_SubjectiveGetScore<>-1 ") +
-               "And S_Score>0 order by I_TypeID,I_QuestionNo asc";
-    const QString head = QString("Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC ") +
-                         "Where TA.I_QuestionNo=TC.I_QuestionNO ";
+        return QString("select * from tbl_analysispaper where S_SubjectiveGetScore<>-1 ")
+            + "And S_Score>0 order by I_TypeID,I_QuestionNo asc";
+    const QString head =
+        QString("Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC ")
+        + "Where TA.I_QuestionNo=TC.I_QuestionNO ";
     if (questionList.isEmpty())
         return head + " ";
     QStringList group;

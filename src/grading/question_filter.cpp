@@ -7,16 +7,18 @@ namespace nv {
 int16_t ListTypeQuestions(Database& analysisDb, int16_t typeId, QString& typeQuestionList)
 {
     typeQuestionList.clear();
-    auto rs = analysisDb.openRecordset("select * from tbl_analysispaper where i_typeid=" +
-                                       QString::number(typeId));
+    auto rs = analysisDb.openRecordset("select * from tbl_analysispaper where i_typeid="
+                                       + QString::number(typeId));
     if (rs->recordCount() == 1)
-        return convertingField("I_QuestionNo", "tbl_analysispaper", [&] { return CInt(rs->value("I_QuestionNo")); });
+        return convertingField("I_QuestionNo", "tbl_analysispaper",
+                               [&] { return CInt(rs->value("I_QuestionNo")); });
     if (rs->recordCount() > 1) {
         typeQuestionList = "|";
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            typeQuestionList += QString::number(convertingField("I_QuestionNo", "tbl_analysispaper", [&] {
-                                    return CInt(rs->value("I_QuestionNo"));
-                                })) + "|";
+            typeQuestionList +=
+                QString::number(convertingField("I_QuestionNo", "tbl_analysispaper",
+                                                [&] { return CInt(rs->value("I_QuestionNo")); }))
+                + "|";
     }
     return 0;
 }

@@ -15,22 +15,19 @@ namespace nv {
 
 const QStringList& QuestionListModel::headers()
 {
-    static const QStringList h = {"题号", "题号", "分值", "等级", "考生得分",
+    static const QStringList h = {"题号",     "题号",     "分值",     "等级",  "考生得分",
                                   "试题类型", "标准答案", "考生答案", "总题号"};
     return h;
 }
 
 const QString& QuestionListModel::columnFormat()
 {
-    static const QString f = QString("<#####|<#####|<#####|<#####|") +
-                             "<#########|<#########|<#########|<#########|<########";
+    static const QString f = QString("<#####|<#####|<#####|<#####|")
+        + "<#########|<#########|<#########|<#########|<########";
     return f;
 }
 
-QuestionListModel::QuestionListModel(QObject* parent) : QAbstractTableModel(parent)
-{
-    layout();
-}
+QuestionListModel::QuestionListModel(QObject* parent) : QAbstractTableModel(parent) { layout(); }
 
 void QuestionListModel::layout()
 {
@@ -69,8 +66,9 @@ QString QuestionListModel::text(int row, int column) const
 void QuestionListModel::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= cells_.size() || column < 0 || column >= listcol::Count)
-        throw RunError(err::SubscriptOutOfRange, RunError::describe(err::SubscriptOutOfRange) +
-                       ": row " + QString::number(row) + " of the question list");
+        throw RunError(err::SubscriptOutOfRange,
+                       RunError::describe(err::SubscriptOutOfRange) + ": row "
+                           + QString::number(row) + " of the question list");
     cells_[row][column] = text;
     emit dataChanged(index(row, column), index(row, column));
 }
@@ -172,9 +170,10 @@ QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questio
         return result;
     try {
         auto rs = analysisDb.openRecordset(
-            QString("SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID") +
-            " From Tbl_Account Acc,Tbl_QuestionType QT" +
-            " Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = " + QString::number(questionNo));
+            QString("SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID")
+            + " From Tbl_Account Acc,Tbl_QuestionType QT"
+            + " Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = "
+            + QString::number(questionNo));
         if (rs->recordCount() == 0)
             return result;
         result = rs->text("C_TestStyle");
@@ -187,10 +186,14 @@ QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questio
             return (type == 7 || type == 8) ? QString("上网题") : result;
         if (grade == 2) {
             switch (CLng(rs->value("I_Distin"))) {
-            case 1: return type == 44 ? "程序填空" : "基本操作";
-            case 2: return type == 44 ? "程序修改" : "简单应用";
-            case 3: return type == 44 ? "程序设计" : "综合应用";
-            default: return result;
+            case 1:
+                return type == 44 ? "程序填空" : "基本操作";
+            case 2:
+                return type == 44 ? "程序修改" : "简单应用";
+            case 3:
+                return type == 44 ? "程序设计" : "综合应用";
+            default:
+                return result;
             }
         }
         if (grade == 3 || grade == 4)
@@ -296,7 +299,8 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
             list.setText(row, listcol::StudentAnswer,
                          AnswerDisplay(typeId, rs->text("m_studentanswer"), answersEnciphered));
         });
-        const QString fullShown = full ? Format(*full, "##0.##") : list.text(row, listcol::FullMark);
+        const QString fullShown =
+            full ? Format(*full, "##0.##") : list.text(row, listcol::FullMark);
         const QString gotShown = got ? Format(*got, "##0.##") : list.text(row, listcol::Obtained);
         list.setRowColour(row, fullShown != gotShown ? listcolour::Red : listcolour::DarkBlue);
     }

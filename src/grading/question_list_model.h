@@ -23,27 +23,27 @@ constexpr int QuestionNo = 0, ShownNo = 1, FullMark = 2, Level = 3, Obtained = 4
 namespace listcolour {
 constexpr int Red = 255;           // obtained score differs from the full mark
 constexpr int DarkBlue = 0xC00000; // full marks
-}
+} // namespace listcolour
 
 class QuestionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static const QStringList& headers();       // "题号", "题号", "分值", ...
-    static const QString& columnFormat();      // "<#####|<#####|..."
+    static const QStringList& headers();  // "题号", "题号", "分值", ...
+    static const QString& columnFormat(); // "<#####|<#####|..."
 
     explicit QuestionListModel(QObject* parent = nullptr);
 
     // Rows of the grid including the hidden row 0 and the header row 1.
     int rows() const { return static_cast<int>(cells_.size()); }
-    void setRows(int count);                   // keeps existing cells, new rows empty
+    void setRows(int count); // keeps existing cells, new rows empty
     // Back to the empty layout: 3 rows, header in row 1, all data cleared.
     void layout();
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
-    int rowColour(int row) const;              // BGR colour number, 0 when none set
+    int rowColour(int row) const; // BGR colour number, 0 when none set
     void setRowColour(int row, int colour);
-    bool columnHidden(int column) const;       // 0, 3 and 8 (width 0)
+    bool columnHidden(int column) const; // 0, 3 and 8 (width 0)
     bool rowHidden(int row) const { return row == 0; }
 
     // Qt view access: display text, foreground colour.

@@ -1,8 +1,8 @@
 #include "grading/question_order.h"
 
 #include "platform/run_error.h"
-#include "run/convert.h"
 #include "run/attempt.h"
+#include "run/convert.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,7 +32,7 @@ QString typeQuery(bool useOrderTables, int32_t level, int32_t type)
     if (useOrderTables)
         return QStringLiteral("select * from ls_title where i_typeid=") + QString::number(type);
     return QStringLiteral("select * from ls_title where i_distin=") + QString::number(level)
-           + QStringLiteral(" and i_typeid=") + QString::number(type);
+        + QStringLiteral(" and i_typeid=") + QString::number(type);
 }
 
 // A copy that exists already (or whose source is missing) is kept as it is.
@@ -60,9 +60,11 @@ QString str_order(const QString& text)
     return sorted;
 }
 
-bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank, Database& analysis)
+bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank,
+                                     Database& analysis)
 {
-    if (!hasTable(bank, QStringLiteral("ls_title")) || !hasTable(bank, QStringLiteral("ls_choicevice"))
+    if (!hasTable(bank, QStringLiteral("ls_title"))
+        || !hasTable(bank, QStringLiteral("ls_choicevice"))
         || !hasTable(analysis, QStringLiteral("ls_analysispaper")))
         return false;
     // A copy left over without its new column has to be completed, not read.
@@ -80,14 +82,21 @@ bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank
 void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
 {
     createCopy(bank, QStringLiteral("select * into ls_title from tbl_title order by i_questionno"));
-    createCopy(bank, QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
-    createCopy(analysis, QStringLiteral("select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
+    createCopy(
+        bank,
+        QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
+    createCopy(analysis,
+               QStringLiteral(
+                   "select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
     addColumn(bank, QStringLiteral("ls_title"), QStringLiteral("i_newno"), FieldType::Long);
-    addColumn(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"), FieldType::Text);
-    addColumn(analysis, QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno"), FieldType::Long);
+    addColumn(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"),
+              FieldType::Text);
+    addColumn(analysis, QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno"),
+              FieldType::Long);
 }
 
-void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank, Database& analysis)
+void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank,
+                                       Database& analysis)
 {
     CreateOrderTables(bank, analysis);
 
@@ -99,8 +108,8 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     QHash<int32_t, QString> lettersOf;
     for (; !options->eof(); options->moveNext()) {
         if (!options->isNull(QStringLiteral("i_questionno")))
-            lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))]
-                += options->text(QStringLiteral("c_choiceanswer"));
+            lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
+                options->text(QStringLiteral("c_choiceanswer"));
     }
 
     table_.clear();
@@ -135,8 +144,9 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
         if (!entryOf(number))
             continue;
         options->edit();
-        options->setValue(QStringLiteral("c_newanswer"),
-                          GetAnswerValue(number, options->text(QStringLiteral("c_choiceanswer")), true));
+        options->setValue(
+            QStringLiteral("c_newanswer"),
+            GetAnswerValue(number, options->text(QStringLiteral("c_choiceanswer")), true));
         options->update();
     }
     // Only the first paper row of a question number gets its display number.

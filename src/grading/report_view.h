@@ -7,8 +7,14 @@
 namespace nv {
 
 enum class ReportLabel { Grade1, Grade2, Score, Objective, Operation }; // LblGrade1 ... Label6
-enum class ReportButton { Demo, Return, Review, CreateAnswer, Regrade }; // cmdDemo, RetrunTest,
-                                                                        // SSCommand1, cmdCreateAnswer, cmdPing
+enum class ReportButton {
+    Demo,
+    Return,
+    Review,
+    CreateAnswer,
+    Regrade
+}; // cmdDemo, RetrunTest,
+   // SSCommand1, cmdCreateAnswer, cmdPing
 
 class ReportView {
 public:
@@ -18,11 +24,16 @@ public:
     virtual QString labelPrefix(ReportLabel label) const
     {
         switch (label) {
-        case ReportLabel::Grade1: return "一级题分:";
-        case ReportLabel::Grade2: return "二级题分:";
-        case ReportLabel::Score: return "总分:";
-        case ReportLabel::Objective: return "理论题：";
-        case ReportLabel::Operation: return "操作题：";
+        case ReportLabel::Grade1:
+            return "一级题分:";
+        case ReportLabel::Grade2:
+            return "二级题分:";
+        case ReportLabel::Score:
+            return "总分:";
+        case ReportLabel::Objective:
+            return "理论题：";
+        case ReportLabel::Operation:
+            return "操作题：";
         }
         return {};
     }
@@ -30,10 +41,10 @@ public:
     virtual void setLabelVisible(ReportLabel, bool) {}
     virtual void setButtonVisible(ReportButton, bool) {}
 
-    virtual void widenForScreen() {}     // 10200 twips when the screen leaves room
+    virtual void widenForScreen() {} // 10200 twips when the screen leaves room
     virtual void centreOnScreen() {}
     virtual void setCaption(const QString&) {}
-    virtual void showWindow() {}         // without blocking
+    virtual void showWindow() {} // without blocking
     virtual void hideWindow() {}
     virtual void showScoreBar(float fullScore, float obtainedScore) {}
     // Viewer back to its start: click mode, current cell column 0 row 2, first question shown.

@@ -19,11 +19,12 @@ struct ResultTotals {
     QList<int16_t> unstoredQuestions; // numbers of the questions whose score the paper refused
 };
 
-// The JSON text: {"level1":..,"level2":..,"total":..,"handInSummary":"..","questions":[{"number":..,
-// "type":..,"typeName":"..","fullMark":..,"obtained":..,"stored":..}, ...],"unstoredQuestions":[..]},
-// questions in number order; with a question list only the listed ones. Scores are deciphered; an
-// unreadable score is null. "stored" is false for a question whose obtained score the paper refused
-// (its "obtained" is what the paper still holds).
+// The JSON text:
+// {"level1":..,"level2":..,"total":..,"handInSummary":"..","questions":[{"number":..,
+// "type":..,"typeName":"..","fullMark":..,"obtained":..,"stored":..},
+// ...],"unstoredQuestions":[..]}, questions in number order; with a question list only the listed
+// ones. Scores are deciphered; an unreadable score is null. "stored" is false for a question whose
+// obtained score the paper refused (its "obtained" is what the paper still holds).
 QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
                       const QList<int16_t>& questionList, RunLogs& logs);
 

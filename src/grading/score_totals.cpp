@@ -80,17 +80,18 @@ float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QStrin
     float sum = 0;
     try {
         {
-            auto any = analysisDb.openRecordset("select * from tbl_account where i_distin=" +
-                                                QString::number(level));
+            auto any = analysisDb.openRecordset("select * from tbl_account where i_distin="
+                                                + QString::number(level));
             if (any->recordCount() == 0) {
                 emptyLevels += Str(level);
                 return 0;
             }
         }
-        auto rs = analysisDb.openRecordset("select * from tbl_account where i_typeid=" +
-                                           QString::number(typeId) + " and i_distin=" +
-                                           QString::number(level));
-        const bool enciphered = rs->recordCount() > 0 && GetJiaMiMode(analysisDb, "s_score", logs) != 0;
+        auto rs = analysisDb.openRecordset("select * from tbl_account where i_typeid="
+                                           + QString::number(typeId)
+                                           + " and i_distin=" + QString::number(level));
+        const bool enciphered =
+            rs->recordCount() > 0 && GetJiaMiMode(analysisDb, "s_score", logs) != 0;
         for (; !rs->eof(); rs->moveNext()) {
             const float value = ScoreValue(rs->text("s_getscore"), enciphered);
             sum += static_cast<float>(Val(Format(value, "##0.##")));
@@ -138,7 +139,8 @@ void AddBaseScore(Database& analysisDb, const QString& table, float baseScore, R
 
 QString BuildHandInSummary(float level1, float level2, float total)
 {
-    return Format(level1, "##0.##") + "|" + Format(level2, "##0.##") + "|" + Format(total, "##0.##");
+    return Format(level1, "##0.##") + "|" + Format(level2, "##0.##") + "|"
+        + Format(total, "##0.##");
 }
 
 QString LabelNumber(float value)

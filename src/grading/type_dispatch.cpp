@@ -22,9 +22,11 @@ TypeRoute RouteForType(int16_t typeId, const QString& testStyle, const QString& 
         return {GraderKind::Typing, "正在处理打字题部分……"};
     if (typeId == 12)
         return {GraderKind::TypingChinese12, "正在处理打字题部分……"};
-    static const QStringList subjective = {"填空题", "有序题", "改错题", "论述题", "简答题", "问答题"};
+    static const QStringList subjective = {"填空题", "有序题", "改错题",
+                                           "论述题", "简答题", "问答题"};
     if (subjective.contains(testStyle)) {
-        const QString shown = (edition == "广东版" && testStyle == "填空题") ? QString("有序题") : testStyle;
+        const QString shown =
+            (edition == "广东版" && testStyle == "填空题") ? QString("有序题") : testStyle;
         return {GraderKind::Subjective, "正在处理" + shown + "部分……"};
     }
     if (testStyle == "是非题")
@@ -37,7 +39,8 @@ bool IsOddFullMark(const QVariant& fullMark)
     if (!fullMark.isValid())
         return false;
     // Tenths of a single-precision score as a whole number; the small allowance keeps 2.3 from
-    // reading as 22.99, and the digit is taken from the integer itself, never from an exponent form.
+    // reading as 22.99, and the digit is taken from the integer itself, never from an exponent
+    // form.
     const double tenths = std::floor(static_cast<double>(CSng(fullMark)) * 10.0 + 1e-4);
     const long long digit = std::llabs(static_cast<long long>(tenths)) % 10;
     return digit != 0 && digit != 5;
@@ -74,7 +77,8 @@ void NoteUnstoredQuestions(GradingContext& ctx, const QList<int16_t>& typeIds)
     for (const int16_t typeId : typeIds) {
         try {
             auto rs = ctx.analysisDb->openRecordset(
-                QStringLiteral("select i_questionno from tbl_analysispaper where i_typeid=?"), {typeId});
+                QStringLiteral("select i_questionno from tbl_analysispaper where i_typeid=?"),
+                {typeId});
             for (; !rs->eof(); rs->moveNext()) {
                 if (rs->isNull(QStringLiteral("i_questionno")))
                     continue;
@@ -99,7 +103,8 @@ void Tracked(GradingContext& ctx, const QList<int16_t>& typeIds, const std::func
 
 // Runs one grader inside one transaction, so its many row updates reach the file once. A commit
 // the file refuses loses every score of the transaction: it is logged, and they are unstored.
-void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds, const std::function<void()>& grade)
+void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds,
+                   const std::function<void()>& grade)
 {
     Tracked(ctx, typeIds, [&] {
         WriteTransaction transaction(*ctx.analysisDb);
@@ -144,15 +149,16 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         ScanOddFullMarks(ctx);
 
     auto types = ctx.analysisDb->openRecordset(
-        QString("Select * From Tbl_QuestionType Where I_TypeID In ") +
-        "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
+        QString("Select * From Tbl_QuestionType Where I_TypeID In ")
+        + "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
     int16_t typeId = 0;
     QString pingExe, testStyle;
     QString typeQuestionList;
     for (; !types->eof(); types->moveNext()) {
         // A Null column keeps the value of the previous row.
         if (!types->isNull("I_TypeID"))
-            typeId = convertingField("I_TypeID", "Tbl_QuestionType", [&] { return CInt(types->value("I_TypeID")); });
+            typeId = convertingField("I_TypeID", "Tbl_QuestionType",
+                                     [&] { return CInt(types->value("I_TypeID")); });
         if (!types->isNull("C_PingExe"))
             pingExe = types->text("C_PingExe");
         if (!types->isNull("C_TestStyle"))
@@ -170,17 +176,24 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
             InTransaction(ctx, {type}, [&] { NVChoosePing(ctx, type); });
             break;
         case GraderKind::Typing:
-            InTransaction(ctx, {type, 3}, [&] { pingEtype(ctx, type); pingEtype(ctx, 3); });
+            InTransaction(ctx, {type, 3}, [&] {
+                pingEtype(ctx, type);
+                pingEtype(ctx, 3);
+            });
             break;
         case GraderKind::TypingChinese12:
-            InTransaction(ctx, {12, 3}, [&] { pingEtype(ctx, 12); pingEtype(ctx, 3); });
+            InTransaction(ctx, {12, 3}, [&] {
+                pingEtype(ctx, 12);
+                pingEtype(ctx, 3);
+            });
             break;
         case GraderKind::Subjective:
             InTransaction(ctx, {type}, [&] { SubjectivePing(ctx, type); });
             break;
         case GraderKind::Operation:
             if (ctx.operationGrader)
-                Tracked(ctx, {type}, [&] { ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle); });
+                Tracked(ctx, {type},
+                        [&] { ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle); });
             break;
         }
     }

@@ -18,10 +18,14 @@ namespace {
 QString resultFileName(int16_t typeId)
 {
     switch (typeId) {
-    case 2: return QStringLiteral("engl000.log");
-    case 3: return QStringLiteral("chin000.log");
-    case 12: return QStringLiteral("type000.log");
-    default: return QString();
+    case 2:
+        return QStringLiteral("engl000.log");
+    case 3:
+        return QStringLiteral("chin000.log");
+    case 12:
+        return QStringLiteral("type000.log");
+    default:
+        return QString();
     }
 }
 
@@ -59,19 +63,22 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
     try {
         Database& db = gradingDatabase(ctx);
         WriteTransaction transaction(db);
-        auto rows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=") +
-                                     QString::number(typeId));
+        auto rows =
+            db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                             + QString::number(typeId));
         if (rows->eof())
             return;
         questionNo = rows->text(QStringLiteral("I_QuestionNo"));
         const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
         const float fullMark = fullMarkOf(*rows, ciphered.scores);
-        const QString convention = answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
+        const QString convention =
+            answerText(*rows, QStringLiteral("M_TopicAns"), ciphered.answers);
 
         float obtained = 0;
         if (!convention.isEmpty()) {
             const std::optional<TypingConvention> rule =
-                convertingField(QStringLiteral("M_TopicAns"), {}, [&] { return ParseTypingConvention(convention); });
+                convertingField(QStringLiteral("M_TopicAns"), {},
+                                [&] { return ParseTypingConvention(convention); });
             if (!rule) {
                 ctx.log().createlog(9000, QStringLiteral("打字题评分约定不对!"));
                 return;
@@ -84,8 +91,9 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
                 } catch (const RunError& e) {
                     throw e.naming(QStringLiteral("文件 ") + name);
                 }
-                obtained = convertingField(QStringLiteral("M_TopicAns, S_Score"), {},
-                                           [&] { return TypingScore(typeId, *rule, typed, fullMark); });
+                obtained = convertingField(QStringLiteral("M_TopicAns, S_Score"), {}, [&] {
+                    return TypingScore(typeId, *rule, typed, fullMark);
+                });
             }
         }
 

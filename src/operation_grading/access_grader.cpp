@@ -15,14 +15,16 @@ constexpr int CannotCreateObject = 429;
 
 [[noreturn]] void cannotCreate(const QString& why)
 {
-    throw RunError(CannotCreateObject, QStringLiteral("ActiveX 部件不能创建对象（Access 评分插件") + why
-                                           + QStringLiteral("）"));
+    throw RunError(CannotCreateObject,
+                   QStringLiteral("ActiveX 部件不能创建对象（Access 评分插件") + why
+                       + QStringLiteral("）"));
 }
 
 const NvAccessGraderApi& pluginApi()
 {
     const QString name = programSetting(setting::AccessGraderPlugin);
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\')
+        || name.contains(QStringLiteral("..")))
         cannotCreate(QStringLiteral("名“") + name + QStringLiteral("”不是程序文件夹中的文件名"));
     const QString path = nativePath(programFolder() + u'\\' + name);
     if (!QFileInfo(path).isFile())
@@ -32,12 +34,15 @@ const NvAccessGraderApi& pluginApi()
         library.unload();
         library.setFileName(path);
     }
-    auto entry = reinterpret_cast<NvAccessGraderApiFunction>(library.resolve(NV_ACCESS_GRADER_API_SYMBOL));
+    auto entry =
+        reinterpret_cast<NvAccessGraderApiFunction>(library.resolve(NV_ACCESS_GRADER_API_SYMBOL));
     if (!entry)
-        cannotCreate(QStringLiteral(" ") + path + QStringLiteral(" 不能加载: ") + library.errorString());
+        cannotCreate(QStringLiteral(" ") + path + QStringLiteral(" 不能加载: ")
+                     + library.errorString());
     const NvAccessGraderApi* api = entry();
     if (!api || api->abi != NV_ACCESS_GRADER_ABI || !api->create || !api->set_test_path
-        || !api->set_ans_cont || !api->set_total_score || !api->ping || !api->show_err || !api->release)
+        || !api->set_ans_cont || !api->set_total_score || !api->ping || !api->show_err
+        || !api->release)
         cannotCreate(QStringLiteral(" ") + path + QStringLiteral(" 的接口版本不对"));
     return *api;
 }

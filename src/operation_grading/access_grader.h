@@ -13,6 +13,7 @@ struct AccessGrade {
 
 // Grades the convention through the plug-in; throws RunError (429) when the plug-in is missing,
 // cannot be loaded or cannot make a grader object.
-AccessGrade GradeWithAccessPlugin(const QString& testPath, const QString& ansCont, float totalScore);
+AccessGrade GradeWithAccessPlugin(const QString& testPath, const QString& ansCont,
+                                  float totalScore);
 
 } // namespace nv

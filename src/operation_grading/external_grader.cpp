@@ -31,7 +31,8 @@ void letEventsRun(GradingContext& ctx)
 
 QString hangText(const QString& convention)
 {
-    return QStringLiteral("*严重错误：评分时出现死机！此题约定为") + convention + QStringLiteral("\r\n");
+    return QStringLiteral("*严重错误：评分时出现死机！此题约定为") + convention
+        + QStringLiteral("\r\n");
 }
 
 // Everything one run of RunExternalGrader works with.
@@ -59,8 +60,9 @@ struct GraderRun {
         const GraderCommand command = GraderCommandFor(programFolder(), program, argumentText,
                                                        programSetting(setting::WindowsLauncher));
         if (!command.startable()) {
-            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 无法调用评分程序“") + program
-                             + QStringLiteral("”：") + command.refusal);
+            ctx.log().createlog(0,
+                                QStringLiteral("[RunExternalGrader] 无法调用评分程序“") + program
+                                    + QStringLiteral("”：") + command.refusal);
             return nullptr;
         }
         auto process = env.newProcess();
@@ -106,7 +108,7 @@ struct GraderRun {
                 QStringLiteral("select * from tbl_Account where I_QuestionNo=?"), {number});
             if (!account->eof())
                 ctx.log().PingLog(QStringLiteral("死机|") + account->text(QStringLiteral("I_recno"))
-                        + QStringLiteral("|") + QString::number(typeId).trimmed());
+                                  + QStringLiteral("|") + QString::number(typeId).trimmed());
         }
         state.HangCount = 0;
     }
@@ -155,7 +157,8 @@ struct GraderRun {
         for (;;) {
             if (!process) {
                 state.GraderScore = 0;
-                state.GraderError = QStringLiteral("*错误：无法调用") + program + QStringLiteral("评分程序！");
+                state.GraderError =
+                    QStringLiteral("*错误：无法调用") + program + QStringLiteral("评分程序！");
                 return;
             }
             const ProcessEnd end = process->wait(timeout, ctx.progress);
@@ -207,13 +210,13 @@ void RunExternalGrader(GraderState& state, GradingContext& ctx, const GraderEnvi
                        int16_t questionNo)
 {
     const GraderEnvironment platform = env.withDefaults();
-    GraderRun run{state, ctx, platform, OperationInputs(ctx), program, typeId, alternateFolder,
-                  questionNo, {}};
+    GraderRun run{state,           ctx,        platform, OperationInputs(ctx), program, typeId,
+                  alternateFolder, questionNo, {}};
     try {
         run.run();
     } catch (const RunError& e) {
-        state.GraderError = QStringLiteral("*错误：评分时出现错误！错误号为") + QString::number(e.number())
-                            + QStringLiteral("错误内容：") + e.description();
+        state.GraderError = QStringLiteral("*错误：评分时出现错误！错误号为")
+            + QString::number(e.number()) + QStringLiteral("错误内容：") + e.description();
         state.GraderScore = 0;
     }
 }
@@ -233,9 +236,9 @@ PartResult RunPartGrader(GraderState& state, GradingContext& ctx, const GraderEn
             shownType = kind;
     }
     if (ctx.progress) {
-        ctx.progress->setMessage(QStringLiteral("正在处理") + shownType
-                                 + (shownType.endsWith(u'题') ? QStringLiteral("……")
-                                                              : QStringLiteral("操作题……")));
+        ctx.progress->setMessage(
+            QStringLiteral("正在处理") + shownType
+            + (shownType.endsWith(u'题') ? QStringLiteral("……") : QStringLiteral("操作题……")));
     }
     letEventsRun(ctx);
 
@@ -244,7 +247,8 @@ PartResult RunPartGrader(GraderState& state, GradingContext& ctx, const GraderEn
     if (partSum == 0)
         throw RunError(err::DivisionByZero);
     state.GraderFullMarks = float(partTotal) / float(partSum) * fullMarks;
-    const bool outlook = state.GraderAnsCont.contains(QStringLiteral("outlook.mdb"), Qt::CaseInsensitive);
+    const bool outlook =
+        state.GraderAnsCont.contains(QStringLiteral("outlook.mdb"), Qt::CaseInsensitive);
     if (!graderProgram.contains(QStringLiteral("powerpoint"), Qt::CaseInsensitive)) {
         const QString alternate = outlook ? in.KsPath + QStringLiteral("UseOutlook") : QString();
         RunExternalGrader(state, ctx, platform, graderProgram, typeId, alternate, questionNo);

@@ -9,7 +9,7 @@ namespace nv {
 
 struct GraderEnvironment {
     std::function<std::unique_ptr<GraderProcess>()> newProcess; // default: PlatformGraderProcess
-    std::function<void(int milliseconds)> sleep;                 // default: QThread::msleep
+    std::function<void(int milliseconds)> sleep;                // default: QThread::msleep
 
     // The environment with every empty member set to its default.
     GraderEnvironment withDefaults() const;

@@ -18,7 +18,10 @@ QStringList takeLines(const QString& path)
     try {
         lines = readStudentFileLines(path);
     } catch (...) {
-        try { deleteFile(path); } catch (const RunError&) {}
+        try {
+            deleteFile(path);
+        } catch (const RunError&) {
+        }
         throw;
     }
     deleteFile(path);
@@ -31,7 +34,8 @@ GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
                             const QString& alternateFolder)
 {
     GraderFiles files;
-    QStringList scoreFiles{graderFolder + QStringLiteral("score.dat"), ksPath + QStringLiteral("score.dat")};
+    QStringList scoreFiles{graderFolder + QStringLiteral("score.dat"),
+                           ksPath + QStringLiteral("score.dat")};
     if (!alternateFolder.isEmpty())
         scoreFiles << alternateFolder + QStringLiteral("\\score.dat");
     for (const QString& path : scoreFiles) {
@@ -39,8 +43,9 @@ GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
             continue;
         const QStringList lines = takeLines(path);
         if (lines.isEmpty())
-            throw RunError(InputPastEndOfFile, QStringLiteral("输入超出文件尾（") + path
-                                                   + QStringLiteral(" 是空文件）"));
+            throw RunError(InputPastEndOfFile,
+                           QStringLiteral("输入超出文件尾（") + path
+                               + QStringLiteral(" 是空文件）"));
         files.scoreFound = true;
         files.score = float(Val(lines.first().trimmed()));
         break;

@@ -32,9 +32,6 @@ ProcessEnd PlatformGraderProcess::wait(int timeoutMs, ProgressSink* progress)
     }
 }
 
-void PlatformGraderProcess::terminate()
-{
-    process_.terminate();
-}
+void PlatformGraderProcess::terminate() { process_.terminate(); }
 
 } // namespace nv

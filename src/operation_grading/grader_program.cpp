@@ -61,7 +61,7 @@ GraderCommand GraderCommandFor(const QString& folder, const QString& name,
         const QString runner = installedLauncher(launcher);
         if (runner.isEmpty()) {
             command.refusal = QStringLiteral("这是 Windows 程序，没有安装启动器“") + launcher
-                              + QStringLiteral("”");
+                + QStringLiteral("”");
             return command;
         }
         command.program = runner;

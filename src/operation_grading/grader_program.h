@@ -10,9 +10,10 @@
 namespace nv {
 
 struct GraderCommand {
-    QString program;       // native path of what is started (the grader itself or the launcher)
-    QStringList arguments; // the grader's path first when a launcher runs it, then the argument text
-    QString refusal;       // not empty: the grader cannot be started, and why
+    QString program; // native path of what is started (the grader itself or the launcher)
+    QStringList
+        arguments;   // the grader's path first when a launcher runs it, then the argument text
+    QString refusal; // not empty: the grader cannot be started, and why
     bool startable() const { return refusal.isEmpty(); }
 };
 

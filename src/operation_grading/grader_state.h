@@ -12,13 +12,13 @@
 namespace nv {
 
 struct GraderState {
-    QString GraderAnsCont;      // the convention handed to the grader
-    float GraderFullMarks = 0;  // the full marks handed to the grader
-    float GraderScore = 0;      // the score the grader returned
-    QString GraderError;        // the error text collected for the question
-    QDate RefDate;              // the exam's reference date (d_currentdate)
-    QString HandInDate;         // the date of the grading run as text
-    int16_t HangCount = 0;      // grader hangs not yet settled
+    QString GraderAnsCont;                   // the convention handed to the grader
+    float GraderFullMarks = 0;               // the full marks handed to the grader
+    float GraderScore = 0;                   // the score the grader returned
+    QString GraderError;                     // the error text collected for the question
+    QDate RefDate;                           // the exam's reference date (d_currentdate)
+    QString HandInDate;                      // the date of the grading run as text
+    int16_t HangCount = 0;                   // grader hangs not yet settled
     std::unique_ptr<Recordset> QuestionRows; // the type being graded; names the question on a hang
 };
 

@@ -7,8 +7,7 @@ namespace nv {
 
 OfficeOperationGrader::OfficeOperationGrader(GraderEnvironment environment)
     : environment_(environment.withDefaults())
-{
-}
+{}
 
 void OfficeOperationGrader::gradeType(GradingContext& ctx, int16_t typeId, const QString& pingExe,
                                       const QString& testStyle)
@@ -25,9 +24,6 @@ PartResult OfficeOperationGrader::runPartGrader(GradingContext& ctx, const QStri
                          questionNo, partTotal, partSum, fullMarks);
 }
 
-void OfficeOperationGrader::loadPingInfo(GradingContext& ctx)
-{
-    LoadPingInfo(ctx.PingInfo);
-}
+void OfficeOperationGrader::loadPingInfo(GradingContext& ctx) { LoadPingInfo(ctx.PingInfo); }
 
 } // namespace nv

@@ -3,9 +3,6 @@
 
 namespace nv {
 
-QString GraderFolder()
-{
-    return programFolder() + u'\\';
-}
+QString GraderFolder() { return programFolder() + u'\\'; }
 
 } // namespace nv

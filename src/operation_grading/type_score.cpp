@@ -30,16 +30,18 @@ QDate referenceDate(const Recordset& rows)
     if (value.canConvert<QDateTime>() && value.toDateTime().isValid())
         return value.toDateTime().date();
     const QString text = value.toString().trimmed();
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                                  QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d H:mm:ss"),
-                                  QStringLiteral("yyyy/M/d")}) {
+    for (const QString& format :
+         {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+          QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/M/d H:mm:ss"),
+          QStringLiteral("yyyy/M/d")}) {
         const QDateTime parsed = QDateTime::fromString(text, format);
         if (parsed.isValid())
             return parsed.date();
     }
-    throw RunError(err::TypeMismatch, RunError::describe(err::TypeMismatch)
-                                          + QStringLiteral("（d_currentdate 不是日期：") + text
-                                          + QStringLiteral("）"));
+    throw RunError(err::TypeMismatch,
+                   RunError::describe(err::TypeMismatch)
+                       + QStringLiteral("（d_currentdate 不是日期：") + text
+                       + QStringLiteral("）"));
 }
 
 // The valid pieces of a flagged convention: entries of the split at "[*", trimmed, at least six
@@ -89,8 +91,8 @@ QuestionGrade gradeQuestion(GradingContext& ctx, const QString& convention,
         }
         return grade;
     }
-    const PartResult whole =
-        GradePartConvention(ctx, convention, graderProgram, typeId, typeName, questionNo, fullMarks);
+    const PartResult whole = GradePartConvention(ctx, convention, graderProgram, typeId, typeName,
+                                                 questionNo, fullMarks);
     grade.score = whole.score;
     grade.error = whole.message;
     return grade;
@@ -125,8 +127,9 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
         Database& db = gradingDatabase(ctx);
         const OperationRunInputs in = OperationInputs(ctx);
         const CipherFlags ciphered = cipherFlagsOf(db, ctx.log());
-        state.QuestionRows = db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
-                                              + QString::number(typeId));
+        state.QuestionRows =
+            db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                             + QString::number(typeId));
         Recordset& rows = *state.QuestionRows;
         int32_t questionNo = 0;
         for (; !rows.eof(); rows.moveNext()) {
@@ -138,7 +141,8 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
                 store(state, ctx, rows, ciphered.scores, grade);
                 continue;
             }
-            const QString convention = answerText(rows, QStringLiteral("m_topicans"), ciphered.answers);
+            const QString convention =
+                answerText(rows, QStringLiteral("m_topicans"), ciphered.answers);
             state.GraderAnsCont = convention;
             const float fullMarks = fullMarkOf(rows, ciphered.scores);
             if (!rows.isNull(QStringLiteral("I_QuestionNo")))
@@ -148,7 +152,9 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
             if (convention.contains(QStringLiteral("recycled"), Qt::CaseInsensitive))
                 ctx.ClearRecycleBin = true;
 
-            const qsizetype times = in.QuestionList.isEmpty() ? 1 : std::count(in.QuestionList.begin(), in.QuestionList.end(), questionNo);
+            const qsizetype times = in.QuestionList.isEmpty()
+                ? 1
+                : std::count(in.QuestionList.begin(), in.QuestionList.end(), questionNo);
             for (qsizetype i = 0; i < times; ++i)
                 grade = gradeQuestion(ctx, convention, graderProgram, typeId, typeName,
                                       int16_t(questionNo), fullMarks);
@@ -158,9 +164,10 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
         if (ctx.progress)
             ctx.progress->setMessage(QString());
     } catch (const RunError& e) {
-        ctx.log().createlog(int16_t(e.number()), QStringLiteral("错误来自PingTypeScore") + QStringLiteral("  ")
-                                           + e.description() + QStringLiteral("   ")
-                                           + QStringLiteral("试题类型序号") + QString::number(typeId));
+        ctx.log().createlog(int16_t(e.number()),
+                            QStringLiteral("错误来自PingTypeScore") + QStringLiteral("  ")
+                                + e.description() + QStringLiteral("   ")
+                                + QStringLiteral("试题类型序号") + QString::number(typeId));
         if (ctx.progress) {
             ctx.progress->processEvents();
             ctx.progress->setMessage(QString());

@@ -50,7 +50,8 @@ bool sameTarget(const QString& a, const QString& b)
 // Dates as the convention writes them: year first, "-", "/" or "." between.
 QDate conventionDate(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return {};
@@ -59,7 +60,7 @@ QDate conventionDate(const QString& text)
 
 // What a run of the checks carries from one line to the next, as the interpreter does.
 struct Checker {
-    QString folder;    // student folder with its trailing backslash
+    QString folder; // student folder with its trailing backslash
     QString desktop;
     double sizedLength = 0;
     int dateSelector = 0;
@@ -84,7 +85,8 @@ struct Checker {
         return command(item, checked);
     }
 
-    QString linkFailure(const QString& link, const QString& writtenTarget, const QString& name) const
+    QString linkFailure(const QString& link, const QString& writtenTarget,
+                        const QString& name) const
     {
         const std::optional<ShellLink> back = readShellLink(link);
         if (back && sameTarget(back->target, path(writtenTarget)))
@@ -95,8 +97,8 @@ struct Checker {
 
     QString desktopShortcut(const ConventionItem& item) const
     {
-        return linkFailure(desktop + QLatin1Char('\\') + item.link + QStringLiteral(".lnk"), item.target,
-                           QStringLiteral("桌面\\") + item.link);
+        return linkFailure(desktop + QLatin1Char('\\') + item.link + QStringLiteral(".lnk"),
+                           item.target, QStringLiteral("桌面\\") + item.link);
     }
 
     QString folderShortcut(const ConventionItem& item) const
@@ -109,7 +111,8 @@ struct Checker {
         QString base = written.mid(slash + 1);
         if (base.contains(QLatin1Char('.')))
             base = base.left(base.indexOf(QLatin1Char('.')));
-        return linkFailure(folder + parent + base + QStringLiteral(".lnk"), item.target, parent + base);
+        return linkFailure(folder + parent + base + QStringLiteral(".lnk"), item.target,
+                           parent + base);
     }
 
     QString command(const ConventionItem& item, bool& checked)
@@ -125,17 +128,20 @@ struct Checker {
         if (w == u"rd")
             return !anyEntry(pa) ? QString() : QStringLiteral("文件夹 %1 没有删除").arg(shown(a));
         if (w == u"del" || w == u"recycled" || w == u"norecycled")
-            return !anyEntry(pa) ? QString()
-                                 : QStringLiteral("%1 %2 没有删除").arg(kindWord(file || w == u"del"), shown(a));
+            return !anyEntry(pa)
+                ? QString()
+                : QStringLiteral("%1 %2 没有删除").arg(kindWord(file || w == u"del"), shown(a));
         if (w == u"return") {
             const bool there = file ? fileExists(pa) : isFolder(pa);
-            return there ? QString() : QStringLiteral("%1 %2 没有还原").arg(kindWord(file), shown(a));
+            return there ? QString()
+                         : QStringLiteral("%1 %2 没有还原").arg(kindWord(file), shown(a));
         }
         if (w == u"copy") {
             const bool done = file ? fileExists(pa) && fileExists(pb) && sameBytes(pa, pb)
                                    : isFolder(pa) && isFolder(pb);
-            return done ? QString()
-                        : QStringLiteral("%1 %2 没有复制为 %3").arg(kindWord(file), shown(a), shown(b));
+            return done
+                ? QString()
+                : QStringLiteral("%1 %2 没有复制为 %3").arg(kindWord(file), shown(a), shown(b));
         }
         if (w == u"move" || w == u"ren") {
             const bool target = file ? fileExists(pb) : isFolder(pb);
@@ -159,7 +165,8 @@ struct Checker {
 
     QString attrib(const QString& p, const QString& a, const QString& tokens, bool file) const
     {
-        const QString wrong = QStringLiteral("%1 %2 的属性不是 %3").arg(kindWord(file), shown(a), tokens.trimmed());
+        const QString wrong =
+            QStringLiteral("%1 %2 的属性不是 %3").arg(kindWord(file), shown(a), tokens.trimmed());
         if (!anyEntry(p) || (!file && !isFolder(p)))
             return wrong;
         // Only the attributes the line names are checked; the last token naming one decides it.
@@ -167,11 +174,20 @@ struct Checker {
         for (const QString& token : tokens.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             uint32_t bit = 0;
             switch (token.back().toUpper().unicode()) {
-            case 'H': bit = attr::Hidden; break;
-            case 'S': bit = attr::System; break;
-            case 'R': bit = attr::ReadOnly; break;
-            case 'A': bit = attr::Archive; break;
-            default: continue;
+            case 'H':
+                bit = attr::Hidden;
+                break;
+            case 'S':
+                bit = attr::System;
+                break;
+            case 'R':
+                bit = attr::ReadOnly;
+                break;
+            case 'A':
+                bit = attr::Archive;
+                break;
+            default:
+                continue;
             }
             if (token.front() == QLatin1Char('+')) {
                 mustSet |= bit;
@@ -225,7 +241,8 @@ struct Checker {
         }
     }
 
-    QString filetime(const QString& p, const QString& a, const QString& selector, const QString& date)
+    QString filetime(const QString& p, const QString& a, const QString& selector,
+                     const QString& date)
     {
         bool ok = false;
         const int s = selector.trimmed().toInt(&ok);
@@ -245,7 +262,8 @@ struct Checker {
         // last-write date, which is what a student (and the interpreter) can set.
         const bool writeMatches = times.lastWrite.toUTC().date() == wanted;
         const bool createMatches = times.created && times.created->toUTC().date() == wanted;
-        const bool holds = dateSelector == 2 ? writeMatches : dateSelector == 1 && (createMatches || writeMatches);
+        const bool holds =
+            dateSelector == 2 ? writeMatches : dateSelector == 1 && (createMatches || writeMatches);
         return wanted.isValid() && holds ? QString() : wrong;
     }
 };
@@ -285,9 +303,10 @@ WinopCheck CheckWinopConvention(const QString& convention, const QString& studen
         return result;
     }
     Checker checker;
-    checker.folder = studentFolder.endsWith(QLatin1Char('\\')) || studentFolder.endsWith(QLatin1Char('/'))
-                         ? studentFolder
-                         : studentFolder + QLatin1Char('\\');
+    checker.folder =
+        studentFolder.endsWith(QLatin1Char('\\')) || studentFolder.endsWith(QLatin1Char('/'))
+        ? studentFolder
+        : studentFolder + QLatin1Char('\\');
     checker.desktop = desktopFolder;
     for (const ConventionItem& item : parsed.value->items) {
         WinopItemCheck c;

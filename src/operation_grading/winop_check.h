@@ -10,12 +10,12 @@
 namespace nv {
 
 struct WinopItemCheck {
-    int line = 0;          // line of the convention (the header is line 0)
-    QString text;          // the line as trimmed, score included
+    int line = 0; // line of the convention (the header is line 0)
+    QString text; // the line as trimmed, score included
     int16_t score = 0;
-    bool checked = true;   // false: a line whose state cannot be seen in files (day, screensafe)
+    bool checked = true; // false: a line whose state cannot be seen in files (day, screensafe)
     bool holds = false;
-    QString failure;       // why it does not hold, e.g. "文件夹 A\B 没有建立"
+    QString failure; // why it does not hold, e.g. "文件夹 A\B 没有建立"
 };
 
 struct WinopCheck {

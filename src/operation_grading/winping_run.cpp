@@ -15,8 +15,8 @@ constexpr QChar Separator = u'`';
 void writeResults(const QString& folder, float score, const QStringList& errorLines)
 {
     const QString base = folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))
-                             ? folder
-                             : folder + QLatin1Char('\\');
+        ? folder
+        : folder + QLatin1Char('\\');
     const QString err = base + QStringLiteral("err.dat");
     if (fileExists(err))
         deleteFile(err);
@@ -34,7 +34,9 @@ WinpingArguments ParseWinpingArguments(const QString& text)
     // folder`convention`marks, or folder`convention`marks`reference date`grading date
     const int tail = fields.size() >= 5 ? 3 : 1;
     if (fields.size() < 3) {
-        a.error = QStringLiteral("评分参数应为 考生文件夹`约定`满分`基准日期`评分日期，收到的是“%1”").arg(text);
+        a.error =
+            QStringLiteral("评分参数应为 考生文件夹`约定`满分`基准日期`评分日期，收到的是“%1”")
+                .arg(text);
         return a;
     }
     a.studentFolder = fields.first().trimmed();
@@ -63,14 +65,16 @@ QString WinpingScoreText(float score)
     return s;
 }
 
-int RunWinping(const QString& argumentText, const QString& resultFolder, const QString& desktopFolder)
+int RunWinping(const QString& argumentText, const QString& resultFolder,
+               const QString& desktopFolder)
 {
     const WinpingArguments args = ParseWinpingArguments(argumentText);
     if (!args.error.isEmpty()) {
         writeResults(resultFolder, 0, {args.error});
         return 2;
     }
-    const WinopCheck check = CheckWinopConvention(args.convention, args.studentFolder, desktopFolder);
+    const WinopCheck check =
+        CheckWinopConvention(args.convention, args.studentFolder, desktopFolder);
     writeResults(resultFolder, check.scaledScore(args.fullMarks), check.errorLines());
     return 0;
 }

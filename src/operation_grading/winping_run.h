@@ -25,6 +25,7 @@ QString WinpingScoreText(float score);
 // Grades and writes "score.dat" and, when something does not hold, "err.dat" into
 // `resultFolder` (a path text); a stale "err.dat" there is removed. Returns the exit code:
 // 0 graded, 2 bad argument text (score 0 and the reason in "err.dat").
-int RunWinping(const QString& argumentText, const QString& resultFolder, const QString& desktopFolder);
+int RunWinping(const QString& argumentText, const QString& resultFolder,
+               const QString& desktopFolder);
 
 } // namespace nv

@@ -45,7 +45,8 @@ QString freeCopyName(const QString& target)
     const QString folder = GetParentPath(target);
     const QString name = GetFileName(target);
     for (int n = 1; n < 1000; ++n) {
-        const QString prefix = n == 1 ? QStringLiteral("复件 ") : QStringLiteral("复件 (%1) ").arg(n);
+        const QString prefix =
+            n == 1 ? QStringLiteral("复件 ") : QStringLiteral("复件 (%1) ").arg(n);
         const QString candidate = folder + QLatin1Char('\\') + prefix + name;
         if (!existsAsWritten(candidate, SearchClass::All))
             return candidate;
@@ -94,16 +95,16 @@ bool Base::MakePath(const QString& strDirName)
     return ok;
 }
 
-QString Base::GetPathName(const QString& strFilename) const
-{
-    return FolderOfPath(strFilename);
-}
+QString Base::GetPathName(const QString& strFilename) const { return FolderOfPath(strFilename); }
 
 bool Base::refusedAsProtected(const QString& path)
 {
     if (!isProtectedFolder(path, testPath_))
         return false;
-    winopTrace(QStringLiteral("    *操作错误:不能删除或移动驱动器根目录、主目录或含考生文件夹、程序文件夹的目录:") + path);
+    winopTrace(
+        QStringLiteral(
+            "    *操作错误:不能删除或移动驱动器根目录、主目录或含考生文件夹、程序文件夹的目录:")
+        + path);
     return true;
 }
 

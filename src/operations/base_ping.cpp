@@ -123,8 +123,10 @@ void Base::carryOutCommand(const ConventionItem& item)
         ops << expandStudentFolder(op, testPath_);
     // A path written inside the student folder stays inside it.
     for (int at : pathOperands(word)) {
-        if (isStudentRelative(item.operands.value(at)) && !staysInFolder(ops.value(at), testPath_)) {
-            winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:") + item.operands.value(at));
+        if (isStudentRelative(item.operands.value(at))
+            && !staysInFolder(ops.value(at), testPath_)) {
+            winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:")
+                       + item.operands.value(at));
             return;
         }
     }

@@ -46,13 +46,11 @@ QStringList SplitBy(const QString& text, const QString& separator)
 
 QString GetParentPath(const QString& path)
 {
-    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype at =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return at < 0 ? QString() : path.left(at);
 }
 
-QString GetFileName(const QString& path)
-{
-    return FileNameOfPath(path);
-}
+QString GetFileName(const QString& path) { return FileNameOfPath(path); }
 
 } // namespace nv

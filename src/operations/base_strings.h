@@ -1,9 +1,10 @@
 // The text helpers of the Windows-operation component: how a convention is cut into lines,
-// items, commands and paths. Lists follow the component's own layout (entry 0 as stated per helper).
+// items, commands and paths. Lists follow the component's own layout (entry 0 as stated per
+// helper).
 #pragma once
+#include "run/text_helpers.h" // the shared implementations
 #include <QString>
 #include <QStringList>
-#include "run/text_helpers.h" // the shared implementations
 
 namespace nv {
 

@@ -24,7 +24,8 @@ void readShortcut(ConventionItem& item, qsizetype prefix)
         return;
     }
     if (item.kind == ConventionItemKind::DesktopShortcut)
-        item.link = ReplaceAll(item.body.mid(prefix, pipe - prefix), QStringLiteral(".lnk"), QString(), true);
+        item.link = ReplaceAll(item.body.mid(prefix, pipe - prefix), QStringLiteral(".lnk"),
+                               QString(), true);
     else
         item.link = TrimBlanks(item.body.left(pipe));
     item.target = TrimBlanks(item.body.mid(pipe + 2));
@@ -75,10 +76,11 @@ void readCommand(ConventionItem& item)
 const QStringList& conventionCommandWords()
 {
     static const QStringList words{
-        QStringLiteral("filelen"), QStringLiteral("filetime"), QStringLiteral("screensafe"),
-        QStringLiteral("attrib"), QStringLiteral("rd"), QStringLiteral("md"), QStringLiteral("del"),
-        QStringLiteral("return"), QStringLiteral("norecycled"), QStringLiteral("recycled"),
-        QStringLiteral("ren"), QStringLiteral("move"), QStringLiteral("copy"), QStringLiteral("filecont")};
+        QStringLiteral("filelen"),  QStringLiteral("filetime"), QStringLiteral("screensafe"),
+        QStringLiteral("attrib"),   QStringLiteral("rd"),       QStringLiteral("md"),
+        QStringLiteral("del"),      QStringLiteral("return"),   QStringLiteral("norecycled"),
+        QStringLiteral("recycled"), QStringLiteral("ren"),      QStringLiteral("move"),
+        QStringLiteral("copy"),     QStringLiteral("filecont")};
     return words;
 }
 

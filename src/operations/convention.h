@@ -9,7 +9,8 @@
 //                                    half to even to 16 bits is the total. 0 or less: nothing is
 //                                    carried out ("#0", "#abc", an empty line).
 //   line i   item    "<body> <score>" the score is the text after the LAST blank; an item scored
-//                                    below 1 ends the run there ("md #\A 0", "md#\A", "md #\A two").
+//                                    below 1 ends the run there ("md #\A 0", "md#\A", "md #\A
+//                                    two").
 //   The body (trimmed text before that blank) takes the first form that fits:
 //     day line          "day\-2"                   move the date from the reference date (-2 days);
 //                                                 "day" without a backslash: the reference date
@@ -26,10 +27,10 @@
 //     filecont                                    [file, content]   (split at the first blank)
 //     attrib                                      [path, tokens]    ("attrib #\a.txt +H -R")
 //     filelen                                     [file, size]      ("filelen #\f.dat 20K")
-//     filetime                                    [file, selector, date] ("filetime #\t 2 2004-5-10")
-//     screensafe                                  [name, seconds]
-// Worked example: "#20\r\nmd #\A 2\r\n*copy #\a.txt #\A\b.txt 3\r\nday\-2 1\r\nmd #\Z 0\r\nmd #\Y 4"
-// gives total 20, items md [#\A] (2), copy file [#\a.txt, #\A\b.txt] (3), day -2 (1), and
+//     filetime                                    [file, selector, date] ("filetime #\t 2
+//     2004-5-10") screensafe                                  [name, seconds]
+// Worked example: "#20\r\nmd #\A 2\r\n*copy #\a.txt #\A\b.txt 3\r\nday\-2 1\r\nmd #\Z 0\r\nmd #\Y
+// 4" gives total 20, items md [#\A] (2), copy file [#\a.txt, #\A\b.txt] (3), day -2 (1), and
 // stopLine 4: "md #\Z 0" ends the run and "md #\Y 4" is never an item.
 //
 // The run trace Base::ping writes around each item ("6", "7--->" & last line index, "8", "9",
@@ -37,9 +38,9 @@
 // stopped or misbehaved is found in "rubrixlog.dat" by the last checkpoint, and `line` below is
 // the line number those checkpoints count.
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <cstdint>
 #include <optional>
 
@@ -48,13 +49,13 @@ namespace nv {
 enum class ConventionItemKind { Day, DesktopShortcut, FolderShortcut, Command };
 
 struct ConventionItem {
-    int line = 0;                // index of the line (the header is line 0)
-    QString text;                // the whole line as trimmed, score included
+    int line = 0; // index of the line (the header is line 0)
+    QString text; // the whole line as trimmed, score included
     int16_t score = 0;
-    QString body;                // the trimmed text before the last blank
+    QString body; // the trimmed text before the last blank
     ConventionItemKind kind = ConventionItemKind::Command;
 
-    int16_t days = 0;            // day lines
+    int16_t days = 0; // day lines
 
     // Shortcut lines. link: desktop form the shortcut's name without ".lnk"; folder form the
     // shortcut path as written ("^#\..."). target: as written ("#\" not expanded), trimmed.
@@ -75,11 +76,11 @@ struct ConventionItem {
 
 struct Convention {
     int16_t total = 0;
-    bool headerReadable = true;      // the header is a character followed by a number
-    int lastLine = 0;                // index of the last line (number of lines - 1)
-    QList<ConventionItem> items;     // the items carried out, in order (empty when total <= 0)
-    int stopLine = -1;               // the line whose score below 1 ended the run, or -1
-    QString stopText;                // that line as trimmed
+    bool headerReadable = true;  // the header is a character followed by a number
+    int lastLine = 0;            // index of the last line (number of lines - 1)
+    QList<ConventionItem> items; // the items carried out, in order (empty when total <= 0)
+    int stopLine = -1;           // the line whose score below 1 ended the run, or -1
+    QString stopText;            // that line as trimmed
 };
 
 // The lenient reading Base::ping carries out: every text gives a value; troubles stay in

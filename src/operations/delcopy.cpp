@@ -14,12 +14,16 @@ namespace {
 
 constexpr int MaxSubfolders = 50;
 
-QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('\\') + name; }
+QString join(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('\\') + name;
+}
 
 void traceStamped(const QString& message)
 {
     const QDateTime now = clock().now();
-    winopTrace(message + LongTimeText(now.time()) + QStringLiteral("  ") + ShortDateText(now.date()));
+    winopTrace(message + LongTimeText(now.time()) + QStringLiteral("  ")
+               + ShortDateText(now.date()));
 }
 
 } // namespace
@@ -40,7 +44,8 @@ bool Base::Delcopy(const QString& source, const QString& target)
     try {
         if (copying && !existsAsWritten(target, SearchClass::FolderHidden))
             createFolder(target);
-        const QStringList files = findEntries(join(source, QStringLiteral("*")), SearchClass::Hidden);
+        const QStringList files =
+            findEntries(join(source, QStringLiteral("*")), SearchClass::Hidden);
         for (const QString& name : files) {
             const QString from = join(source, name);
             const QString to = copying ? join(target, name) : QString();
@@ -52,7 +57,8 @@ bool Base::Delcopy(const QString& source, const QString& target)
                         setAttributes(to, attr::Normal);
                         copyFile(from, to);
                     } catch (const RunError& e) {
-                        writeDelcopyError(QStringLiteral("错误描述为：拷贝") + from + QStringLiteral("为") + to
+                        writeDelcopyError(QStringLiteral("错误描述为：拷贝") + from
+                                              + QStringLiteral("为") + to
                                               + QStringLiteral("时失败！  "),
                                           e.number());
                         ok = false;
@@ -70,7 +76,8 @@ bool Base::Delcopy(const QString& source, const QString& target)
                     setAttributes(from, attr::Normal);
                     deleteFile(from);
                 } catch (const RunError& e) {
-                    writeDelcopyError(QStringLiteral("错误描述为：删除") + from + QStringLiteral("文件时失败！  "),
+                    writeDelcopyError(QStringLiteral("错误描述为：删除") + from
+                                          + QStringLiteral("文件时失败！  "),
                                       e.number());
                     ok = false;
                 }
@@ -78,10 +85,12 @@ bool Base::Delcopy(const QString& source, const QString& target)
         }
 
         QStringList subfolders;
-        const QStringList entries = findEntries(join(source, QStringLiteral("*")), SearchClass::FolderHidden);
+        const QStringList entries =
+            findEntries(join(source, QStringLiteral("*")), SearchClass::FolderHidden);
         for (int i = 0; i < entries.size(); ++i) {
             const QString& name = entries[i];
-            if (name == QLatin1String(".") || name == QLatin1String("..") || !isFolder(join(source, name)))
+            if (name == QLatin1String(".") || name == QLatin1String("..")
+                || !isFolder(join(source, name)))
                 continue;
             if (subfolders.size() == MaxSubfolders)
                 throw RunError(err::SubscriptOutOfRange);
@@ -101,10 +110,12 @@ bool Base::Delcopy(const QString& source, const QString& target)
             removeFolder(source);
         }
     } catch (const RunError& e) {
-        writeDelcopyError(QStringLiteral("错误描述为：") + e.description() + QStringLiteral("  "), e.number());
+        writeDelcopyError(QStringLiteral("错误描述为：") + e.description() + QStringLiteral("  "),
+                          e.number());
         return false;
     } catch (const std::exception& e) {
-        writeDelcopyError(QStringLiteral("错误描述为：") + QString::fromUtf8(e.what()) + QStringLiteral("  "), 0);
+        writeDelcopyError(
+            QStringLiteral("错误描述为：") + QString::fromUtf8(e.what()) + QStringLiteral("  "), 0);
         return false;
     }
     return ok;

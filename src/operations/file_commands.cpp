@@ -15,17 +15,15 @@ namespace nv {
 
 namespace {
 
-void writeTextFile(const QString& path, const QString& content)
-{
-    writeLines(path, {content});
-}
+void writeTextFile(const QString& path, const QString& content) { writeLines(path, {content}); }
 
 } // namespace
 
 void Base::commandRd(const QString& path)
 {
     winopTrace(QStringLiteral("正在评删除目录操作......"));
-    if (!isRootedPath(path) || !existsAsWritten(path, SearchClass::Folder) || refusedAsProtected(path))
+    if (!isRootedPath(path) || !existsAsWritten(path, SearchClass::Folder)
+        || refusedAsProtected(path))
         return;
     attempt([&] { removeFolder(path); });
 }
@@ -153,7 +151,8 @@ void Base::commandRen(const QString& source, const QString& target, bool fileFla
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
+        if (!existsAsWritten(source, SearchClass::Normal)
+            && existsAsWritten(target, SearchClass::Normal))
             return;
         if (existsAsWritten(target, SearchClass::Hidden)) {
             if (existsAsWritten(source, SearchClass::Hidden))
@@ -168,7 +167,8 @@ void Base::commandRen(const QString& source, const QString& target, bool fileFla
         }
         return;
     }
-    if (!existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
+    if (!existsAsWritten(source, SearchClass::Folder)
+        && existsAsWritten(target, SearchClass::Folder))
         return;
     if (!existsAsWritten(target, SearchClass::Folder))
         MakePath(target);
@@ -184,7 +184,8 @@ void Base::commandMove(const QString& source, const QString& target, bool fileFl
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
+        if (!existsAsWritten(source, SearchClass::Normal)
+            && existsAsWritten(target, SearchClass::Normal))
             return;
         if (!existsAsWritten(source, SearchClass::Hidden))
             makeStubFile(source);
@@ -194,7 +195,8 @@ void Base::commandMove(const QString& source, const QString& target, bool fileFl
             attempt([&] { deleteFile(source); });
         return;
     }
-    if (!existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
+    if (!existsAsWritten(source, SearchClass::Folder)
+        && existsAsWritten(target, SearchClass::Folder))
         return;
     winopTrace(QStringLiteral("正在准备建立文件夹的操作......") + target);
     if (!existsAsWritten(target, SearchClass::Folder))
@@ -214,7 +216,8 @@ void Base::commandCopy(const QString& source, const QString& target, bool fileFl
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (existsAsWritten(source, SearchClass::Normal) && existsAsWritten(target, SearchClass::Normal))
+        if (existsAsWritten(source, SearchClass::Normal)
+            && existsAsWritten(target, SearchClass::Normal))
             return;
         MakePath(GetPathName(source));
         MakePath(GetPathName(target));
@@ -223,7 +226,8 @@ void Base::commandCopy(const QString& source, const QString& target, bool fileFl
         attempt([&] { copyFile(source, target); });
         return;
     }
-    if (existsAsWritten(source, SearchClass::Folder) && existsAsWritten(target, SearchClass::Folder))
+    if (existsAsWritten(source, SearchClass::Folder)
+        && existsAsWritten(target, SearchClass::Folder))
         return;
     if (!existsAsWritten(target, SearchClass::Folder))
         MakePath(target);

@@ -49,7 +49,8 @@ bool staysInFolder(const QString& path, const QString& folder)
         return false;
     const QString rootResolved = resolved(root);
     const QString pathResolved = resolved(native);
-    return !pathResolved.isEmpty() && isWithin(pathResolved, rootResolved.isEmpty() ? root : rootResolved);
+    return !pathResolved.isEmpty()
+        && isWithin(pathResolved, rootResolved.isEmpty() ? root : rootResolved);
 }
 
 bool isProtectedFolder(const QString& path, const QString& studentFolder)

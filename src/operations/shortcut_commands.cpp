@@ -1,12 +1,13 @@
 // Shortcut lines: a shortcut on the desktop ("^\name|xTARGET") or at a path inside the student
-// folder ("^#\path|xTARGET"), written as a Windows shell-link file and read back to check its target.
+// folder ("^#\path|xTARGET"), written as a Windows shell-link file and read back to check its
+// target.
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
 #include "operations/folder_guard.h"
-#include "platform/folder_listing.h"
 #include "operations/winop_trace.h"
 #include "platform/file_system.h"
+#include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "platform/shell_link.h"
 #include "run/shell_helpers.h"
@@ -19,7 +20,8 @@ namespace {
 
 QString targetFolderOf(const QString& target)
 {
-    const qsizetype last = std::max(target.lastIndexOf(QLatin1Char('\\')), target.lastIndexOf(QLatin1Char('/')));
+    const qsizetype last =
+        std::max(target.lastIndexOf(QLatin1Char('\\')), target.lastIndexOf(QLatin1Char('/')));
     return target.left(last + 1);
 }
 
@@ -32,13 +34,15 @@ void ensureFolder(const QString& folder)
 
 QString shortcutTarget(const QString& written, const QString& studentFolder)
 {
-    return expandStudentFolder(ReplaceAll(written, QStringLiteral("^#\\"), studentFolder, true), studentFolder);
+    return expandStudentFolder(ReplaceAll(written, QStringLiteral("^#\\"), studentFolder, true),
+                               studentFolder);
 }
 
 } // namespace
 
 // Writes the link and reads it back; a target that does not read back as written is traced.
-bool Base::makeShortcut(const QString& linkFile, const QString& target, const QString& writtenTarget)
+bool Base::makeShortcut(const QString& linkFile, const QString& target,
+                        const QString& writtenTarget)
 {
     // Targets naming an uninstaller or the like ("un" in any case) get no shortcut. The test
     // is made on the target as the convention writes it: the student folder's own path
@@ -69,7 +73,8 @@ void Base::carryOutFolderShortcut(const ConventionItem& item)
 {
     if (item.target.isEmpty())
         return;
-    const QString written = TrimBlanks(ReplaceAll(item.link, QStringLiteral("^#\\"), testPath_, true));
+    const QString written =
+        TrimBlanks(ReplaceAll(item.link, QStringLiteral("^#\\"), testPath_, true));
     const QString target = TrimBlanks(shortcutTarget(item.target, testPath_));
     if (!isRootedPath(written))
         return;

@@ -12,10 +12,7 @@ std::atomic<Clock*> replaced{nullptr};
 
 } // namespace
 
-QDateTime SystemClock::now() const
-{
-    return QDateTime::currentDateTime();
-}
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 void SystemClock::sleep(int milliseconds)
 {
@@ -42,9 +39,6 @@ Clock& clock()
     return c ? *c : system;
 }
 
-void setClock(Clock* c)
-{
-    replaced.store(c);
-}
+void setClock(Clock* c) { replaced.store(c); }
 
 } // namespace nv

@@ -26,9 +26,14 @@ class FakeClock : public Clock {
 public:
     explicit FakeClock(QDateTime start) : current_(std::move(start)) {}
     QDateTime now() const override { return current_; }
-    bool setDate(const QDate& date) override { current_.setDate(date); return true; }
+    bool setDate(const QDate& date) override
+    {
+        current_.setDate(date);
+        return true;
+    }
     // Moves the time on instead of waiting.
     void sleep(int milliseconds) override { current_ = current_.addMSecs(milliseconds); }
+
 private:
     QDateTime current_;
 };

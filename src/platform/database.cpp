@@ -51,17 +51,19 @@ QString declaredTypeOf(FieldType type)
 QString copiedColumnType(const QString& declType)
 {
     const QString t = declType.toUpper();
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB"))
-        || t.contains(QLatin1String("MEMO")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
+        || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("MEMO")))
         return declType + QStringLiteral(" COLLATE NOCASE");
     return declType;
 }
 
 QStringList columnsOf(sqlite3* db, const QString& source, const QString& file, const QString& shown)
 {
-    sql::Statement st(db, QStringLiteral("select * from ") + source + QStringLiteral(" limit 0"), file, shown);
+    sql::Statement st(db, QStringLiteral("select * from ") + source + QStringLiteral(" limit 0"),
+                      file, shown);
     QStringList names;
-    for (int i = 0; i < st.columnCount(); ++i) names << st.columnName(i);
+    for (int i = 0; i < st.columnCount(); ++i)
+        names << st.columnName(i);
     return names;
 }
 
@@ -70,30 +72,33 @@ QStringList columnsOf(sqlite3* db, const QString& source, const QString& file, c
 sqlite3* Database::Impl::db() const
 {
     if (!conn || !conn->db)
-        throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: %1").arg(conn ? conn->file : QString()));
+        throw RunError(3420,
+                       QStringLiteral("对象无效或不再设置。 数据库已关闭: %1")
+                           .arg(conn ? conn->file : QString()));
     return conn->db;
 }
 
-sql::Importer currentJetImporter()
-{
-    return importerSlot();
-}
+sql::Importer currentJetImporter() { return importerSlot(); }
 
-AttachGuard::AttachGuard(sql::Connection& conn, const QList<sql::Attachment>& attachments, const QString& shown)
+AttachGuard::AttachGuard(sql::Connection& conn, const QList<sql::Attachment>& attachments,
+                         const QString& shown)
     : conn_(conn)
 {
     if (!attachments.isEmpty() && !conn_.db)
-        throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: %1").arg(conn_.file));
+        throw RunError(3420,
+                       QStringLiteral("对象无效或不再设置。 数据库已关闭: %1").arg(conn_.file));
     for (const auto& a : attachments) {
         const QString file = sql::resolveDatabaseFile(a.fileText, true, currentJetImporter());
-        sql::run(conn_.db, QStringLiteral("ATTACH DATABASE ? AS ") + a.alias, conn_.file, {file}, shown);
+        sql::run(conn_.db, QStringLiteral("ATTACH DATABASE ? AS ") + a.alias, conn_.file, {file},
+                 shown);
         attached_ << a.alias;
     }
 }
 
 AttachGuard::~AttachGuard()
 {
-    if (!conn_.db) return;
+    if (!conn_.db)
+        return;
     for (const auto& alias : attached_) {
         const QByteArray s = ("DETACH DATABASE " + alias).toUtf8();
         sqlite3_exec(conn_.db, s.constData(), nullptr, nullptr, nullptr);
@@ -102,10 +107,7 @@ AttachGuard::~AttachGuard()
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 
-Database::~Database()
-{
-    close();
-}
+Database::~Database() { close(); }
 
 std::unique_ptr<Database> Database::open(const QString& pathText, const OpenOptions& options)
 {
@@ -120,7 +122,8 @@ std::unique_ptr<Database> Database::open(const QString& pathText, const OpenOpti
     const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
     db->d->conn->db = h;
-    if (rc != SQLITE_OK) sql::fail(h, rc, file, QString());
+    if (rc != SQLITE_OK)
+        sql::fail(h, rc, file, QString());
     sqlite3_busy_timeout(h, busyTimeout());
     if (options.exclusive) {
         sql::run(h, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), file);
@@ -143,9 +146,11 @@ std::unique_ptr<Database> Database::create(const QString& pathText)
     db->d->conn = std::make_shared<sql::Connection>();
     db->d->conn->file = file;
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db->d->conn->db = h;
-    if (rc != SQLITE_OK) sql::fail(h, rc, file, QString());
+    if (rc != SQLITE_OK)
+        sql::fail(h, rc, file, QString());
     sqlite3_busy_timeout(h, busyTimeout());
     // Write the header now, so the new file is recognised as a database before any table exists.
     sql::run(h, QStringLiteral("CREATE TABLE nv_new_file__(x)"), file);
@@ -160,24 +165,31 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
     AttachGuard attach(*d->conn, tr.attachments, sqlText);
     if (!tr.intoTable.isEmpty()) {
         if (tableExists(tr.intoTable))
-            throw RunError(err::DbTableExists, QStringLiteral("表 '%1' 已存在。 语句: %2 文件: %3")
-                                                   .arg(tr.intoTable, sqlText, d->file()));
+            throw RunError(err::DbTableExists,
+                           QStringLiteral("表 '%1' 已存在。 语句: %2 文件: %3")
+                               .arg(tr.intoTable, sqlText, d->file()));
         QStringList columns;
         {
             sql::Statement sel(h, tr.selectPart, d->file(), sqlText);
             for (int i = 0; i < sel.columnCount(); ++i)
-                columns << (sql::quoteName(sel.columnName(i)) + u' ' + copiedColumnType(sel.declaredType(i))).trimmed();
+                columns << (sql::quoteName(sel.columnName(i)) + u' '
+                            + copiedColumnType(sel.declaredType(i)))
+                               .trimmed();
         }
         const QString target = QStringLiteral("main.") + sql::quoteName(tr.intoTable);
         sql::run(h, QStringLiteral("SAVEPOINT nv_select_into"), d->file());
         try {
-            sql::run(h, QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (") + columns.join(u',') + u')',
+            sql::run(h,
+                     QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (")
+                         + columns.join(u',') + u')',
                      d->file(), {}, sqlText);
-            int n = sql::run(h, QStringLiteral("INSERT INTO ") + target + u' ' + tr.selectPart, d->file(), params, sqlText);
+            int n = sql::run(h, QStringLiteral("INSERT INTO ") + target + u' ' + tr.selectPart,
+                             d->file(), params, sqlText);
             sql::run(h, QStringLiteral("RELEASE nv_select_into"), d->file());
             return n;
         } catch (...) {
-            sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr,
+                         nullptr);
             throw;
         }
     }
@@ -192,11 +204,13 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
         QStringList common;
         for (const QString& c : targetCols)
             for (const QString& s : sourceCols)
-                if (c.compare(s, Qt::CaseInsensitive) == 0) common << sql::quoteName(c);
+                if (c.compare(s, Qt::CaseInsensitive) == 0)
+                    common << sql::quoteName(c);
         if (!common.isEmpty()) {
             const QString list = common.join(u',');
-            return sql::run(h, QStringLiteral("insert into %1 (%2) select %2 from %3")
-                                   .arg(m.captured(1), list, m.captured(2)),
+            return sql::run(h,
+                            QStringLiteral("insert into %1 (%2) select %2 from %3")
+                                .arg(m.captured(1), list, m.captured(2)),
                             d->file(), params, sqlText);
         }
     }
@@ -205,21 +219,24 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
 
 QList<TableDef> Database::tableDefs()
 {
-    sql::Statement st(d->db(),
-                      QStringLiteral("select name from main.sqlite_master where type='table' "
-                                     "and name not like 'sqlite\\_%' escape '\\' order by name collate nocase"),
-                      d->file());
+    sql::Statement st(
+        d->db(),
+        QStringLiteral("select name from main.sqlite_master where type='table' "
+                       "and name not like 'sqlite\\_%' escape '\\' order by name collate nocase"),
+        d->file());
     QList<TableDef> defs;
-    while (st.step()) defs.append({st.value(0).toString(), 0});
+    while (st.step())
+        defs.append({st.value(0).toString(), 0});
     return defs;
 }
 
 bool Database::tableExists(const QString& name)
 {
-    sql::Statement st(d->db(),
-                      QStringLiteral("select 1 from main.sqlite_master where type in ('table','view') "
-                                     "and name = ? collate nocase"),
-                      d->file());
+    sql::Statement st(
+        d->db(),
+        QStringLiteral("select 1 from main.sqlite_master where type in ('table','view') "
+                       "and name = ? collate nocase"),
+        d->file());
     st.bindAll({name});
     return st.step();
 }
@@ -227,11 +244,15 @@ bool Database::tableExists(const QString& name)
 QStringList Database::fieldNames(const QString& table)
 {
     if (!tableExists(table))
-        throw RunError(err::DbNoTable, QStringLiteral("数据库引擎找不到输入表或查询 '%1'。 文件: %2").arg(table, d->file()));
-    sql::Statement st(d->db(), QStringLiteral("select name from pragma_table_info(?, 'main')"), d->file());
+        throw RunError(
+            err::DbNoTable,
+            QStringLiteral("数据库引擎找不到输入表或查询 '%1'。 文件: %2").arg(table, d->file()));
+    sql::Statement st(d->db(), QStringLiteral("select name from pragma_table_info(?, 'main')"),
+                      d->file());
     st.bindAll({table});
     QStringList names;
-    while (st.step()) names << st.value(0).toString();
+    while (st.step())
+        names << st.value(0).toString();
     return names;
 }
 
@@ -244,7 +265,8 @@ void Database::addField(const QString& table, const QString& field, FieldType ty
 {
     if (fieldExists(table, field))
         throw RunError(err::DbFieldExists,
-                       QStringLiteral("无法定义字段多次。 字段 '%1' 已在表 '%2' 中。 文件: %3").arg(field, table, d->file()));
+                       QStringLiteral("无法定义字段多次。 字段 '%1' 已在表 '%2' 中。 文件: %3")
+                           .arg(field, table, d->file()));
     sql::run(d->db(),
              QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3")
                  .arg(sql::quoteName(table), sql::quoteName(field), declaredTypeOf(type)),
@@ -257,8 +279,12 @@ void Database::beginTransaction()
     // deferred transaction that has read first cannot wait: the engine refuses the upgrade at once
     // to rule out a deadlock, and the run would fail on a lock held for a moment.
     if (d->transactionDepth == 0)
-        sql::run(d->db(), d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), d->file());
-    else sql::run(d->db(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth), d->file());
+        sql::run(d->db(),
+                 d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+                 d->file());
+    else
+        sql::run(d->db(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth),
+                 d->file());
     ++d->transactionDepth;
 }
 
@@ -267,8 +293,10 @@ void Database::commit()
     if (d->transactionDepth == 0)
         throw RunError(3034, QStringLiteral("尚未开始事务。 文件: %1").arg(d->file()));
     --d->transactionDepth;
-    if (d->transactionDepth == 0) sql::run(d->db(), QStringLiteral("COMMIT"), d->file());
-    else sql::run(d->db(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth), d->file());
+    if (d->transactionDepth == 0)
+        sql::run(d->db(), QStringLiteral("COMMIT"), d->file());
+    else
+        sql::run(d->db(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth), d->file());
 }
 
 void Database::rollback()
@@ -279,40 +307,28 @@ void Database::rollback()
     if (d->transactionDepth == 0) {
         sql::run(d->db(), QStringLiteral("ROLLBACK"), d->file());
     } else {
-        sql::run(d->db(), QStringLiteral("ROLLBACK TO nv_level%1").arg(d->transactionDepth), d->file());
+        sql::run(d->db(), QStringLiteral("ROLLBACK TO nv_level%1").arg(d->transactionDepth),
+                 d->file());
         sql::run(d->db(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth), d->file());
     }
 }
 
-QString Database::path() const
-{
-    return d->conn ? d->conn->file : QString();
-}
+QString Database::path() const { return d->conn ? d->conn->file : QString(); }
 
 void Database::close()
 {
-    if (d && d->conn) d->conn->close();
-    if (d) d->transactionDepth = 0;
+    if (d && d->conn)
+        d->conn->close();
+    if (d)
+        d->transactionDepth = 0;
 }
 
-sqlite3* Database::handle()
-{
-    return d->conn ? d->conn->db : nullptr;
-}
+sqlite3* Database::handle() { return d->conn ? d->conn->db : nullptr; }
 
-void Database::setJetImporter(JetImporter importer)
-{
-    importerSlot() = std::move(importer);
-}
+void Database::setJetImporter(JetImporter importer) { importerSlot() = std::move(importer); }
 
-void Database::setBusyTimeout(int milliseconds)
-{
-    busyTimeout() = milliseconds;
-}
+void Database::setBusyTimeout(int milliseconds) { busyTimeout() = milliseconds; }
 
-QString Database::translate(const QString& sqlText)
-{
-    return sql::translate(sqlText).sql;
-}
+QString Database::translate(const QString& sqlText) { return sql::translate(sqlText).sql; }
 
 } // namespace nv

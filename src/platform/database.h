@@ -62,9 +62,9 @@ public:
     void commit();
     void rollback();
 
-    QString path() const;   // native path of the file
+    QString path() const; // native path of the file
     void close();
-    sqlite3* handle();      // for the layer's own helpers
+    sqlite3* handle(); // for the layer's own helpers
 
     // Hook for the Jet importer: given the native path of a Jet file, returns the native path of
     // the SQLite file to open instead, or throws RunError.

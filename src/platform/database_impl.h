@@ -12,14 +12,15 @@ struct Database::Impl {
     std::shared_ptr<sql::Connection> conn;
     int transactionDepth = 0;
 
-    sqlite3* db() const;            // throws 3420 once closed
+    sqlite3* db() const; // throws 3420 once closed
     const QString& file() const { return conn->file; }
 };
 
 // The file attached for the statement's "in '<file>'" forms, detached again when done.
 class AttachGuard {
 public:
-    AttachGuard(sql::Connection& conn, const QList<sql::Attachment>& attachments, const QString& shown);
+    AttachGuard(sql::Connection& conn, const QList<sql::Attachment>& attachments,
+                const QString& shown);
     ~AttachGuard();
     AttachGuard(const AttachGuard&) = delete;
     AttachGuard& operator=(const AttachGuard&) = delete;

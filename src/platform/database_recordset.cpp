@@ -12,13 +12,13 @@ namespace nv {
 
 struct Recordset::Impl {
     std::shared_ptr<sql::Connection> conn;
-    QString statement;           // as the program wrote it
+    QString statement; // as the program wrote it
     QStringList names;
-    QStringList origins;         // table column behind each field (for updates)
+    QStringList origins; // table column behind each field (for updates)
     QStringList declTypes;
     QList<QVariantList> rows;
     QList<qint64> rowids;
-    QString baseTable;           // empty: the set cannot be edited
+    QString baseTable; // empty: the set cannot be edited
     int pos = 0;
     bool editing = false;
     QMap<int, QVariant> pending;
@@ -28,20 +28,24 @@ struct Recordset::Impl {
     int indexOf(const QString& field) const
     {
         for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(field, Qt::CaseInsensitive) == 0) return i;
-        throw RunError(err::DbFieldNotFound, RunError::describe(err::DbFieldNotFound)
-                                                 + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        throw RunError(err::DbFieldNotFound,
+                       RunError::describe(err::DbFieldNotFound)
+                           + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
     }
 
     void requireCurrent() const
     {
         if (pos < 0 || pos >= rows.size())
-            throw RunError(err::DbNoCurrentRecord, RunError::describe(err::DbNoCurrentRecord)
-                                                       + QStringLiteral(" 语句: ") + statement);
+            throw RunError(err::DbNoCurrentRecord,
+                           RunError::describe(err::DbNoCurrentRecord) + QStringLiteral(" 语句: ")
+                               + statement);
     }
 };
 
-std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText, const QVariantList& params)
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
+                                                   const QVariantList& params)
 {
     const sql::Translation tr = sql::translate(sqlText);
     if (!tr.intoTable.isEmpty())
@@ -65,7 +69,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText, const
             st.reset(); // a view or a table without rowid: read-only
         }
     }
-    if (!st) st = std::make_unique<sql::Statement>(h, tr.sql, d->file(), sqlText);
+    if (!st)
+        st = std::make_unique<sql::Statement>(h, tr.sql, d->file(), sqlText);
     st->bindAll(params);
     const int count = st->columnCount();
     for (int i = first; i < count; ++i) {
@@ -76,9 +81,11 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText, const
     while (st->step()) {
         QVariantList row;
         row.reserve(count - first);
-        for (int i = first; i < count; ++i) row << sql::fromColumn(st->value(i), r.declTypes[i - first]);
+        for (int i = first; i < count; ++i)
+            row << sql::fromColumn(st->value(i), r.declTypes[i - first]);
         r.rows << row;
-        if (first) r.rowids << st->value(0).toLongLong();
+        if (first)
+            r.rowids << st->value(0).toLongLong();
     }
     return rs;
 }
@@ -92,8 +99,9 @@ bool Recordset::bof() const { return d->rows.isEmpty() || d->pos < 0; }
 void Recordset::moveFirst()
 {
     if (d->rows.isEmpty())
-        throw RunError(err::DbNoCurrentRecord, RunError::describe(err::DbNoCurrentRecord)
-                                                   + QStringLiteral(" 语句: ") + d->statement);
+        throw RunError(err::DbNoCurrentRecord,
+                       RunError::describe(err::DbNoCurrentRecord) + QStringLiteral(" 语句: ")
+                           + d->statement);
     d->editing = false;
     d->pending.clear();
     d->pos = 0;
@@ -126,9 +134,11 @@ QVariant Recordset::value(int index) const
 {
     d->requireCurrent();
     if (index < 0 || index >= d->names.size())
-        throw RunError(err::DbFieldNotFound, RunError::describe(err::DbFieldNotFound)
-                                                 + QStringLiteral(" 第 %1 项 语句: %2").arg(index).arg(d->statement));
-    if (d->editing && d->pending.contains(index)) return d->pending.value(index);
+        throw RunError(err::DbFieldNotFound,
+                       RunError::describe(err::DbFieldNotFound)
+                           + QStringLiteral(" 第 %1 项 语句: %2").arg(index).arg(d->statement));
+    if (d->editing && d->pending.contains(index))
+        return d->pending.value(index);
     return d->rows[d->pos][index];
 }
 
@@ -141,7 +151,8 @@ bool Recordset::isNull(const QString& field) const
 QString Recordset::text(const QString& field) const
 {
     const QVariant v = value(field);
-    if (!v.isValid() || v.isNull()) return QString();
+    if (!v.isValid() || v.isNull())
+        return QString();
     switch (v.typeId()) {
     case QMetaType::Double: {
         // Shortest text that reads back as the same number, without exponent for usual values.
@@ -150,7 +161,8 @@ QString Recordset::text(const QString& field) const
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("yyyy-MM-dd"));
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("yyyy-MM-dd"));
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case QMetaType::QByteArray:
@@ -164,7 +176,8 @@ void Recordset::edit()
 {
     d->requireCurrent();
     if (d->baseTable.isEmpty())
-        throw RunError(3027, QStringLiteral("不能更新。数据库或对象为只读。 语句: ") + d->statement);
+        throw RunError(3027,
+                       QStringLiteral("不能更新。数据库或对象为只读。 语句: ") + d->statement);
     d->editing = true;
     d->pending.clear();
 }
@@ -173,15 +186,17 @@ void Recordset::setValue(const QString& field, const QVariant& value)
 {
     const int i = d->indexOf(field);
     if (!d->editing)
-        throw RunError(3020, QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 字段 '%1' 语句: %2")
-                                 .arg(field, d->statement));
+        throw RunError(3020,
+                       QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 字段 '%1' 语句: %2")
+                           .arg(field, d->statement));
     d->pending[i] = value;
 }
 
 void Recordset::update()
 {
     if (!d->editing)
-        throw RunError(3020, QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 语句: ") + d->statement);
+        throw RunError(
+            3020, QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 语句: ") + d->statement);
     d->requireCurrent();
     if (!d->conn || !d->conn->db)
         throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: ") + d->file());
@@ -190,20 +205,24 @@ void Recordset::update()
         QStringList sets, columns;
         QVariantList values;
         for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
-            const QString col = d->origins[it.key()].isEmpty() ? d->names[it.key()] : d->origins[it.key()];
+            const QString col =
+                d->origins[it.key()].isEmpty() ? d->names[it.key()] : d->origins[it.key()];
             columns << sql::quoteName(col);
             sets << sql::quoteName(col) + QStringLiteral("=?");
             values << it.value();
         }
         const qint64 rowid = d->rowids[d->pos];
         values << rowid;
-        const int changed = sql::run(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
-                                     d->file(), values, d->statement);
+        const int changed = sql::run(
+            h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
+            d->file(), values, d->statement);
         if (changed == 0)
             throw RunError(3167, QStringLiteral("记录已被删除。 语句: ") + d->statement);
         // Read back what the file now holds (the column's type may have converted the value).
-        sql::Statement back(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(u','), d->baseTable),
-                            d->file(), d->statement);
+        sql::Statement back(
+            h,
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(u','), d->baseTable),
+            d->file(), d->statement);
         back.bindAll({rowid});
         if (back.step()) {
             int k = 0;

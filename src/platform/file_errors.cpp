@@ -15,9 +15,10 @@ void throwFileError(int number, const QString& pathText)
 void throwFromErrno(int savedErrno, const QString& pathText)
 {
     const int number = savedErrno == ENOENT ? err::FileNotFound : err::PathFileAccess;
-    throw RunError(number, RunError::describe(number) + QStringLiteral(": ") + pathText
-                               + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(savedErrno))
-                               + QLatin1Char(')'));
+    throw RunError(number,
+                   RunError::describe(number) + QStringLiteral(": ") + pathText
+                       + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(savedErrno))
+                       + QLatin1Char(')'));
 }
 
 } // namespace nv

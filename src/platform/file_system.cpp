@@ -74,7 +74,8 @@ uint32_t attributesOf(const QString& native, const struct stat& st)
     if (!folder && !(st.st_mode & S_IWUSR))
         a |= attr::ReadOnly;
     const QString name = lastComponent(native);
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String(".."))
+    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".")
+        && name != QLatin1String(".."))
         a |= attr::Hidden;
     return a;
 }
@@ -84,14 +85,22 @@ uint32_t allowedBy(SearchClass cls)
 {
     using namespace attr;
     switch (cls) {
-    case SearchClass::Normal: return 0;
-    case SearchClass::Hidden: return Hidden;
-    case SearchClass::HiddenSystem: return Hidden | System;
-    case SearchClass::ReadOnlyHidden: return ReadOnly | Hidden;
-    case SearchClass::Folder: return Directory;
-    case SearchClass::FolderHidden: return Directory | Hidden;
-    case SearchClass::FolderReadOnlyHidden: return Directory | ReadOnly | Hidden;
-    case SearchClass::All: return Directory | ReadOnly | Hidden | System;
+    case SearchClass::Normal:
+        return 0;
+    case SearchClass::Hidden:
+        return Hidden;
+    case SearchClass::HiddenSystem:
+        return Hidden | System;
+    case SearchClass::ReadOnlyHidden:
+        return ReadOnly | Hidden;
+    case SearchClass::Folder:
+        return Directory;
+    case SearchClass::FolderHidden:
+        return Directory | Hidden;
+    case SearchClass::FolderReadOnlyHidden:
+        return Directory | ReadOnly | Hidden;
+    case SearchClass::All:
+        return Directory | ReadOnly | Hidden | System;
     }
     return 0;
 }
@@ -105,7 +114,8 @@ bool classFinds(SearchClass cls, uint32_t attributes)
 // Folder part and name part of a path text, split at its last separator.
 std::pair<QString, QString> splitPattern(const QString& pattern)
 {
-    const qsizetype slash = std::max(pattern.lastIndexOf(QLatin1Char('\\')), pattern.lastIndexOf(QLatin1Char('/')));
+    const qsizetype slash =
+        std::max(pattern.lastIndexOf(QLatin1Char('\\')), pattern.lastIndexOf(QLatin1Char('/')));
     if (slash < 0) {
         if (pattern.size() >= 2 && pattern.at(1) == QLatin1Char(':'))
             return {pattern.left(2) + QLatin1Char('\\'), pattern.mid(2)};
@@ -117,16 +127,19 @@ std::pair<QString, QString> splitPattern(const QString& pattern)
 void writeAttributeValue(const QString& native, const QString& pathText, uint32_t value)
 {
     const QByteArray text = formatDosAttrib(value);
-    if (::setxattr(encoded(native).constData(), AttributeName, text.constData(), text.size(), 0) != 0)
+    if (::setxattr(encoded(native).constData(), AttributeName, text.constData(), text.size(), 0)
+        != 0)
         throwFromErrno(errno, pathText);
 }
 
-void copyContent(const QString& sourceNative, const QString& targetNative, const QString& targetText)
+void copyContent(const QString& sourceNative, const QString& targetNative,
+                 const QString& targetText)
 {
     const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         throwFromErrno(errno, targetText);
-    const int out = ::open(encoded(targetNative).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out =
+        ::open(encoded(targetNative).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
         ::close(in);
         throwFileError(err::PathFileAccess, targetText);
@@ -250,9 +263,11 @@ QStringList findEntries(const QString& pattern, SearchClass cls)
     QStringList found;
     while (dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String("..") || !matchesWildcard(name, namePattern))
+        if (name == QLatin1String(".") || name == QLatin1String("..")
+            || !matchesWildcard(name, namePattern))
             continue;
-        const QString native = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+        const QString native =
+            folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
         struct stat st;
         if (statEntry(native, st) && classFinds(cls, attributesOf(native, st)))
             found.append(name);
@@ -316,7 +331,8 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     if (statEntry(to, dst)) {
         // Copying a file onto itself would empty it; a read-only or folder target is refused
         // as the original's copy refused it.
-        if (!overwrite || S_ISDIR(dst.st_mode) || (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+        if (!overwrite || S_ISDIR(dst.st_mode)
+            || (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
             || (attributesOf(to, dst) & attr::ReadOnly))
             throwFileError(err::PathFileAccess, target);
     }

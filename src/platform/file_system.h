@@ -21,19 +21,19 @@ constexpr uint32_t Directory = 0x10;
 constexpr uint32_t Archive = 0x20;
 } // namespace attr
 
-uint32_t getAttributes(const QString& path);               // throws 53 when missing
+uint32_t getAttributes(const QString& path);                  // throws 53 when missing
 void setAttributes(const QString& path, uint32_t attributes); // Directory bit ignored
 
 // Attribute classes of a directory search (which entries an exact-name or pattern search finds).
 enum class SearchClass {
-    Normal,              // ordinary files (not hidden, not system, not folders)
-    Hidden,              // ordinary and hidden files
-    HiddenSystem,        // ordinary, hidden and system files
-    ReadOnlyHidden,      // ordinary, read-only and hidden files
-    Folder,              // folders and ordinary files
-    FolderHidden,        // folders, hidden folders and files, ordinary files
-    FolderReadOnlyHidden,// the same plus read-only entries
-    All                  // any entry
+    Normal,               // ordinary files (not hidden, not system, not folders)
+    Hidden,               // ordinary and hidden files
+    HiddenSystem,         // ordinary, hidden and system files
+    ReadOnlyHidden,       // ordinary, read-only and hidden files
+    Folder,               // folders and ordinary files
+    FolderHidden,         // folders, hidden folders and files, ordinary files
+    FolderReadOnlyHidden, // the same plus read-only entries
+    All                   // any entry
 };
 
 // Names (not paths) of the entries of the folder of `pattern` whose name matches the last
@@ -46,19 +46,21 @@ bool exists(const QString& path, SearchClass cls);
 // Whether an entry of exactly this name exists under the class: "*" and "?" are taken as written,
 // as the file functions that then act on the name take them. Never throws.
 bool existsAsWritten(const QString& path, SearchClass cls);
-bool isFolder(const QString& path);     // never throws
-bool fileExists(const QString& path);   // any entry that is not a folder; never throws
+bool isFolder(const QString& path);   // never throws
+bool fileExists(const QString& path); // any entry that is not a folder; never throws
 
-void copyFile(const QString& source, const QString& target, bool overwrite = true); // keeps attributes
+void copyFile(const QString& source, const QString& target,
+              bool overwrite = true); // keeps attributes
 void deleteFile(const QString& path);
-void renameEntry(const QString& source, const QString& target); // 58 "文件已存在" when the target exists
-void createFolder(const QString& path);   // one level; throws 75 when it exists or parent missing
-void removeFolder(const QString& path);   // only when empty; throws 75 otherwise
-void removeTree(const QString& path);     // folder and everything in it; never throws
+void renameEntry(const QString& source,
+                 const QString& target); // 58 "文件已存在" when the target exists
+void createFolder(const QString& path);  // one level; throws 75 when it exists or parent missing
+void removeFolder(const QString& path);  // only when empty; throws 75 otherwise
+void removeTree(const QString& path);    // folder and everything in it; never throws
 qint64 fileLength(const QString& path);
 
 struct FileTimes {
-    std::optional<QDateTime> created;     // where the file system reports it (statx)
+    std::optional<QDateTime> created; // where the file system reports it (statx)
     QDateTime lastAccess;
     QDateTime lastWrite;
 };

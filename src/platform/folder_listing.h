@@ -20,7 +20,8 @@ public:
 // (QFile, QDir) call it afterwards. Takes the path text changed, for the reader.
 void noteFolderChanged(const QString& pathText);
 
-// Kept listings follow an entry (a native path) that the platform's file functions added or removed.
+// Kept listings follow an entry (a native path) that the platform's file functions added or
+// removed.
 void noteEntryAdded(const QString& nativeFullPath);
 void noteEntryRemoved(const QString& nativeFullPath);
 

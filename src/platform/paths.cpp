@@ -1,7 +1,7 @@
 #include "platform/paths.h"
 
-#include "platform/settings.h"
 #include "platform/folder_listing.h"
+#include "platform/settings.h"
 
 #include <QHash>
 
@@ -41,7 +41,8 @@ QHash<QString, FolderListing> listings;
 bool modifiedAt(const QString& folder, struct timespec& when)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData(), &st)
+        != 0)
         return false;
     when = st.st_mtim;
     return true;
@@ -70,7 +71,8 @@ FolderListing* keptListing(const QString& folder)
     auto it = listings.find(folder);
     if (it != listings.end() && sameTime(it->modified, now))
         return &*it;
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+    DIR* dir =
+        ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
     if (!dir)
         return nullptr;
     FolderListing listing;
@@ -105,7 +107,8 @@ std::pair<QString, QString> folderAndName(const QString& nativeFullPath)
     const qsizetype slash = nativeFullPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {QDir::currentPath(), nativeFullPath};
-    return {slash == 0 ? QStringLiteral("/") : nativeFullPath.left(slash), nativeFullPath.mid(slash + 1)};
+    return {slash == 0 ? QStringLiteral("/") : nativeFullPath.left(slash),
+            nativeFullPath.mid(slash + 1)};
 }
 
 void followEntry(const QString& nativeFullPath, bool added)
@@ -131,7 +134,8 @@ void followEntry(const QString& nativeFullPath, bool added)
 
 std::optional<QString> findIgnoringCaseUncached(const QString& folder, const QString& wanted)
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+    DIR* dir =
+        ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
     if (!dir)
         return std::nullopt;
     // Plain ASCII names (nearly all of them) are compared on the raw bytes without decoding.
@@ -259,7 +263,8 @@ QString programFolder()
     if (!cachedProgramFolder) {
         const QString fromEnvironment = qEnvironmentVariable("NVSCORE_PROGRAM_DIR");
         const QString folder = fromEnvironment.isEmpty() ? executableFolder() : fromEnvironment;
-        cachedProgramFolder = withoutTrailingSeparator(QDir::cleanPath(QDir(folder).absolutePath()));
+        cachedProgramFolder =
+            withoutTrailingSeparator(QDir::cleanPath(QDir(folder).absolutePath()));
     }
     return *cachedProgramFolder;
 }

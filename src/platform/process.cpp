@@ -75,15 +75,9 @@ void Process::terminate()
     p->waitForFinished(-1);
 }
 
-bool Process::running() const
-{
-    return p && p->state() != QProcess::NotRunning;
-}
+bool Process::running() const { return p && p->state() != QProcess::NotRunning; }
 
-qint64 Process::pid() const
-{
-    return p->processId();
-}
+qint64 Process::pid() const { return p->processId(); }
 
 QByteArray Process::output() const
 {

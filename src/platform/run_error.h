@@ -33,7 +33,8 @@ private:
 };
 
 // Runs a conversion of a stored value; a RunError it throws names the field (and its table).
-template <typename F> auto convertingField(const QString& field, const QString& table, F&& convert)
+template <typename F>
+auto convertingField(const QString& field, const QString& table, F&& convert)
 {
     try {
         return convert();
@@ -51,15 +52,15 @@ constexpr int FileNotFound = 53;
 constexpr int PathFileAccess = 75;
 constexpr int InvalidProcedureCall = 5;
 constexpr int DivisionByZero = 11;
-constexpr int DbCannotOpen = 3024;        // database file not found / not a database
-constexpr int DbLocked = 3045;            // file in use
-constexpr int DbSyntax = 3075;            // syntax error in statement
-constexpr int DbNoTable = 3078;           // input table or query not found
+constexpr int DbCannotOpen = 3024; // database file not found / not a database
+constexpr int DbLocked = 3045;     // file in use
+constexpr int DbSyntax = 3075;     // syntax error in statement
+constexpr int DbNoTable = 3078;    // input table or query not found
 constexpr int DbTableExists = 3010;
 constexpr int DbNoCurrentRecord = 3021;
-constexpr int DbFieldNotFound = 3265;     // item not found in this collection
+constexpr int DbFieldNotFound = 3265; // item not found in this collection
 constexpr int DbFieldExists = 3191;
-constexpr int DbNotDatabase = 3343;       // unrecognised database format
+constexpr int DbNotDatabase = 3343; // unrecognised database format
 } // namespace err
 
 } // namespace nv

@@ -117,7 +117,8 @@ void reload(ProgramSettingsCache& c)
     for (const QString& key : ini.allKeys()) {
         const QVariant v = ini.value(key);
         c.values.insert(key.toLower(),
-                        v.typeId() == QMetaType::QStringList ? rawLineValue(c.path, key) : v.toString());
+                        v.typeId() == QMetaType::QStringList ? rawLineValue(c.path, key)
+                                                             : v.toString());
     }
 }
 

@@ -10,21 +10,21 @@ namespace nv {
 
 namespace setting {
 // keys of nvscore.ini                           default
-inline const char* ManualPassword = "Security/ManualPassword";    // "KS4471"
-inline const char* BankPassword = "Security/BankPassword";        // "mgfqz944380"
-inline const char* ClientPassword = "Security/ClientPassword";    // "hhrxsk950567"
-inline const char* EncipherKey = "Cipher/EncipherKey";            // "PelMarTuka"
-inline const char* DecipherKey = "Cipher/DecipherKey";            // "PelMarTuko"
-inline const char* ServiceKey = "Service/ScrambleKey";            // score service scrambling key
-inline const char* CodePage = "CodePage";                         // "GBK"
-inline const char* Edition = "Edition";                           // build setting, "" by default
-inline const char* WordClass = "Office/WordClass";                // "libreoffice-writer"
-inline const char* ExcelClass = "Office/ExcelClass";              // "libreoffice-calc"
-inline const char* PowerPointClass = "Office/PowerPointClass";    // "libreoffice-impress"
+inline const char* ManualPassword = "Security/ManualPassword"; // "KS4471"
+inline const char* BankPassword = "Security/BankPassword";     // "mgfqz944380"
+inline const char* ClientPassword = "Security/ClientPassword"; // "hhrxsk950567"
+inline const char* EncipherKey = "Cipher/EncipherKey";         // "PelMarTuka"
+inline const char* DecipherKey = "Cipher/DecipherKey";         // "PelMarTuko"
+inline const char* ServiceKey = "Service/ScrambleKey";         // score service scrambling key
+inline const char* CodePage = "CodePage";                      // "GBK"
+inline const char* Edition = "Edition";                        // build setting, "" by default
+inline const char* WordClass = "Office/WordClass";             // "libreoffice-writer"
+inline const char* ExcelClass = "Office/ExcelClass";           // "libreoffice-calc"
+inline const char* PowerPointClass = "Office/PowerPointClass"; // "libreoffice-impress"
 inline const char* DemoPlayer = "Demo/Player";
-inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";   // "240000"
+inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";       // "240000"
 inline const char* MaxAnswerFileBytes = "Grading/MaxAnswerFileBytes"; // "4194304"
-inline const char* WindowsLauncher = "Grading/WindowsLauncher";   // "wine"
+inline const char* WindowsLauncher = "Grading/WindowsLauncher";       // "wine"
 inline const char* AccessGraderPlugin = "Grading/AccessGraderPlugin"; // "libaccessping.so"
 // Drive table: "Drives/C" ... "Drives/Z", default "/" for every drive.
 } // namespace setting

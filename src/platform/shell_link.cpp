@@ -27,8 +27,9 @@ constexpr uint32_t DriveFixed = 3;
 const unsigned char LinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                      0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 // The "My Computer" root item every local target starts from.
-const unsigned char MyComputerItem[20] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
-                                          0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D};
+const unsigned char MyComputerItem[20] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0,
+                                          0x20, 0xEA, 0x3A, 0x69, 0x10, 0xA2, 0xD8,
+                                          0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D};
 
 void put16(QByteArray& out, uint16_t v)
 {
@@ -43,7 +44,6 @@ void put32(QByteArray& out, uint32_t v)
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
-
 
 QByteArray utf16z(const QString& text)
 {
@@ -106,8 +106,8 @@ QByteArray fileEntryItem(const QString& name, bool folder)
     put16(item, 0); // size, set below
     item.append(char(folder ? 0x31 : 0x32));
     item.append(char(0));
-    put32(item, 0);             // file size
-    put32(item, 0);             // FAT date and time
+    put32(item, 0); // file size
+    put32(item, 0); // FAT date and time
     put16(item, folder ? 0x10 : 0x20);
     item.append(encodeText(name));
     item.append(char(0));
@@ -141,10 +141,10 @@ QByteArray targetIdList(const QString& target)
 QByteArray linkInfo(const QString& target)
 {
     QByteArray volume;
-    put32(volume, 0x11);    // VolumeIDSize
+    put32(volume, 0x11); // VolumeIDSize
     put32(volume, DriveFixed);
-    put32(volume, 0);       // serial number
-    put32(volume, 0x10);    // label offset: an empty code-page label follows
+    put32(volume, 0);    // serial number
+    put32(volume, 0x10); // label offset: an empty code-page label follows
     volume.append(char(0));
 
     const QByteArray basePath = encodeText(target) + QByteArray(1, '\0');
@@ -179,19 +179,31 @@ struct Reader {
     bool ok = true;
     uint32_t u32(qsizetype at)
     {
-        if (at < 0 || at + 4 > bytes.size()) { ok = false; return 0; }
+        if (at < 0 || at + 4 > bytes.size()) {
+            ok = false;
+            return 0;
+        }
         return qFromLittleEndian<uint32_t>(bytes.constData() + at);
     }
     uint16_t u16(qsizetype at)
     {
-        if (at < 0 || at + 2 > bytes.size()) { ok = false; return 0; }
+        if (at < 0 || at + 2 > bytes.size()) {
+            ok = false;
+            return 0;
+        }
         return qFromLittleEndian<uint16_t>(bytes.constData() + at);
     }
     QString codePageZ(qsizetype at)
     {
-        if (at < 0 || at >= bytes.size()) { ok = false; return {}; }
+        if (at < 0 || at >= bytes.size()) {
+            ok = false;
+            return {};
+        }
         const qsizetype end = bytes.indexOf('\0', at);
-        if (end < 0) { ok = false; return {}; }
+        if (end < 0) {
+            ok = false;
+            return {};
+        }
         return decodeText(bytes.mid(at, end - at));
     }
     QString utf16Z(qsizetype at)
@@ -209,7 +221,10 @@ struct Reader {
         const uint16_t n = u16(at);
         at += 2;
         const qsizetype width = unicode ? 2 : 1;
-        if (!ok || at + n * width > bytes.size()) { ok = false; return {}; }
+        if (!ok || at + n * width > bytes.size()) {
+            ok = false;
+            return {};
+        }
         QString s;
         if (unicode) {
             for (int i = 0; i < n; ++i)
@@ -224,7 +239,8 @@ struct Reader {
 
 } // namespace
 
-QByteArray buildShellLink(const QString& linkPath, const QString& target, const QString& workingFolder)
+QByteArray buildShellLink(const QString& linkPath, const QString& target,
+                          const QString& workingFolder)
 {
     QByteArray out;
     put32(out, HeaderSize);
@@ -237,12 +253,12 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target, const 
     if (!workingFolder.isEmpty())
         flags |= HasWorkingDir;
     put32(out, flags);
-    put32(out, 0x20); // target attributes: archive
+    put32(out, 0x20);                 // target attributes: archive
     out.append(QByteArray(24, '\0')); // creation, access and write times
-    put32(out, 0);    // target size
-    put32(out, 0);    // icon index
-    put32(out, 1);    // show normal
-    put16(out, 0);    // hot key
+    put32(out, 0);                    // target size
+    put32(out, 0);                    // icon index
+    put32(out, 1);                    // show normal
+    put16(out, 0);                    // hot key
     out.append(QByteArray(10, '\0'));
     out += targetIdList(target);
     out += linkInfo(target);

@@ -17,7 +17,8 @@ struct ShellLink {
 // The bytes of a link whose target and working folder are the given texts; `linkPath` (a path
 // text) only serves to compute the relative path. The local base path is stored both in the code
 // page and in UTF-16.
-QByteArray buildShellLink(const QString& linkPath, const QString& target, const QString& workingFolder);
+QByteArray buildShellLink(const QString& linkPath, const QString& target,
+                          const QString& workingFolder);
 // Reads a link; nothing when the bytes are not a shell link or are cut short.
 std::optional<ShellLink> parseShellLink(const QByteArray& bytes);
 

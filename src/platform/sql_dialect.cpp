@@ -6,10 +6,7 @@ namespace nv::sql {
 
 namespace {
 
-bool isWordStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c.unicode() > 127;
-}
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 127; }
 
 bool isWordChar(QChar c)
 {
@@ -36,7 +33,8 @@ QString readQuoted(const QString& sql, int& i, QChar close, const QString& what)
     QString content;
     int j = i + 1;
     for (;;) {
-        if (j >= sql.size()) syntaxError(what, sql);
+        if (j >= sql.size())
+            syntaxError(what, sql);
         if (sql[j] == close) {
             if (j + 1 < sql.size() && sql[j + 1] == close && close != u']') {
                 content += close;
@@ -53,7 +51,8 @@ QString readQuoted(const QString& sql, int& i, QChar close, const QString& what)
 
 bool is(const Token& t, const char* word)
 {
-    return t.kind == TokenKind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return t.kind == TokenKind::Word
+        && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 bool isSym(const Token& t, const char* sym)
@@ -70,14 +69,12 @@ bool isComparison(const Token& t)
     return is(t, "like");
 }
 
-bool isName(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
-}
+bool isName(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
 
 QString unquoted(const Token& t)
 {
-    if (t.kind != TokenKind::QuotedName) return t.text;
+    if (t.kind != TokenKind::QuotedName)
+        return t.text;
     QString s = t.text.mid(1, t.text.size() - 2);
     s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return s;
@@ -87,14 +84,16 @@ QString unquoted(const Token& t)
 int next(const QList<Token>& ts, int i)
 {
     for (; i < ts.size(); ++i)
-        if (ts[i].kind != TokenKind::Space) return i;
+        if (ts[i].kind != TokenKind::Space)
+            return i;
     return -1;
 }
 
 int prev(const QList<Token>& ts, int i)
 {
     for (; i >= 0; --i)
-        if (ts[i].kind != TokenKind::Space) return i;
+        if (ts[i].kind != TokenKind::Space)
+            return i;
     return -1;
 }
 
@@ -103,9 +102,11 @@ Token space() { return {TokenKind::Space, QStringLiteral(" ")}; }
 
 QString join(const QList<Token>& ts, int from = 0, int to = -1)
 {
-    if (to < 0) to = ts.size();
+    if (to < 0)
+        to = ts.size();
     QString s;
-    for (int i = from; i < to; ++i) s += ts[i].text;
+    for (int i = from; i < to; ++i)
+        s += ts[i].text;
     return s.trimmed();
 }
 
@@ -113,10 +114,12 @@ QString join(const QList<Token>& ts, int from = 0, int to = -1)
 void expandBareTable(QList<Token>& ts)
 {
     int a = next(ts, 0);
-    if (a < 0 || !isName(ts[a]) || next(ts, a + 1) >= 0) return;
-    static const QStringList keywords{"select", "delete", "update", "insert", "create", "drop",
-                                      "alter", "begin", "commit", "rollback", "pragma", "vacuum"};
-    if (ts[a].kind == TokenKind::Word && keywords.contains(ts[a].text.toLower())) return;
+    if (a < 0 || !isName(ts[a]) || next(ts, a + 1) >= 0)
+        return;
+    static const QStringList keywords{"select", "delete", "update", "insert",   "create", "drop",
+                                      "alter",  "begin",  "commit", "rollback", "pragma", "vacuum"};
+    if (ts[a].kind == TokenKind::Word && keywords.contains(ts[a].text.toLower()))
+        return;
     const Token table = ts[a];
     ts = {word("select"), space(), {TokenKind::Symbol, "*"}, space(), word("from"), space(), table};
 }
@@ -125,11 +128,14 @@ void expandBareTable(QList<Token>& ts)
 void dropDeleteStar(QList<Token>& ts)
 {
     int d = next(ts, 0);
-    if (d < 0 || !is(ts[d], "delete")) return;
+    if (d < 0 || !is(ts[d], "delete"))
+        return;
     int f = next(ts, d + 1);
     int end = f;
-    while (end >= 0 && !is(ts[end], "from")) end = next(ts, end + 1);
-    if (end < 0 || end == f) return;
+    while (end >= 0 && !is(ts[end], "from"))
+        end = next(ts, end + 1);
+    if (end < 0 || end == f)
+        return;
     QString between = join(ts, d + 1, end);
     between.remove(u' ');
     if (between == QLatin1String("*") || between.endsWith(QLatin1String(".*"))) {
@@ -142,25 +148,45 @@ void dropDeleteStar(QList<Token>& ts)
 void rewriteIsNull(QList<Token>& ts)
 {
     for (int i = 0; i < ts.size(); ++i) {
-        if (!is(ts[i], "isnull")) continue;
+        if (!is(ts[i], "isnull"))
+            continue;
         int open = next(ts, i + 1);
-        if (open < 0 || !isSym(ts[open], "(")) continue;
+        if (open < 0 || !isSym(ts[open], "("))
+            continue;
         int depth = 0, close = -1;
         for (int j = open; j < ts.size(); ++j) {
-            if (isSym(ts[j], "(")) ++depth;
-            else if (isSym(ts[j], ")") && --depth == 0) { close = j; break; }
+            if (isSym(ts[j], "("))
+                ++depth;
+            else if (isSym(ts[j], ")") && --depth == 0) {
+                close = j;
+                break;
+            }
         }
-        if (close < 0) syntaxError(QStringLiteral("isnull without closing bracket"), join(ts));
+        if (close < 0)
+            syntaxError(QStringLiteral("isnull without closing bracket"), join(ts));
         QList<Token> inner = ts.mid(open + 1, close - open - 1);
         QList<Token> repl{{TokenKind::Symbol, "("}, word("CASE"), space(), word("WHEN"), space(),
                           {TokenKind::Symbol, "("}};
         repl += inner;
-        repl += QList<Token>{{TokenKind::Symbol, ")"}, space(), word("IS"), space(), word("NULL"),
-                             space(), word("THEN"), space(), {TokenKind::Number, "-1"}, space(),
-                             word("ELSE"), space(), {TokenKind::Number, "0"}, space(), word("END"),
+        repl += QList<Token>{{TokenKind::Symbol, ")"},
+                             space(),
+                             word("IS"),
+                             space(),
+                             word("NULL"),
+                             space(),
+                             word("THEN"),
+                             space(),
+                             {TokenKind::Number, "-1"},
+                             space(),
+                             word("ELSE"),
+                             space(),
+                             {TokenKind::Number, "0"},
+                             space(),
+                             word("END"),
                              {TokenKind::Symbol, ")"}};
         ts.erase(ts.begin() + i, ts.begin() + close + 1);
-        for (int k = 0; k < repl.size(); ++k) ts.insert(i + k, repl[k]);
+        for (int k = 0; k < repl.size(); ++k)
+            ts.insert(i + k, repl[k]);
     }
 }
 
@@ -171,8 +197,10 @@ void rewriteConstants(QList<Token>& ts)
         Token& t = ts[i];
         if (is(t, "true") || is(t, "false")) {
             int p = prev(ts, i - 1), n = next(ts, i + 1);
-            if (p >= 0 && isSym(ts[p], ".")) continue;
-            if (n >= 0 && (isSym(ts[n], "(") || isSym(ts[n], "."))) continue;
+            if (p >= 0 && isSym(ts[p], "."))
+                continue;
+            if (n >= 0 && (isSym(ts[n], "(") || isSym(ts[n], ".")))
+                continue;
             t = {TokenKind::Number, is(t, "true") ? QStringLiteral("-1") : QStringLiteral("0")};
         } else if (isSym(t, "&")) {
             t.text = QStringLiteral("||");
@@ -184,13 +212,17 @@ void rewriteConstants(QList<Token>& ts)
 void rewriteLikePatterns(QList<Token>& ts)
 {
     for (int i = 0; i < ts.size(); ++i) {
-        if (!is(ts[i], "like")) continue;
+        if (!is(ts[i], "like"))
+            continue;
         int s = next(ts, i + 1);
-        if (s < 0 || ts[s].kind != TokenKind::String) continue;
+        if (s < 0 || ts[s].kind != TokenKind::String)
+            continue;
         QString& t = ts[s].text;
         for (int k = 1; k + 1 < t.size(); ++k) {
-            if (t[k] == u'*') t[k] = u'%';
-            else if (t[k] == u'?') t[k] = u'_';
+            if (t[k] == u'*')
+                t[k] = u'%';
+            else if (t[k] == u'?')
+                t[k] = u'_';
         }
     }
 }
@@ -199,17 +231,23 @@ void rewriteLikePatterns(QList<Token>& ts)
 void rewriteExternal(QList<Token>& ts, QList<Attachment>& attachments)
 {
     for (int i = 0; i < ts.size(); ++i) {
-        if (!is(ts[i], "in")) continue;
+        if (!is(ts[i], "in"))
+            continue;
         int s = next(ts, i + 1);
-        if (s < 0 || ts[s].kind != TokenKind::String) continue;
+        if (s < 0 || ts[s].kind != TokenKind::String)
+            continue;
         int t = prev(ts, i - 1);
-        if (t < 0 || !isName(ts[t])) syntaxError(QStringLiteral("IN '<file>' without a table"), join(ts));
-        QString file = ts[s].text.mid(1, ts[s].text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        if (t < 0 || !isName(ts[t]))
+            syntaxError(QStringLiteral("IN '<file>' without a table"), join(ts));
+        QString file = ts[s]
+                           .text.mid(1, ts[s].text.size() - 2)
+                           .replace(QStringLiteral("''"), QStringLiteral("'"));
         const QString alias = QStringLiteral("nv_ext%1").arg(attachments.size());
         attachments.append({alias, file});
         ts[t] = {TokenKind::QuotedName, alias + u'.' + quoteName(unquoted(ts[t]))};
         ts.erase(ts.begin() + i, ts.begin() + s + 1);
-        if (i < ts.size() && i > 0 && ts[i - 1].kind == TokenKind::Space && ts[i].kind == TokenKind::Space)
+        if (i < ts.size() && i > 0 && ts[i - 1].kind == TokenKind::Space
+            && ts[i].kind == TokenKind::Space)
             ts.removeAt(i);
     }
 }
@@ -218,7 +256,8 @@ void rewriteExternal(QList<Token>& ts, QList<Attachment>& attachments)
 void addNoCase(QList<Token>& ts)
 {
     for (int i = 0; i < ts.size(); ++i) {
-        if (ts[i].kind != TokenKind::String && ts[i].kind != TokenKind::Param) continue;
+        if (ts[i].kind != TokenKind::String && ts[i].kind != TokenKind::Param)
+            continue;
         int p = prev(ts, i - 1), n = next(ts, i + 1);
         bool compared = (p >= 0 && isComparison(ts[p])) || (n >= 0 && isComparison(ts[n]));
         bool already = n >= 0 && is(ts[n], "collate");
@@ -229,31 +268,43 @@ void addNoCase(QList<Token>& ts)
     }
     // "x in ('a','b')" compares with x's collation: give x the engine's one.
     for (int i = 0; i < ts.size(); ++i) {
-        if (!is(ts[i], "in")) continue;
+        if (!is(ts[i], "in"))
+            continue;
         int open = next(ts, i + 1), p = prev(ts, i - 1);
-        if (open < 0 || !isSym(ts[open], "(") || p < 0 || !isName(ts[p])) continue;
+        if (open < 0 || !isSym(ts[open], "(") || p < 0 || !isName(ts[p]))
+            continue;
         int q = prev(ts, p - 1);
-        if (q >= 0 && (is(ts[q], "not") || is(ts[q], "collate"))) continue;
+        if (q >= 0 && (is(ts[q], "not") || is(ts[q], "collate")))
+            continue;
         ts.insert(p + 1, word(QStringLiteral(" COLLATE NOCASE")));
         ++i;
     }
     // Sorting by a column orders texts without regard to letter case too.
     for (int i = 0; i < ts.size(); ++i) {
-        if (!is(ts[i], "order")) continue;
+        if (!is(ts[i], "order"))
+            continue;
         int by = next(ts, i + 1);
-        if (by < 0 || !is(ts[by], "by")) continue;
+        if (by < 0 || !is(ts[by], "by"))
+            continue;
         int depth = 0;
         for (int j = by + 1; j < ts.size(); ++j) {
-            if (isSym(ts[j], "(")) ++depth;
-            else if (isSym(ts[j], ")") && --depth < 0) break;
-            if (depth != 0 || !isName(ts[j])) continue;
+            if (isSym(ts[j], "("))
+                ++depth;
+            else if (isSym(ts[j], ")") && --depth < 0)
+                break;
+            if (depth != 0 || !isName(ts[j]))
+                continue;
             int n = next(ts, j + 1);
-            if (n >= 0 && isSym(ts[n], ".")) continue;
+            if (n >= 0 && isSym(ts[n], "."))
+                continue;
             int p = prev(ts, j - 1);
             bool termStart = p == by || isSym(ts[p], ",") || (isSym(ts[p], ".") && (p - 1 >= 0));
-            if (!termStart) continue;
-            if (n < 0 || isSym(ts[n], ",") || isSym(ts[n], ")") || is(ts[n], "asc") || is(ts[n], "desc")) {
-                if (is(ts[j], "asc") || is(ts[j], "desc")) continue;
+            if (!termStart)
+                continue;
+            if (n < 0 || isSym(ts[n], ",") || isSym(ts[n], ")") || is(ts[n], "asc")
+                || is(ts[n], "desc")) {
+                if (is(ts[j], "asc") || is(ts[j], "desc"))
+                    continue;
                 ts.insert(j + 1, word(QStringLiteral(" COLLATE NOCASE")));
                 ++j;
             }
@@ -265,19 +316,27 @@ void addNoCase(QList<Token>& ts)
 void rewriteSelectInto(QList<Token>& ts, Translation& out)
 {
     int s = next(ts, 0);
-    if (s < 0 || !is(ts[s], "select")) return;
+    if (s < 0 || !is(ts[s], "select"))
+        return;
     int depth = 0;
     for (int i = s + 1; i < ts.size(); ++i) {
-        if (isSym(ts[i], "(")) ++depth;
-        else if (isSym(ts[i], ")")) --depth;
-        if (depth != 0) continue;
-        if (is(ts[i], "from")) return;
-        if (!is(ts[i], "into")) continue;
+        if (isSym(ts[i], "("))
+            ++depth;
+        else if (isSym(ts[i], ")"))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (is(ts[i], "from"))
+            return;
+        if (!is(ts[i], "into"))
+            continue;
         int t = next(ts, i + 1);
-        if (t < 0 || !isName(ts[t])) syntaxError(QStringLiteral("INTO without a table name"), join(ts));
+        if (t < 0 || !isName(ts[t]))
+            syntaxError(QStringLiteral("INTO without a table name"), join(ts));
         out.intoTable = unquoted(ts[t]);
         ts.erase(ts.begin() + i, ts.begin() + t + 1);
-        if (i > 0 && i < ts.size() && ts[i - 1].kind == TokenKind::Space && ts[i].kind == TokenKind::Space)
+        if (i > 0 && i < ts.size() && ts[i - 1].kind == TokenKind::Space
+            && ts[i].kind == TokenKind::Space)
             ts.removeAt(i);
         out.selectPart = join(ts);
         return;
@@ -288,29 +347,44 @@ void rewriteSelectInto(QList<Token>& ts, Translation& out)
 void findBaseTable(const QList<Token>& ts, Translation& out)
 {
     int s = next(ts, 0);
-    if (s < 0 || !is(ts[s], "select")) return;
+    if (s < 0 || !is(ts[s], "select"))
+        return;
     int from = -1, depth = 0;
     for (int i = s + 1; i < ts.size(); ++i) {
-        if (isSym(ts[i], "(")) { ++depth; continue; }
-        if (isSym(ts[i], ")")) { --depth; continue; }
-        if (depth != 0) continue;
+        if (isSym(ts[i], "(")) {
+            ++depth;
+            continue;
+        }
+        if (isSym(ts[i], ")")) {
+            --depth;
+            continue;
+        }
+        if (depth != 0)
+            continue;
         if (is(ts[i], "distinct") || is(ts[i], "group") || is(ts[i], "union") || is(ts[i], "join")
             || is(ts[i], "having"))
             return;
-        if (is(ts[i], "from") && from < 0) from = i;
-        if (from >= 0 && isSym(ts[i], ",")) return;
+        if (is(ts[i], "from") && from < 0)
+            from = i;
+        if (from >= 0 && isSym(ts[i], ","))
+            return;
     }
-    if (from < 0) return;
+    if (from < 0)
+        return;
     int t = next(ts, from + 1);
-    if (t < 0 || !isName(ts[t])) return;
+    if (t < 0 || !isName(ts[t]))
+        return;
     int a = next(ts, t + 1);
     QString qualifier = ts[t].text;
-    if (a >= 0 && is(ts[a], "as")) a = next(ts, a + 1);
-    if (a >= 0 && isName(ts[a]) && !is(ts[a], "where") && !is(ts[a], "order") && !is(ts[a], "limit"))
+    if (a >= 0 && is(ts[a], "as"))
+        a = next(ts, a + 1);
+    if (a >= 0 && isName(ts[a]) && !is(ts[a], "where") && !is(ts[a], "order")
+        && !is(ts[a], "limit"))
         qualifier = ts[a].text;
     out.baseTable = ts[t].text;
     QList<Token> e = ts;
-    e.insert(s + 1, word(QStringLiteral(" ") + qualifier + QStringLiteral(".rowid AS nv_rowid__,")));
+    e.insert(s + 1,
+             word(QStringLiteral(" ") + qualifier + QStringLiteral(".rowid AS nv_rowid__,")));
     out.editableSql = join(e);
 }
 
@@ -332,33 +406,44 @@ QList<Token> tokenize(const QString& sql)
         const QChar c = sql[i];
         if (c.isSpace()) {
             int j = i;
-            while (j < n && sql[j].isSpace()) ++j;
+            while (j < n && sql[j].isSpace())
+                ++j;
             ts.append({TokenKind::Space, QStringLiteral(" ")});
             i = j;
         } else if (c == u'\'') {
-            ts.append({TokenKind::String, singleQuoted(readQuoted(sql, i, u'\'', QStringLiteral("unterminated text")))});
+            ts.append(
+                {TokenKind::String,
+                 singleQuoted(readQuoted(sql, i, u'\'', QStringLiteral("unterminated text")))});
         } else if (c == u'"') {
-            ts.append({TokenKind::String, singleQuoted(readQuoted(sql, i, u'"', QStringLiteral("unterminated text")))});
+            ts.append(
+                {TokenKind::String,
+                 singleQuoted(readQuoted(sql, i, u'"', QStringLiteral("unterminated text")))});
         } else if (c == u'[') {
-            ts.append({TokenKind::QuotedName, quoteName(readQuoted(sql, i, u']', QStringLiteral("unterminated [name]")))});
+            ts.append({TokenKind::QuotedName,
+                       quoteName(readQuoted(sql, i, u']', QStringLiteral("unterminated [name]")))});
         } else if (c == u'`') {
-            ts.append({TokenKind::QuotedName, quoteName(readQuoted(sql, i, u'`', QStringLiteral("unterminated `name`")))});
+            ts.append({TokenKind::QuotedName,
+                       quoteName(readQuoted(sql, i, u'`', QStringLiteral("unterminated `name`")))});
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
             int j = i;
-            while (j < n && (sql[j].isDigit() || sql[j] == u'.')) ++j;
+            while (j < n && (sql[j].isDigit() || sql[j] == u'.'))
+                ++j;
             if (j < n && (sql[j] == u'e' || sql[j] == u'E')) {
                 int k = j + 1;
-                if (k < n && (sql[k] == u'+' || sql[k] == u'-')) ++k;
+                if (k < n && (sql[k] == u'+' || sql[k] == u'-'))
+                    ++k;
                 if (k < n && sql[k].isDigit()) {
                     j = k;
-                    while (j < n && sql[j].isDigit()) ++j;
+                    while (j < n && sql[j].isDigit())
+                        ++j;
                 }
             }
             ts.append({TokenKind::Number, sql.mid(i, j - i)});
             i = j;
         } else if (isWordStart(c)) {
             int j = i;
-            while (j < n && isWordChar(sql[j])) ++j;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
             ts.append({TokenKind::Word, sql.mid(i, j - i)});
             i = j;
         } else if (c == u'?') {
@@ -392,7 +477,8 @@ Translation translate(const QString& jetSql)
     addNoCase(ts);
     rewriteSelectInto(ts, out);
     if (!out.intoTable.isEmpty()) {
-        out.sql = QStringLiteral("create table ") + quoteName(out.intoTable) + QStringLiteral(" as ") + out.selectPart;
+        out.sql = QStringLiteral("create table ") + quoteName(out.intoTable)
+            + QStringLiteral(" as ") + out.selectPart;
         return out;
     }
     findBaseTable(ts, out);

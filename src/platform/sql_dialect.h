@@ -1,6 +1,7 @@
 // The statement dialect of the original database engine turned into SQLite's.
 // A small tokenizer keeps quoted texts intact; the rewrites work on tokens only, so nothing inside
-// a quoted text is ever changed. Database runs the result; tests read it through Database::translate.
+// a quoted text is ever changed. Database runs the result; tests read it through
+// Database::translate.
 #pragma once
 #include <QList>
 #include <QString>
@@ -25,12 +26,12 @@ struct Attachment {
 };
 
 struct Translation {
-    QString sql;                    // the statement for SQLite
+    QString sql; // the statement for SQLite
     QList<Attachment> attachments;
-    QString intoTable;              // "select ... into T": the new table's name (unquoted)
-    QString selectPart;             // ... and the select without "into T"
-    QString baseTable;              // one-table select: the table as written (for updates by rowid)
-    QString editableSql;            // ... and the select with the rowid as its first column
+    QString intoTable;   // "select ... into T": the new table's name (unquoted)
+    QString selectPart;  // ... and the select without "into T"
+    QString baseTable;   // one-table select: the table as written (for updates by rowid)
+    QString editableSql; // ... and the select with the rowid as its first column
 };
 
 Translation translate(const QString& jetSql);

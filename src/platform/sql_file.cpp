@@ -14,14 +14,16 @@ namespace {
 QByteArray header(const QString& nativePath, int size)
 {
     QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.read(size);
 }
 
 quint32 be(const QByteArray& b, int at, int n)
 {
     quint32 v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | quint8(b[at + i]);
+    for (int i = 0; i < n; ++i)
+        v = (v << 8) | quint8(b[at + i]);
     return v;
 }
 
@@ -30,12 +32,15 @@ quint32 be(const QByteArray& b, int at, int n)
 FileKind fileKind(const QString& nativePath)
 {
     QFileInfo info(nativePath);
-    if (!info.exists() || info.isDir()) return FileKind::Missing;
+    if (!info.exists() || info.isDir())
+        return FileKind::Missing;
     const QByteArray h = header(nativePath, 100);
-    if (h.startsWith(QByteArray("SQLite format 3\0", 16))) return FileKind::SQLite;
+    if (h.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return FileKind::SQLite;
     if (h.size() >= 19) {
         const QByteArray tag = h.mid(4, 15);
-        if (tag == "Standard Jet DB" || tag == "Standard ACE DB") return FileKind::Jet;
+        if (tag == "Standard Jet DB" || tag == "Standard ACE DB")
+            return FileKind::Jet;
     }
     return FileKind::Other;
 }
@@ -43,12 +48,15 @@ FileKind fileKind(const QString& nativePath)
 bool isTruncatedSQLite(const QString& nativePath)
 {
     const QByteArray h = header(nativePath, 100);
-    if (h.size() < 100) return true;
+    if (h.size() < 100)
+        return true;
     quint32 pageSize = be(h, 16, 2);
-    if (pageSize == 1) pageSize = 65536;
+    if (pageSize == 1)
+        pageSize = 65536;
     const quint32 pages = be(h, 28, 4);
     const bool countValid = pages != 0 && be(h, 24, 4) == be(h, 92, 4);
-    if (!countValid) return false;
+    if (!countValid)
+        return false;
     return QFileInfo(nativePath).size() < qint64(pageSize) * qint64(pages);
 }
 
@@ -60,29 +68,32 @@ QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Import
         throw RunError(err::DbCannotOpen, QStringLiteral("找不到文件 '%1'。").arg(native));
     case FileKind::SQLite:
         if (isTruncatedSQLite(native))
-            throw RunError(err::DbNotDatabase,
-                           QStringLiteral("不可识别的数据库格式 '%1'：文件不完整（被截断）。").arg(native));
+            throw RunError(
+                err::DbNotDatabase,
+                QStringLiteral("不可识别的数据库格式 '%1'：文件不完整（被截断）。").arg(native));
         return native;
     case FileKind::Jet:
         if (!importer)
-            throw RunError(err::DbNotDatabase,
-                           QStringLiteral("不可识别的数据库格式 '%1'：Access/Jet 文件，未安装导入。").arg(native));
+            throw RunError(
+                err::DbNotDatabase,
+                QStringLiteral("不可识别的数据库格式 '%1'：Access/Jet 文件，未安装导入。")
+                    .arg(native));
         return importer(native, readOnly);
     case FileKind::Other:
         break;
     }
-    throw RunError(err::DbNotDatabase,
-                   QStringLiteral("不可识别的数据库格式 '%1'：既不是 SQLite 也不是 Access/Jet 数据库。").arg(native));
+    throw RunError(
+        err::DbNotDatabase,
+        QStringLiteral("不可识别的数据库格式 '%1'：既不是 SQLite 也不是 Access/Jet 数据库。")
+            .arg(native));
 }
 
-Connection::~Connection()
-{
-    close();
-}
+Connection::~Connection() { close(); }
 
 void Connection::close()
 {
-    if (db) sqlite3_close_v2(db);
+    if (db)
+        sqlite3_close_v2(db);
     db = nullptr;
 }
 

@@ -26,7 +26,7 @@ QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Import
 // The shared SQLite handle of one open database; record sets keep it alive for their edits.
 struct Connection {
     sqlite3* db = nullptr;
-    QString file;       // native path, for error descriptions
+    QString file; // native path, for error descriptions
     bool readOnly = false;
     ~Connection();
     void close();

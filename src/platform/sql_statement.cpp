@@ -13,21 +13,25 @@ namespace {
 QString where(const QString& file, const QString& statement)
 {
     QString s;
-    if (!statement.isEmpty()) s += QStringLiteral(" 语句: ") + statement;
-    if (!file.isEmpty()) s += QStringLiteral(" 文件: ") + file;
+    if (!statement.isEmpty())
+        s += QStringLiteral(" 语句: ") + statement;
+    if (!file.isEmpty())
+        s += QStringLiteral(" 文件: ") + file;
     return s;
 }
 
 RunError make(int number, const QString& detail, const QString& file, const QString& statement)
 {
-    return RunError(number, RunError::describe(number) + QStringLiteral(" ") + detail + where(file, statement));
+    return RunError(
+        number, RunError::describe(number) + QStringLiteral(" ") + detail + where(file, statement));
 }
 
 } // namespace
 
 void fail(sqlite3* db, int rc, const QString& file, const QString& statement)
 {
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
     static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
@@ -36,7 +40,8 @@ void fail(sqlite3* db, int rc, const QString& file, const QString& statement)
     if (auto m = noTable.match(msg); m.hasMatch())
         throw make(err::DbNoTable, QStringLiteral("'%1'").arg(m.captured(1)), file, statement);
     if (auto m = noColumn.match(msg); m.hasMatch())
-        throw make(err::DbFieldNotFound, QStringLiteral("字段 '%1'").arg(m.captured(1)), file, statement);
+        throw make(err::DbFieldNotFound, QStringLiteral("字段 '%1'").arg(m.captured(1)), file,
+                   statement);
     if (auto m = exists.match(msg); m.hasMatch())
         throw make(err::DbTableExists, QStringLiteral("'%1'").arg(m.captured(1)), file, statement);
     if (auto m = dupColumn.match(msg); m.hasMatch())
@@ -51,9 +56,12 @@ void fail(sqlite3* db, int rc, const QString& file, const QString& statement)
     case SQLITE_CANTOPEN:
         throw make(err::DbCannotOpen, msg, file, statement);
     case SQLITE_READONLY:
-        throw RunError(3027, QStringLiteral("不能更新。数据库或对象为只读。 ") + msg + where(file, statement));
+        throw RunError(
+            3027, QStringLiteral("不能更新。数据库或对象为只读。 ") + msg + where(file, statement));
     case SQLITE_CONSTRAINT:
-        throw RunError(3022, QStringLiteral("索引或主关键字中有重复值或值不满足约束。 ") + msg + where(file, statement));
+        throw RunError(3022,
+                       QStringLiteral("索引或主关键字中有重复值或值不满足约束。 ") + msg
+                           + where(file, statement));
     case SQLITE_IOERR:
     case SQLITE_FULL:
         throw RunError(3043, QStringLiteral("磁盘或网络错误。 ") + msg + where(file, statement));
@@ -67,7 +75,9 @@ void fail(sqlite3* db, int rc, const QString& file, const QString& statement)
 Statement::Statement(sqlite3* db, const QString& sql, const QString& file, const QString& shown)
     : db_(db), file_(file), shown_(shown.isEmpty() ? sql : shown)
 {
-    if (!db_) throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭") + where(file_, shown_));
+    if (!db_)
+        throw RunError(3420,
+                       QStringLiteral("对象无效或不再设置。 数据库已关闭") + where(file_, shown_));
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
@@ -75,21 +85,22 @@ Statement::Statement(sqlite3* db, const QString& sql, const QString& file, const
         stmt_ = nullptr;
         fail(db_, rc, file_, shown_);
     }
-    if (!stmt_) throw make(err::DbSyntax, QStringLiteral("空语句"), file_, shown_);
+    if (!stmt_)
+        throw make(err::DbSyntax, QStringLiteral("空语句"), file_, shown_);
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(stmt_);
-}
+Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::bindAll(const QVariantList& params)
 {
     const int wanted = sqlite3_bind_parameter_count(stmt_);
     if (wanted != params.size())
-        throw RunError(3061, QStringLiteral("参数不足，期待是 %1，得到 %2。").arg(wanted).arg(params.size())
-                                 + where(file_, shown_));
-    for (int i = 0; i < params.size(); ++i) bind(i + 1, params[i]);
+        throw RunError(
+            3061,
+            QStringLiteral("参数不足，期待是 %1，得到 %2。").arg(wanted).arg(params.size())
+                + where(file_, shown_));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params[i]);
 }
 
 void Statement::bind(int index, const QVariant& v)
@@ -121,7 +132,8 @@ void Statement::bind(int index, const QVariant& v)
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDateTime:
@@ -138,21 +150,21 @@ void Statement::bind(int index, const QVariant& v)
         }
         }
     }
-    if (rc != SQLITE_OK) fail(db_, rc, file_, shown_);
+    if (rc != SQLITE_OK)
+        fail(db_, rc, file_, shown_);
 }
 
 bool Statement::step()
 {
     int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     fail(db_, rc, file_, shown_);
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(stmt_);
-}
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QString Statement::columnName(int i) const
 {
@@ -191,7 +203,8 @@ QVariant Statement::value(int i) const
     }
 }
 
-int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList& params, const QString& shown)
+int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList& params,
+        const QString& shown)
 {
     Statement st(db, sql, file, shown);
     st.bindAll(params);
@@ -202,15 +215,19 @@ int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList
 
 QVariant fromColumn(const QVariant& stored, const QString& declType)
 {
-    if (stored.typeId() != QMetaType::QString) return stored;
+    if (stored.typeId() != QMetaType::QString)
+        return stored;
     const QString t = declType.toUpper();
-    if (!t.contains(QLatin1String("DATE")) && !t.contains(QLatin1String("TIME"))) return stored;
+    if (!t.contains(QLatin1String("DATE")) && !t.contains(QLatin1String("TIME")))
+        return stored;
     const QString s = stored.toString();
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid()) {
         const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid()) dt = d.startOfDay();
+        if (d.isValid())
+            dt = d.startOfDay();
     }
     return dt.isValid() ? QVariant(dt) : stored;
 }

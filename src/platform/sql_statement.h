@@ -26,10 +26,10 @@ public:
 
     void bindAll(const QVariantList& params);
     void bind(int index, const QVariant& value); // 1-based
-    bool step();                                  // true while a row is available
+    bool step();                                 // true while a row is available
     int columnCount() const;
     QString columnName(int i) const;
-    QString originName(int i) const;              // the table column behind a result column
+    QString originName(int i) const; // the table column behind a result column
     QString declaredType(int i) const;
     QVariant value(int i) const;
     sqlite3_stmt* raw() { return stmt_; }

@@ -22,8 +22,8 @@ constexpr qint64 DefaultMaxAnswerFileBytes = 4 * 1024 * 1024;
 [[noreturn]] void refuse(const QString& path, const QString& reason)
 {
     throw RunError(err::PathFileAccess,
-                   RunError::describe(err::PathFileAccess) + QStringLiteral(": ") + path + QStringLiteral(" (")
-                       + reason + u')');
+                   RunError::describe(err::PathFileAccess) + QStringLiteral(": ") + path
+                       + QStringLiteral(" (") + reason + u')');
 }
 
 QString tooLarge(qint64 limit)
@@ -35,10 +35,15 @@ QString tooLarge(qint64 limit)
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+
 private:
     int fd_;
 };
@@ -48,7 +53,8 @@ private:
 qint64 MaxAnswerFileBytes()
 {
     bool ok = false;
-    const qint64 bytes = programSetting(QString::fromLatin1(setting::MaxAnswerFileBytes)).trimmed().toLongLong(&ok);
+    const qint64 bytes =
+        programSetting(QString::fromLatin1(setting::MaxAnswerFileBytes)).trimmed().toLongLong(&ok);
     return ok && bytes > 0 ? bytes : DefaultMaxAnswerFileBytes;
 }
 
@@ -96,10 +102,7 @@ QByteArray readStudentFileBytes(const QString& path)
     return bytes;
 }
 
-QString readStudentFileText(const QString& path)
-{
-    return decodeText(readStudentFileBytes(path));
-}
+QString readStudentFileText(const QString& path) { return decodeText(readStudentFileBytes(path)); }
 
 QStringList readStudentFileLines(const QString& path)
 {

@@ -8,12 +8,13 @@
 
 namespace nv {
 
-// The byte bound of one student-provided file (setting, default 4 MiB; a bad value gives the default).
+// The byte bound of one student-provided file (setting, default 4 MiB; a bad value gives the
+// default).
 qint64 MaxAnswerFileBytes();
 
 // Throw RunError 53 when missing, 75 naming the file and the reason when refused.
 QByteArray readStudentFileBytes(const QString& path);
-QString readStudentFileText(const QString& path);    // decoded in the code page
+QString readStudentFileText(const QString& path); // decoded in the code page
 QStringList readStudentFileLines(const QString& path);
 
 } // namespace nv

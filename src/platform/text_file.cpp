@@ -22,11 +22,13 @@ namespace {
 // The configured code page name, or GBK when the setting names one the converter does not know.
 QByteArray codePageName()
 {
-    const QByteArray configured = programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
+    const QByteArray configured =
+        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
     if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
         return configured;
     if (!configured.isEmpty())
-        qWarning("nvscore.ini: CodePage \"%s\" is not a known code page; GBK is used", configured.constData());
+        qWarning("nvscore.ini: CodePage \"%s\" is not a known code page; GBK is used",
+                 configured.constData());
     return QByteArrayLiteral("GBK");
 }
 
@@ -35,8 +37,8 @@ void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenM
     QFile f(nativePath(pathText));
     // A read-only file is refused for every user, the administrator included, as on the original.
     struct stat st;
-    const bool readOnly = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && !(st.st_mode & S_IWUSR);
+    const bool readOnly = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0
+        && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
     if (readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
         throwFileError(err::PathFileAccess, pathText);
     noteEntryAdded(f.fileName());
@@ -75,15 +77,9 @@ QByteArray readBytes(const QString& path)
     return f.readAll();
 }
 
-QString readAllText(const QString& path)
-{
-    return decodeText(readBytes(path));
-}
+QString readAllText(const QString& path) { return decodeText(readBytes(path)); }
 
-QStringList readLines(const QString& path)
-{
-    return splitTextLines(readAllText(path));
-}
+QStringList readLines(const QString& path) { return splitTextLines(readAllText(path)); }
 
 QStringList splitTextLines(const QString& text)
 {
@@ -109,20 +105,24 @@ void appendLogLine(const QString& path, const QString& line)
     const QByteArray name = QFile::encodeName(native);
     const QByteArray bytes = encodeText(line) + "\r\n";
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(name.constData(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         const int openErrno = errno;
         struct stat st;
         const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (fd >= 0 && !regular)
             ::close(fd);
         // ELOOP: a symbolic link; ENXIO: a FIFO nobody reads. Either goes, once.
-        const bool foreign = (fd < 0 && (openErrno == ELOOP || openErrno == ENXIO)) || (fd >= 0 && !regular);
+        const bool foreign =
+            (fd < 0 && (openErrno == ELOOP || openErrno == ENXIO)) || (fd >= 0 && !regular);
         if (foreign && attempt == 0 && ::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)
             && ::unlink(name.constData()) == 0)
             continue;
         if (fd < 0 || !regular)
             throwFileError(err::PathFileAccess, path);
-        // A read-only file is refused for every user, the administrator included, as appendLine does.
+        // A read-only file is refused for every user, the administrator included, as appendLine
+        // does.
         bool ok = (st.st_mode & S_IWUSR) != 0;
         for (qsizetype done = 0; ok && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

@@ -7,13 +7,14 @@
 
 namespace nv {
 
-QByteArray encodeText(const QString& text);     // to the code page
-QString decodeText(const QByteArray& bytes);    // from the code page
+QByteArray encodeText(const QString& text);  // to the code page
+QString decodeText(const QByteArray& bytes); // from the code page
 
 QStringList readLines(const QString& path);
-QStringList splitTextLines(const QString& text); // at LF, a CR before it dropped, no last empty line
-QString readAllText(const QString& path);       // whole file decoded, line ends kept
-void appendLine(const QString& path, const QString& line);   // creates the file when missing
+QStringList
+splitTextLines(const QString& text);      // at LF, a CR before it dropped, no last empty line
+QString readAllText(const QString& path); // whole file decoded, line ends kept
+void appendLine(const QString& path, const QString& line); // creates the file when missing
 // appendLine for logs in folders others can write to: a symbolic link (or FIFO, device node) in
 // the file's place is never written through; it is removed and a regular file takes its place.
 void appendLogLine(const QString& path, const QString& line);

@@ -17,7 +17,8 @@ namespace {
 
 QString homeTrash()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash");
 }
 
 // The folder at the top of the file system that holds `native` (where a per-volume trash lives).
@@ -51,7 +52,8 @@ QString originalPathOf(const QString& infoFile, const QString& topFolder)
         const QString path = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
         if (path.isEmpty())
             return {};
-        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : topFolder + QLatin1Char('/') + path);
+        return QDir::cleanPath(
+            path.startsWith(QLatin1Char('/')) ? path : topFolder + QLatin1Char('/') + path);
     }
     return {};
 }
@@ -59,14 +61,18 @@ QString originalPathOf(const QString& infoFile, const QString& topFolder)
 void emptyTrashDirectory(const QString& trash, const QString& topFolder, const QString& inside)
 {
     QDir info(trash + QStringLiteral("/info"));
-    const QStringList entries = info.entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden);
+    const QStringList entries =
+        info.entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden);
     for (const QString& entry : entries) {
         const QString original = originalPathOf(info.filePath(entry), topFolder);
         if (!original.startsWith(inside))
             continue;
         const QString name = entry.left(entry.size() - int(qstrlen(".trashinfo")));
         std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(trash + QStringLiteral("/files/") + name).toStdString()), ignored);
+        std::filesystem::remove_all(
+            std::filesystem::path(
+                QFile::encodeName(trash + QStringLiteral("/files/") + name).toStdString()),
+            ignored);
         QFile::remove(info.filePath(entry));
     }
 }
@@ -90,7 +96,8 @@ QString moveToTrash(const QString& path)
     const QString misplaced = QDir::current().absoluteFilePath(trashed);
     ::rename(QFile::encodeName(misplaced).constData(), QFile::encodeName(native).constData());
     const QString name = QFileInfo(misplaced).fileName();
-    QFile::remove(QFileInfo(misplaced).dir().absoluteFilePath(QStringLiteral("../info/") + name + QStringLiteral(".trashinfo")));
+    QFile::remove(QFileInfo(misplaced).dir().absoluteFilePath(QStringLiteral("../info/") + name
+                                                              + QStringLiteral(".trashinfo")));
     return {};
 }
 

@@ -4,10 +4,7 @@ namespace nv {
 
 namespace {
 
-bool sameLetter(QChar a, QChar b)
-{
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
-}
+bool sameLetter(QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); }
 
 } // namespace
 
@@ -27,7 +24,8 @@ bool matchesWildcard(const QString& name, const QString& pattern)
             starP = p++;
             starN = n;
         } else if (p < pattern.size()
-                   && (pattern.at(p) == QLatin1Char('?') || sameLetter(pattern.at(p), name.at(n)))) {
+                   && (pattern.at(p) == QLatin1Char('?')
+                       || sameLetter(pattern.at(p), name.at(n)))) {
             ++p;
             ++n;
         } else if (starP >= 0) {

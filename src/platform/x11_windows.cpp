@@ -56,7 +56,9 @@ QString utf8Property(Display* d, Window w, Atom property, Atom type)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     QString text;
-    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actual, &format, &count, &after, &data) == Success
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actual, &format, &count, &after,
+                           &data)
+            == Success
         && data && actual == type && format == 8)
         text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
     if (data)
@@ -136,8 +138,9 @@ qint64 pidOf(Display* d, Window w)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     qint64 pid = 0;
-    if (XGetWindowProperty(d, w, atom(d, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &actual, &format, &count,
-                           &after, &data) == Success
+    if (XGetWindowProperty(d, w, atom(d, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &actual, &format,
+                           &count, &after, &data)
+            == Success
         && data && format == 32 && count == 1)
         pid = qint64(*reinterpret_cast<unsigned long*>(data));
     if (data)
@@ -151,7 +154,8 @@ bool onThisMachine(Display* d, Window w)
     XTextProperty prop{};
     if (!XGetWMClientMachine(d, w, &prop) || !prop.value)
         return true;
-    const QString machine = QString::fromLatin1(reinterpret_cast<const char*>(prop.value), int(prop.nitems));
+    const QString machine =
+        QString::fromLatin1(reinterpret_cast<const char*>(prop.value), int(prop.nitems));
     XFree(prop.value);
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
@@ -174,8 +178,11 @@ QList<WindowId> findWindowsByClass(const QString& name)
         XClassHint hint{};
         if (!XGetClassHint(d, w, &hint))
             return false;
-        const bool match = (hint.res_name && name.compare(QString::fromUtf8(hint.res_name), Qt::CaseInsensitive) == 0)
-            || (hint.res_class && name.compare(QString::fromUtf8(hint.res_class), Qt::CaseInsensitive) == 0);
+        const bool match =
+            (hint.res_name
+             && name.compare(QString::fromUtf8(hint.res_name), Qt::CaseInsensitive) == 0)
+            || (hint.res_class
+                && name.compare(QString::fromUtf8(hint.res_class), Qt::CaseInsensitive) == 0);
         if (hint.res_name)
             XFree(hint.res_name);
         if (hint.res_class)

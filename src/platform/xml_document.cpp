@@ -77,8 +77,7 @@ bool XmlDocument::load(const QString& path)
     }
     const QByteArray bytes = toUtf8IfChinese(f.readAll());
     const pugi::xml_parse_result result = d->document.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default,
-        pugi::encoding_auto);
+        bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!result) {
         d->error = QStringLiteral("XML file %1 is not well-formed: %2 at offset %3")
                        .arg(path, QString::fromUtf8(result.description()))
@@ -90,10 +89,7 @@ bool XmlDocument::load(const QString& path)
     return true;
 }
 
-QString XmlDocument::errorText() const
-{
-    return d->error;
-}
+QString XmlDocument::errorText() const { return d->error; }
 
 std::optional<QString> XmlDocument::firstNodeText(const QString& xpath) const
 {

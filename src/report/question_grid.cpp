@@ -1,13 +1,14 @@
 #include "report/question_grid.h"
-#include <algorithm>
 #include "grading/question_list_model.h"
 #include <QFont>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <algorithm>
 
 namespace nv {
 
-// The list keeps its headers in row 1 as the grid of the original did; the view's header shows them.
+// The list keeps its headers in row 1 as the grid of the original did; the view's header shows
+// them.
 class HeaderRowProxy : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;

@@ -17,8 +17,8 @@ public:
     QuestionListModel* list() const { return list_; }
     // Widths after the format string; columns 0, 3 and 8 width 0. Run again after a regrade.
     void applyLayout();
-    int currentRow() const;        // row of the list, -1 when none
-    void setCurrentRow(int row);   // current cell (row, column 0)
+    int currentRow() const;      // row of the list, -1 when none
+    void setCurrentRow(int row); // current cell (row, column 0)
 
 private:
     QuestionListModel* list_ = nullptr;

@@ -89,8 +89,8 @@ void ReportWindow::showQuestion(bool force)
             return;
         mediaName_.clear();
         const int questionNo = static_cast<int>(Val(list.text(row, listcol::QuestionNo).trimmed()));
-        const bool fullMarks = Val(list.text(row, listcol::Obtained).trimmed()) ==
-                               Val(list.text(row, listcol::FullMark).trimmed());
+        const bool fullMarks = Val(list.text(row, listcol::Obtained).trimmed())
+            == Val(list.text(row, listcol::FullMark).trimmed());
 
         if (questionNo != lastShown_ || force)
             loadTitle(questionNo);
@@ -99,9 +99,9 @@ void ReportWindow::showQuestion(bool force)
             lblChoiceTitle_->setText(QStringLiteral("错误信息："));
 
         const int16_t subject = setup_.examKind;
-        const bool fullMode = setup_.allowCreateAnswer ||
-                              !(subject == 1 || subject == 8 || subject == 9 || subject == 11) ||
-                              setup_.uploadKind == 1;
+        const bool fullMode = setup_.allowCreateAnswer
+            || !(subject == 1 || subject == 8 || subject == 9 || subject == 11)
+            || setup_.uploadKind == 1;
         if (fullMode) {
             if (IsComparisonType(type))
                 showComparison(type == 27);
@@ -121,7 +121,8 @@ void ReportWindow::loadTitle(int questionNo)
     Database* bank = pass_->bankDb();
     if (!bank)
         throw RunError(91, "对象变量未设置: BankDb");
-    auto rows = bank->openRecordset("select * from tbl_title where i_questionno=" + QString::number(questionNo));
+    auto rows = bank->openRecordset("select * from tbl_title where i_questionno="
+                                    + QString::number(questionNo));
     if (rows->eof())
         return;
     rtfTitle_->setVisible(true);
@@ -139,7 +140,8 @@ void ReportWindow::loadTitle(int questionNo)
     rows->close();
 }
 
-// Types 26 and 27: the two answers side by side, 27 with its verdict (exact text, letter case counts).
+// Types 26 and 27: the two answers side by side, 27 with its verdict (exact text, letter case
+// counts).
 void ReportWindow::showComparison(bool verdict)
 {
     const QuestionListModel& list = pass_->questionList();
@@ -158,11 +160,11 @@ void ReportWindow::showGradingRecord(int questionNo, int type, bool fullMarks, b
     Database* analysis = pass_->context().analysisDb;
     if (!analysis)
         throw RunError(91, "对象变量未设置: AnalysisDb");
-    auto rows = analysis->openRecordset("select * from tbl_analysispaper where i_questionno=" +
-                                        QString::number(questionNo));
+    auto rows = analysis->openRecordset("select * from tbl_analysispaper where i_questionno="
+                                        + QString::number(questionNo));
     if (!fullMode) {
-        if (!rows->eof() && rows->hasField(QStringLiteral("m_analysis")) &&
-            !rows->isNull(QStringLiteral("m_analysis")))
+        if (!rows->eof() && rows->hasField(QStringLiteral("m_analysis"))
+            && !rows->isNull(QStringLiteral("m_analysis")))
             setChoiceText(rows->text(QStringLiteral("m_error")));
         else
             rtfChoice_->clear();
@@ -199,15 +201,18 @@ void ReportWindow::showGradingRecord(int questionNo, int type, bool fullMarks, b
     rows->close();
 }
 
-// Step 7: the options of a choice question through UnionChoices, behind the loading mask when large.
+// Step 7: the options of a choice question through UnionChoices, behind the loading mask when
+// large.
 void ReportWindow::showChoices(int questionNo)
 {
     Database* bank = pass_->bankDb();
     if (!bank)
         throw RunError(91, "对象变量未设置: BankDb");
     const QString query = setup_.useOrderTables
-        ? "select * from ls_choicevice where i_questionno=" + QString::number(questionNo) + " order by c_newanswer"
-        : "select * from tbl_choicevice where i_questionno=" + QString::number(questionNo) + " order by C_ChoiceAnswer";
+        ? "select * from ls_choicevice where i_questionno=" + QString::number(questionNo)
+            + " order by c_newanswer"
+        : "select * from tbl_choicevice where i_questionno=" + QString::number(questionNo)
+            + " order by C_ChoiceAnswer";
     auto rows = bank->openRecordset(query);
     const int n = rows->recordCount();
     if (n <= 0)
@@ -224,9 +229,10 @@ void ReportWindow::showChoices(int questionNo)
     rtfChoice_->repaint();
     QApplication::processEvents();
 
-    const bool enciphered = pass_->context().analysisDb &&
-                            GetJiaMiMode(*pass_->context().analysisDb, QStringLiteral("m_answercont"),
-                                         pass_->context().log()) != 0;
+    const bool enciphered = pass_->context().analysisDb
+        && GetJiaMiMode(*pass_->context().analysisDb, QStringLiteral("m_answercont"),
+                        pass_->context().log())
+            != 0;
     QStringList contents;
     bool masked = false;
     int k = 0;
@@ -243,7 +249,8 @@ void ReportWindow::showChoices(int questionNo)
     }
     QApplication::processEvents();
 
-    const QString standard = pass_->questionList().text(grid_->currentRow(), listcol::StandardAnswer);
+    const QString standard =
+        pass_->questionList().text(grid_->currentRow(), listcol::StandardAnswer);
     UnionChoices(contents, labels, standard, *rtfChoice_->document(), pass_->context().log(),
                  [this](int value) { pbUnion_->setValue(std::min(value, pbUnion_->maximum())); });
     setLoadingMask(false, false);

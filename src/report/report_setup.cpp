@@ -41,8 +41,8 @@ private:
 
 std::unique_ptr<ReportTimer> makeQtReportTimer() { return std::make_unique<QtReportTimer>(); }
 
-int LeaveReport(GradingPass& pass, const PassResult& result, LeaveKind kind, const ExamClientSender& send,
-                const QString& resultJsonPath)
+int LeaveReport(GradingPass& pass, const PassResult& result, LeaveKind kind,
+                const ExamClientSender& send, const QString& resultJsonPath)
 {
     try {
         if (kind == LeaveKind::HandIn)

@@ -14,15 +14,15 @@ class GradingPass;
 struct PassResult;
 
 struct ReportSetup {
-    QString ksPath;                 // field 2: the student's exam folder
-    QString studentId;              // field 4
-    bool allowCreateAnswer = true;  // field 9: "返回"/"评析", F2, button order
-    int16_t examKind = 0;           // field 10: subject code
-    int16_t uploadKind = 0;         // field 11: exam part (1 = written part)
-    bool allowRegrade = true;       // field 15: F5
-    bool subjectiveMode = false;    // field 16: the window stays hidden
-    bool useOrderTables = true;     // the ls_* copies of the question tables are in use
-    QString resultJsonPath;         // written by the hand-in when given
+    QString ksPath;                // field 2: the student's exam folder
+    QString studentId;             // field 4
+    bool allowCreateAnswer = true; // field 9: "返回"/"评析", F2, button order
+    int16_t examKind = 0;          // field 10: subject code
+    int16_t uploadKind = 0;        // field 11: exam part (1 = written part)
+    bool allowRegrade = true;      // field 15: F5
+    bool subjectiveMode = false;   // field 16: the window stays hidden
+    bool useOrderTables = true;    // the ls_* copies of the question tables are in use
+    QString resultJsonPath;        // written by the hand-in when given
 };
 
 // How the window leaves the run (see LeaveReport).
@@ -34,12 +34,12 @@ constexpr int BackToManualStart = -1;
 class ReportActions {
 public:
     virtual ~ReportActions() = default;
-    virtual void generateAnswers() {}                    // F2, "生成答案": answers into the folder
+    virtual void generateAnswers() {} // F2, "生成答案": answers into the folder
     virtual bool demoExists(int questionNo) { return false; }
-    virtual void playDemo(int questionNo) {}             // "操作演示"
-    virtual void openReview(int questionNo) {}           // "评析": the theory review window
-    virtual void upload() {}                             // "上传成绩"
-    virtual void backToManualStart() {}                  // after the hand-in of a manual start
+    virtual void playDemo(int questionNo) {}   // "操作演示"
+    virtual void openReview(int questionNo) {} // "评析": the theory review window
+    virtual void upload() {}                   // "上传成绩"
+    virtual void backToManualStart() {}        // after the hand-in of a manual start
     // A message box titled title (the report's boxes are titled "评分").
     virtual void inform(const QString& title, const QString& text);
     // The exam-client link used by hand-in and return.
@@ -61,7 +61,7 @@ std::unique_ptr<ReportTimer> makeQtReportTimer();
 
 // Hand-in or return through the grading pass and the exam-client link. Returns the program's
 // exit code, or BackToManualStart when a manually started run goes back to its start window.
-int LeaveReport(GradingPass& pass, const PassResult& result, LeaveKind kind, const ExamClientSender& send,
-                const QString& resultJsonPath = {});
+int LeaveReport(GradingPass& pass, const PassResult& result, LeaveKind kind,
+                const ExamClientSender& send, const QString& resultJsonPath = {});
 
 } // namespace nv

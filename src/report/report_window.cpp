@@ -4,8 +4,8 @@
 #include "platform/run_error.h"
 #include "report/question_grid.h"
 #include "report/score_bar.h"
-#include "ui/window_placement.h"
 #include "run/program_exit.h"
+#include "ui/window_placement.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -82,7 +82,8 @@ ReportWindow::ReportWindow(ReportSetup setup, ReportActions& actions,
     mainSplitter_ = new QSplitter(Qt::Horizontal, central);
     mainSplitter_->setObjectName(QStringLiteral("PicLeftRight"));
     mainSplitter_->setChildrenCollapsible(false);
-    mainSplitter_->setStyleSheet(QStringLiteral("QSplitter::handle:pressed { background: #808080; }"));
+    mainSplitter_->setStyleSheet(
+        QStringLiteral("QSplitter::handle:pressed { background: #808080; }"));
     column->addWidget(mainSplitter_, 1);
     buildList();
     buildRightPane();
@@ -163,17 +164,18 @@ void ReportWindow::buildRightPane()
     };
 
     QLabel* lblTitle = nullptr;
-    auto [title, titleLayout] = area(QStringLiteral("PicTitle"), QStringLiteral("FrameTitle"),
-                                     QStringLiteral("LblTitle"), QStringLiteral("题  面:"), &lblTitle);
+    auto [title, titleLayout] =
+        area(QStringLiteral("PicTitle"), QStringLiteral("FrameTitle"), QStringLiteral("LblTitle"),
+             QStringLiteral("题  面:"), &lblTitle);
     picTitle_ = title;
     rtfTitle_ = RichBox(QStringLiteral("RtfTitle"), picTitle_);
     rtfTitle_->setMinimumHeight(10);
     titleLayout->addWidget(rtfTitle_, 1);
     picRight_->addWidget(picTitle_);
 
-    auto [choice, choiceLayout] = area(QStringLiteral("PicChoice"), QStringLiteral("FrameChoiceTitle"),
-                                       QStringLiteral("LblChoiceTitle"), QStringLiteral("选择项:"),
-                                       &lblChoiceTitle_);
+    auto [choice, choiceLayout] =
+        area(QStringLiteral("PicChoice"), QStringLiteral("FrameChoiceTitle"),
+             QStringLiteral("LblChoiceTitle"), QStringLiteral("选择项:"), &lblChoiceTitle_);
     picChoice_ = choice;
     auto* stackHost = new QWidget(picChoice_);
     auto* stack = new QStackedLayout(stackHost);
@@ -225,8 +227,10 @@ void ReportWindow::buildBottomBar()
     labels->setVerticalSpacing(2);
     lblScore_ = SummaryLabel(QStringLiteral("LblScore"), labelPrefix(ReportLabel::Score), summary);
     lblScore_->installEventFilter(this);
-    lblGrade1_ = SummaryLabel(QStringLiteral("LblGrade1"), labelPrefix(ReportLabel::Grade1), summary);
-    lblGrade2_ = SummaryLabel(QStringLiteral("LblGrade2"), labelPrefix(ReportLabel::Grade2), summary);
+    lblGrade1_ =
+        SummaryLabel(QStringLiteral("LblGrade1"), labelPrefix(ReportLabel::Grade1), summary);
+    lblGrade2_ =
+        SummaryLabel(QStringLiteral("LblGrade2"), labelPrefix(ReportLabel::Grade2), summary);
     label3_ = SummaryLabel(QStringLiteral("Label3"), labelPrefix(ReportLabel::Objective), summary);
     label6_ = SummaryLabel(QStringLiteral("Label6"), labelPrefix(ReportLabel::Operation), summary);
     labels->addWidget(lblScore_, 0, 0);
@@ -246,7 +250,8 @@ void ReportWindow::buildBottomBar()
     bottomRow->addWidget(splMsg_, 1);
     ssCommand1_ = Button(QStringLiteral("SSCommand1"), QStringLiteral("评析"), 795, picBottom_);
     cmdDemo_ = Button(QStringLiteral("cmdDemo"), QStringLiteral("操作演示"), 1035, picBottom_);
-    cmdCreateAnswer_ = Button(QStringLiteral("cmdCreateAnswer"), QStringLiteral("生成答案"), 1035, picBottom_);
+    cmdCreateAnswer_ =
+        Button(QStringLiteral("cmdCreateAnswer"), QStringLiteral("生成答案"), 1035, picBottom_);
     cmdPing_ = Button(QStringLiteral("cmdPing"), QStringLiteral("评分"), 795, picBottom_);
     retrunTest_ = Button(QStringLiteral("RetrunTest"), QStringLiteral("返回(&R)"), 915, picBottom_);
     handUp_ = Button(QStringLiteral("HandUp"), QStringLiteral("退出(&C)"), 915, picBottom_);
@@ -293,7 +298,8 @@ void ReportWindow::buildMenus()
         viewActions_[i]->setObjectName(QStringLiteral("mnuViewArr%1").arg(i));
         viewActions_[i]->setCheckable(true);
         viewActions_[i]->setChecked(true);
-        connect(viewActions_[i], &QAction::triggered, this, [this, i] { guarded([&] { viewItemTriggered(i); }); });
+        connect(viewActions_[i], &QAction::triggered, this,
+                [this, i] { guarded([&] { viewItemTriggered(i); }); });
     }
 
     mnufile_ = new QMenu(this);
@@ -319,7 +325,10 @@ void ReportWindow::connectSignals()
     connect(ssCommand1_, &QPushButton::clicked, this, [this] { guarded([&] { openReview(); }); });
     connect(cmdDemo_, &QPushButton::clicked, this, [this] { guarded([&] { playDemo(); }); });
     connect(cmdCreateAnswer_, &QPushButton::clicked, this, [this] {
-        guarded([&] { generateAnswers(QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下,此答案谨供参考!")); });
+        guarded([&] {
+            generateAnswers(
+                QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下,此答案谨供参考!"));
+        });
     });
     connect(cmdPing_, &QPushButton::clicked, this, [this] { guarded([&] { regrade(true); }); });
     connect(retrunTest_, &QPushButton::clicked, this, [this] { RetrunTest_Click(); });
@@ -364,33 +373,63 @@ void ReportWindow::load()
 void ReportWindow::setLabelCaption(ReportLabel label, const QString& text)
 {
     switch (label) {
-    case ReportLabel::Grade1: lblGrade1_->setText(text); break;
-    case ReportLabel::Grade2: lblGrade2_->setText(text); break;
-    case ReportLabel::Score: lblScore_->setText(text); break;
-    case ReportLabel::Objective: label3_->setText(text); break;
-    case ReportLabel::Operation: label6_->setText(text); break;
+    case ReportLabel::Grade1:
+        lblGrade1_->setText(text);
+        break;
+    case ReportLabel::Grade2:
+        lblGrade2_->setText(text);
+        break;
+    case ReportLabel::Score:
+        lblScore_->setText(text);
+        break;
+    case ReportLabel::Objective:
+        label3_->setText(text);
+        break;
+    case ReportLabel::Operation:
+        label6_->setText(text);
+        break;
     }
 }
 
 void ReportWindow::setLabelVisible(ReportLabel label, bool visible)
 {
     switch (label) {
-    case ReportLabel::Grade1: lblGrade1_->setVisible(visible); break;
-    case ReportLabel::Grade2: lblGrade2_->setVisible(visible); break;
-    case ReportLabel::Score: lblScore_->setVisible(visible); break;
-    case ReportLabel::Objective: label3_->setVisible(visible); break;
-    case ReportLabel::Operation: label6_->setVisible(visible); break;
+    case ReportLabel::Grade1:
+        lblGrade1_->setVisible(visible);
+        break;
+    case ReportLabel::Grade2:
+        lblGrade2_->setVisible(visible);
+        break;
+    case ReportLabel::Score:
+        lblScore_->setVisible(visible);
+        break;
+    case ReportLabel::Objective:
+        label3_->setVisible(visible);
+        break;
+    case ReportLabel::Operation:
+        label6_->setVisible(visible);
+        break;
     }
 }
 
 void ReportWindow::setButtonVisible(ReportButton button, bool visible)
 {
     switch (button) {
-    case ReportButton::Demo: cmdDemo_->setVisible(visible); break;
-    case ReportButton::Return: retrunTest_->setVisible(visible); break;
-    case ReportButton::Review: ssCommand1_->setVisible(visible); break;
-    case ReportButton::CreateAnswer: cmdCreateAnswer_->setVisible(visible); break;
-    case ReportButton::Regrade: cmdPing_->setVisible(visible); break;
+    case ReportButton::Demo:
+        cmdDemo_->setVisible(visible);
+        break;
+    case ReportButton::Return:
+        retrunTest_->setVisible(visible);
+        break;
+    case ReportButton::Review:
+        ssCommand1_->setVisible(visible);
+        break;
+    case ReportButton::CreateAnswer:
+        cmdCreateAnswer_->setVisible(visible);
+        break;
+    case ReportButton::Regrade:
+        cmdPing_->setVisible(visible);
+        break;
     }
 }
 
@@ -440,8 +479,8 @@ void ReportWindow::enableTimer1() { timer1_->start(); }
 void ReportWindow::viewItemTriggered(int index)
 {
     QAction* item = viewActions_[index];
-    const bool othersChecked = viewActions_[(index + 1) % 3]->isChecked() ||
-                               viewActions_[(index + 2) % 3]->isChecked();
+    const bool othersChecked =
+        viewActions_[(index + 1) % 3]->isChecked() || viewActions_[(index + 2) % 3]->isChecked();
     if (!othersChecked) {
         item->setChecked(true);
         return;
@@ -490,7 +529,9 @@ bool ReportWindow::handleKey(int key)
 {
     if (key == Qt::Key_F2) {
         if (setup_.allowCreateAnswer)
-            guarded([&] { generateAnswers(QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下.")); });
+            guarded([&] {
+                generateAnswers(QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下."));
+            });
         return true;
     }
     if (key == Qt::Key_F5) {
@@ -506,13 +547,13 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == grid_ && key->text().size() == 1 && key->text()[0].unicode() >= 21 &&
-            key->text()[0].unicode() <= 28) {
+        if (watched == grid_ && key->text().size() == 1 && key->text()[0].unicode() >= 21
+            && key->text()[0].unicode() <= 28) {
             ShowTestTi(false);
             return true;
         }
-        if (watched == grid_ || watched == handUp_ || watched == retrunTest_ || watched == rtfTitle_ ||
-            watched == rtfChoice_)
+        if (watched == grid_ || watched == handUp_ || watched == retrunTest_ || watched == rtfTitle_
+            || watched == rtfChoice_)
             return handleKey(key->key());
         return false;
     }
@@ -548,9 +589,11 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
                 mnufile_->popup(mouse->globalPosition().toPoint());
             grid_->setFocus();
             if (clickMode_)
-                QMetaObject::invokeMethod(this, [this] { ShowTestTi(false); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { ShowTestTi(false); }, Qt::QueuedConnection);
         } else if (type == QEvent::MouseMove && !clickMode_) {
-            const int row = grid_->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            const int row =
+                grid_->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             if (row >= 2 && row != hoverRow_ + 1) {
                 hoverRow_ = row - 1;
                 grid_->setCurrentRow(row);
@@ -599,7 +642,8 @@ void ReportWindow::openReview()
     const int row = grid_->currentRow();
     if (row < 0 || !pass_)
         return;
-    const int questionNo = static_cast<int>(pass_->questionList().text(row, listcol::ShownNo).toDouble());
+    const int questionNo =
+        static_cast<int>(pass_->questionList().text(row, listcol::ShownNo).toDouble());
     hide();
     actions_.openReview(questionNo);
 }
@@ -610,7 +654,8 @@ void ReportWindow::playDemo()
     if (row < 0 || !pass_)
         return;
     bool numeric = false;
-    const int questionNo = pass_->questionList().text(row, listcol::QuestionNo).trimmed().toInt(&numeric);
+    const int questionNo =
+        pass_->questionList().text(row, listcol::QuestionNo).trimmed().toInt(&numeric);
     if (numeric)
         actions_.playDemo(questionNo);
 }
@@ -625,7 +670,8 @@ void ReportWindow::leave(LeaveKind kind)
     autoClose_->stop();
     rtfChoice_->clear();
     rtfTitle_->clear();
-    const int code = LeaveReport(*pass_, result_, kind, actions_.examClient(), setup_.resultJsonPath);
+    const int code =
+        LeaveReport(*pass_, result_, kind, actions_.examClient(), setup_.resultJsonPath);
     if (code == BackToManualStart) {
         hide();
         actions_.backToManualStart();

@@ -99,7 +99,8 @@ private:
     void exportQuestions();
     void leave(LeaveKind kind);
     void finish(int code);
-    template <typename F> void guarded(F&& handler);
+    template <typename F>
+    void guarded(F&& handler);
 
     // ShowTestTi's steps
     void showQuestion(bool force);
@@ -122,7 +123,7 @@ private:
     QSplitter* mainSplitter_ = nullptr; // PicLeftRight between FrameLeft and PicRight
     QWidget* frameLeft_ = nullptr;
     QuestionGrid* grid_ = nullptr;
-    QSplitter* picRight_ = nullptr;     // PicTopBottom between PicTitle and PicChoice
+    QSplitter* picRight_ = nullptr; // PicTopBottom between PicTitle and PicChoice
     QWidget* picTitle_ = nullptr;
     QTextBrowser* rtfTitle_ = nullptr;
     QWidget* picChoice_ = nullptr;
@@ -156,8 +157,9 @@ private:
     int lastShown_ = -1;
     int shownType_ = 0;
     QString mediaName_;
-    QList<int> storedRightSizes_;  // the tag of item 0: pane widths before the right pane hid
-    QList<int> storedChoiceSizes_; // the tag of item 2: title and choice heights before the choices hid
+    QList<int> storedRightSizes_; // the tag of item 0: pane widths before the right pane hid
+    QList<int>
+        storedChoiceSizes_; // the tag of item 2: title and choice heights before the choices hid
     bool selectionConnected_ = false;
     bool finished_ = false;
     int exitCode_ = 0;
@@ -165,7 +167,8 @@ private:
 
 // Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
 // the program from deep inside (a log that cannot be written) ends the window's run.
-template <typename F> inline void ReportWindow::guarded(F&& handler)
+template <typename F>
+inline void ReportWindow::guarded(F&& handler)
 {
     try {
         handler();

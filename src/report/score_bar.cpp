@@ -43,8 +43,9 @@ void ScoreBar::setScores(float fullScore, float obtainedScore)
     labels_[1]->setText(QString::fromUtf8(kTags[1]) + Str(fullScore));
     // A paper without marks has no share to show; the original stopped here on the division.
     rate_ = fullScore > 0 ? double(obtainedScore) / double(fullScore) : 0.0;
-    labels_[2]->setText(QString::fromUtf8(kTags[2]) +
-                        QString::number(static_cast<long long>(std::nearbyint(rate_ * 100))) + "%");
+    labels_[2]->setText(QString::fromUtf8(kTags[2])
+                        + QString::number(static_cast<long long>(std::nearbyint(rate_ * 100)))
+                        + "%");
     update();
 }
 

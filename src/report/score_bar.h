@@ -15,9 +15,9 @@ public:
     // Sets the three texts and the bar from the paper's full score and the obtained score.
     void setScores(float fullScore, float obtainedScore);
 
-    QString text(int index) const;  // LblDisplayScore(index)
+    QString text(int index) const; // LblDisplayScore(index)
     double rate() const { return rate_; }
-    int barWidth() const;           // 0 when the bar is hidden (ImgCompeleted)
+    int barWidth() const; // 0 when the bar is hidden (ImgCompeleted)
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -53,21 +53,14 @@ QToolButton* browseButton(QWidget* parent, const QString& name)
     return b;
 }
 
-bool isDotEntry(const QString& name)
-{
-    return name == u"." || name == u"..";
-}
+bool isDotEntry(const QString& name) { return name == u"." || name == u".."; }
 
 } // namespace
 
 StartWindow::StartWindow(const QString& baseFolder, RunContext& runState, WindowDialogs& dialogs,
                          StartGrading startGrading, DatabaseOpener openDatabase, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      baseFolder_(baseFolder),
-      runState_(runState),
-      dialogs_(dialogs),
-      startGrading_(std::move(startGrading)),
-      openDatabase_(std::move(openDatabase))
+    : QWidget(parent, Qt::Window), baseFolder_(baseFolder), runState_(runState), dialogs_(dialogs),
+      startGrading_(std::move(startGrading)), openDatabase_(std::move(openDatabase))
 {
     if (!openDatabase_)
         openDatabase_ = [](const QString& path, const OpenOptions& options) {
@@ -180,8 +173,8 @@ void StartWindow::selectTicket(const QString& ticket)
     QString ksPath;
     QString pfPath;
     QStringList paths;
-    const QStringList names =
-        findEntries(baseFolder_ + QStringLiteral("\\") + ticket + QStringLiteral("*"), SearchClass::Folder);
+    const QStringList names = findEntries(
+        baseFolder_ + QStringLiteral("\\") + ticket + QStringLiteral("*"), SearchClass::Folder);
     for (const QString& name : names) {
         if (isDotEntry(name))
             continue;
@@ -238,13 +231,14 @@ void StartWindow::confirmAndStart()
         rs.SubjectiveOnly = check2_->isChecked();
 
         hide();
-        const QString question = QStringLiteral("考试路径:\r") + rs.KsPath +
-                                 QStringLiteral("\r\n评分库路径:\r") + rs.PfPath;
+        const QString question = QStringLiteral("考试路径:\r") + rs.KsPath
+            + QStringLiteral("\r\n评分库路径:\r") + rs.PfPath;
         if (!dialogs_.askYesNo(this, QStringLiteral("路径是否正确"), question)) {
             show();
             return;
         }
-        auto analysisDb = openDatabase_(rs.PfPath + QStringLiteral("\\analysis.mdb"), OpenOptions{});
+        auto analysisDb =
+            openDatabase_(rs.PfPath + QStringLiteral("\\analysis.mdb"), OpenOptions{});
         if (startGrading_)
             startGrading_(std::move(analysisDb));
     } catch (const RunError& e) {

@@ -40,7 +40,8 @@ void UnionChoices(const QStringList& contents, const QStringList& labels,
     try {
         for (int i = 1; i <= n; ++i) {
             const QChar letter(64 + i);
-            const QColor colour = standardLetters.contains(letter) ? StandardOptionColour : QColor(Qt::black);
+            const QColor colour =
+                standardLetters.contains(letter) ? StandardOptionColour : QColor(Qt::black);
             QTextDocument scratch;
             setQuestionText(scratch, labels.at(i - 1));
             AppendStyled(scratch, cursor, colour);

@@ -11,10 +11,8 @@ namespace nv {
 
 WaitWindow::WaitWindow(const RunContext& runState, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      runState_(runState),
-      label1_(new QLabel(QStringLiteral("系统正在处理数据，请等待"), this)),
-      label2_(new QLabel(this)),
-      timer_(new QTimer(this))
+      runState_(runState), label1_(new QLabel(QStringLiteral("系统正在处理数据，请等待"), this)),
+      label2_(new QLabel(this)), timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmWait"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -78,25 +76,16 @@ void WaitWindow::setBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void WaitWindow::processEvents()
-{
-    QCoreApplication::processEvents();
-}
+void WaitWindow::processEvents() { QCoreApplication::processEvents(); }
 
-QString WaitWindow::caption() const
-{
-    return label1_->text();
-}
+QString WaitWindow::caption() const { return label1_->text(); }
 
-QString WaitWindow::message() const
-{
-    return label2_->text();
-}
+QString WaitWindow::message() const { return label2_->text(); }
 
 void WaitWindow::tick()
 {
-    label1_->setText(QStringLiteral("正在处理 ") + runState_.StudentID + QStringLiteral(" 数据") +
-                     QString(dots_, QLatin1Char('.')));
+    label1_->setText(QStringLiteral("正在处理 ") + runState_.StudentID + QStringLiteral(" 数据")
+                     + QString(dots_, QLatin1Char('.')));
     if (++dots_ > MaxDots)
         dots_ = 0;
     placeLabels();

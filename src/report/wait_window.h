@@ -33,8 +33,8 @@ public:
     void setBusy(bool busy) override;
     void processEvents() override;
 
-    QString caption() const;     // Label1
-    QString message() const;     // Label2
+    QString caption() const; // Label1
+    QString message() const; // Label2
     bool keysLocked() const { return keysLocked_; }
     QTimer* timer() const { return timer_; }
 

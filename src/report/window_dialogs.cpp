@@ -10,7 +10,8 @@ namespace {
 // The system's texts break lines with CR or CR LF; a Qt label breaks only at LF.
 QString shownText(QString text)
 {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 } // namespace
@@ -23,7 +24,8 @@ void QtWindowDialogs::inform(QWidget* owner, const QString& title, const QString
 bool QtWindowDialogs::askYesNo(QWidget* owner, const QString& title, const QString& text)
 {
     return QMessageBox::question(owner, title, shownText(text), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+                                 QMessageBox::Yes)
+        == QMessageBox::Yes;
 }
 
 QString QtWindowDialogs::chooseFolder(QWidget* owner, const QString& prompt)

@@ -27,7 +27,8 @@ ParsedArguments parseArguments(const QStringList& arguments)
             const QString file = a.mid(int(qstrlen("--result-json=")));
             if (file.isEmpty()) {
                 out.action = ParsedArguments::Action::Error;
-                out.error = QStringLiteral("option --result-json needs a file name (--result-json=FILE)");
+                out.error =
+                    QStringLiteral("option --result-json needs a file name (--result-json=FILE)");
                 return out;
             }
             // Refused here, before anything is graded for a result that could not be written.
@@ -54,7 +55,8 @@ QString usageText()
         "Grades a student's exam folder.\n"
         "\n"
         "COMMAND-LINE is one text of comma-separated fields (the arguments are joined by blanks):\n"
-        "  report(1/0),student folder,grading-database folder,ticket number,mode(1/0/create)[,...]\n"
+        "  report(1/0),student folder,grading-database folder,ticket "
+        "number,mode(1/0/create)[,...]\n"
         "With fewer than five fields the program starts by hand and asks for the access password.\n"
         "\n"
         "Options:\n"
@@ -64,7 +66,8 @@ QString usageText()
         "\n"
         "Exit codes: 0 completed run; non-zero when the run ended on an error\n"
         "(1 start-up error, 2 no grading database, 3 wrong password, 4 no display for a manual\n"
-        "start, 5 error log unwritable, 6 paper unreadable, 7 score copy failed, 64 bad option).\n");
+        "start, 5 error log unwritable, 6 paper unreadable, 7 score copy failed, 64 bad "
+        "option).\n");
 }
 
 } // namespace nv

@@ -28,8 +28,14 @@ std::optional<CommandLineError> readSwitches(RunSwitches& s, const QStringList& 
     const int count = int(fields.size()) - 1;
     int current = 0;
     auto has = [&](int i) { return i <= count; };
-    auto flag = [&](int i, bool def) { current = i; return has(i) ? CBool(fields[i]) : def; };
-    auto code = [&](int i) { current = i; return has(i) ? CInt(fields[i]) : int16_t(0); };
+    auto flag = [&](int i, bool def) {
+        current = i;
+        return has(i) ? CBool(fields[i]) : def;
+    };
+    auto code = [&](int i) {
+        current = i;
+        return has(i) ? CInt(fields[i]) : int16_t(0);
+    };
     try {
         s.LockSystemKeys = flag(6, false);
         s.ShowGradeLabels = flag(7, true);

@@ -44,7 +44,8 @@ double scanNumber(const QString& text, int& consumed, bool& anyDigit)
         }
         ++i;
     }
-    if (anyDigit && i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+    if (anyDigit && i < n
+        && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
         int j = i + 1;
         QByteArray exponent = "e";
         if (j < n && (text[j] == u'+' || text[j] == u'-')) {

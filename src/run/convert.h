@@ -15,21 +15,21 @@
 namespace nv {
 
 double Val(const QString& text);
-bool IsNumeric(const QVariant& value);       // a number, or text that reads wholly as a number
+bool IsNumeric(const QVariant& value); // a number, or text that reads wholly as a number
 
-int16_t CInt(const QVariant& value);         // throws RunError 13 / 6
-int32_t CLng(const QVariant& value);         // throws RunError 13 / 6
-float CSng(const QVariant& value);           // throws RunError 13 / 6
-double CDbl(const QVariant& value);          // throws RunError 13
-bool CBool(const QVariant& value);           // "True"/"False" any case, or a number; else 13
-int16_t RoundToInt16(double value);          // half to even; throws 6
-int32_t RoundToInt32(double value);          // half to even; throws 6
+int16_t CInt(const QVariant& value); // throws RunError 13 / 6
+int32_t CLng(const QVariant& value); // throws RunError 13 / 6
+float CSng(const QVariant& value);   // throws RunError 13 / 6
+double CDbl(const QVariant& value);  // throws RunError 13
+bool CBool(const QVariant& value);   // "True"/"False" any case, or a number; else 13
+int16_t RoundToInt16(double value);  // half to even; throws 6
+int32_t RoundToInt32(double value);  // half to even; throws 6
 
-double Int(double value);                    // towards minus infinity
-double Fix(double value);                    // towards zero
+double Int(double value); // towards minus infinity
+double Fix(double value); // towards zero
 
-QString Str(float value);                    // plain text form of a single
-QString StrDouble(double value);             // plain text form of a double
+QString Str(float value);        // plain text form of a single
+QString StrDouble(double value); // plain text form of a double
 QString Format(double value, const QString& pattern);
 
 // Truncates a single to one decimal without losing a tenth to binary rounding (0.7 stays 0.7).

@@ -12,10 +12,7 @@ namespace nv {
 
 namespace {
 
-QString inProgramFolder(const QString& name)
-{
-    return programFolder() + u'\\' + name;
-}
+QString inProgramFolder(const QString& name) { return programFolder() + u'\\' + name; }
 
 // Appends a line, ignoring every failure (the writers other than createlog never report one).
 void appendQuietly(const QString& path, const QString& line)

@@ -32,14 +32,18 @@ QString ResultPathProblem(const QString& path, const QStringList& databaseFiles)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {}; // a new file (or one the write will report)
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("option --result-json: %1 is %2; the result file is written only to a new or "
-                              "regular file").arg(path, kindOf(st.st_mode));
+        return QStringLiteral(
+                   "option --result-json: %1 is %2; the result file is written only to a new or "
+                   "regular file")
+            .arg(path, kindOf(st.st_mode));
     for (const QString& db : databaseFiles) {
         struct stat other;
         if (::stat(QFile::encodeName(db).constData(), &other) == 0 && other.st_dev == st.st_dev
             && other.st_ino == st.st_ino)
-            return QStringLiteral("option --result-json: %1 is the run's database %2; it would be replaced by "
-                                  "the result file").arg(path, db);
+            return QStringLiteral(
+                       "option --result-json: %1 is the run's database %2; it would be replaced by "
+                       "the result file")
+                .arg(path, db);
     }
     return {};
 }

@@ -22,8 +22,8 @@ public:
     RunContext& operator=(const RunContext&) = delete;
 
     bool ShowReport = false;
-    QString KsPath;          // student exam folder; the log writers append a backslash
-    QString PfPath;          // grading-database folder
+    QString KsPath; // student exam folder; the log writers append a backslash
+    QString PfPath; // grading-database folder
     QString StudentID;
     bool HandUpMode = false;
     bool LockSystemKeys = false;

@@ -42,10 +42,7 @@ void closeByClass(const char* key)
 
 } // namespace
 
-QString SystemFolder()
-{
-    return programFolder() + QStringLiteral("/system");
-}
+QString SystemFolder() { return programFolder() + QStringLiteral("/system"); }
 
 QString SpecialFolderPath(const QString& folderId)
 {

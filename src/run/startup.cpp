@@ -80,10 +80,7 @@ void takeSwitches(RunContext& run, const RunSwitches& s)
 }
 
 // A field of the command line that cannot be read ends start-up as a run-time error would.
-void raise(const CommandLineError& error)
-{
-    throw RunError(error.number, error.description);
-}
+void raise(const CommandLineError& error) { throw RunError(error.number, error.description); }
 
 std::optional<QString> askPassword(const StartupHooks& hooks)
 {
@@ -109,8 +106,8 @@ int manualStart(RunContext& run, const StartupHooks& hooks)
     run.ManualStart = true;
     run.BaseScore = 0;
     if (const auto db = openInfoDb()) {
-        const auto rows =
-            db->openRecordset(QStringLiteral("select * from tbl_setup where C_FLDNAME='basescore'"));
+        const auto rows = db->openRecordset(
+            QStringLiteral("select * from tbl_setup where C_FLDNAME='basescore'"));
         if (!rows->eof() && !rows->isNull(QStringLiteral("C_FLDVALUE")))
             run.BaseScore = float(Val(rows->text(QStringLiteral("C_FLDVALUE"))));
     }
@@ -151,7 +148,8 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
 
         const QString analysisPath = run.PfPath + QStringLiteral("\\analysis.mdb");
         if (!fileExists(analysisPath)) {
-            tellStandardError(QStringLiteral("没有用于评分的数据库: %1").arg(nativePath(analysisPath)));
+            tellStandardError(
+                QStringLiteral("没有用于评分的数据库: %1").arg(nativePath(analysisPath)));
             run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
             return exitcode::NoGradingDatabase;
         }
@@ -209,13 +207,15 @@ int32_t GetNCREGrade(const QString& gradeString)
     try {
         if (IsNumeric(gradeString)) {
             level = CLng(gradeString);
-            RunLogs::RunTraceLog(QStringLiteral("得到当前等级为") + QString::number(level) + QStringLiteral("级"));
+            RunLogs::RunTraceLog(QStringLiteral("得到当前等级为") + QString::number(level)
+                                 + QStringLiteral("级"));
             return level;
         }
         // The exam client beside the program folder: its folder up to the last backslash.
         QString folder = programFolder();
         folder.replace(u'/', u'\\');
-        const QString client = folder.left(folder.lastIndexOf(u'\\') + 1) + QStringLiteral("KS.EXE");
+        const QString client =
+            folder.left(folder.lastIndexOf(u'\\') + 1) + QStringLiteral("KS.EXE");
         if (!fileExists(client)) {
             RunLogs::RunTraceLog(QStringLiteral("文件不存在") + client);
             return 0;

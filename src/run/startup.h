@@ -11,9 +11,9 @@ namespace nv {
 
 // The windows and steps that follow start-up; an empty hook ends the run there with code 0.
 struct StartupHooks {
-    std::function<void()> CreateAnswer;    // answer generation of a "create" run
-    std::function<int()> ShowReport;       // the report window: grades the paper, returns the exit code
-    std::function<int()> ShowManualStart;  // the manual-start window
+    std::function<void()> CreateAnswer; // answer generation of a "create" run
+    std::function<int()> ShowReport; // the report window: grades the paper, returns the exit code
+    std::function<int()> ShowManualStart; // the manual-start window
     // Asks the operator for the access password; nullopt when cancelled. Empty: the password prompt
     // of the installed user dialogs (and, without a display, the manual start ends with
     // exitcode::NoDisplay).

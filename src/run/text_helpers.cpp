@@ -40,7 +40,8 @@ struct EscapedSplit {
     int separatorsSplit = 0;
 };
 
-EscapedSplit splitEscapedPieces(const QString& text, const QString& separator, const QString& escape)
+EscapedSplit splitEscapedPieces(const QString& text, const QString& separator,
+                                const QString& escape)
 {
     EscapedSplit out;
     if (text.isEmpty() || separator.isEmpty()) {

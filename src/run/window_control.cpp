@@ -9,7 +9,10 @@ namespace {
 
 class X11WindowControl : public WindowControl {
 public:
-    QList<WindowId> findByTitle(const QString& title) override { return x11::findWindowsByTitle(title); }
+    QList<WindowId> findByTitle(const QString& title) override
+    {
+        return x11::findWindowsByTitle(title);
+    }
     QList<WindowId> findByClass(const QString& windowClass) override
     {
         return x11::findWindowsByClass(windowClass);

@@ -44,7 +44,8 @@ bool ClsXParas::GetParasValue(QString& errMsg, RunLogs& logs)
         }
         XmlDocument doc;
         if (!doc.load(xmlFile_)) {
-            errMsg = QStringLiteral("附加参数文件[") + xmlFile_ + QStringLiteral("]不是标准的Xml格式文件！");
+            errMsg = QStringLiteral("附加参数文件[") + xmlFile_
+                + QStringLiteral("]不是标准的Xml格式文件！");
             return false;
         }
         if (GetNodeText(doc, QStringLiteral("//Paras/IsNet")) == u"1")

@@ -37,13 +37,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 丂 8140: its partner 812B is no GBK character, so it stays.
         ScrambleCase{"PartnerNotACharacter", QStringLiteral("丂"), QStringLiteral("丂")},
         // Outside the code page: kept as it is.
-        ScrambleCase{"NotInCodePage", QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")}),
+        ScrambleCase{"NotInCodePage", QString::fromUtf8("\xF0\x9F\x98\x80"),
+                     QString::fromUtf8("\xF0\x9F\x98\x80")}),
     [](const testing::TestParamInfo<ScrambleCase>& info) { return std::string(info.param.name); });
 
 TEST(ScrambleAnswer, RoundTripGivesTheTextBack)
 {
     const QStringList texts{QStringLiteral("/*subjective 答案：Windows 操作#B第2题|k|1*/"),
-                            QStringLiteral("[YN]A@B#C\r\n"), QString(QChar(0)) + QStringLiteral("k\tz~"),
+                            QStringLiteral("[YN]A@B#C\r\n"),
+                            QString(QChar(0)) + QStringLiteral("k\tz~"),
                             QStringLiteral("ＡＢＣ，。全角")};
     for (const QString& text : texts) {
         EXPECT_NE(ScrambleAnswer(text), text) << text.toStdString();

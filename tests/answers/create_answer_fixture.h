@@ -31,30 +31,42 @@ protected:
         PackageFolders::TearDown();
     }
 
-    void addRow(int questionNo, int typeId, const QVariant& topicAns, const QVariant& studentAnswer = {},
-                const QByteArray& package = {}, const QVariant& currentDate = {})
+    void addRow(int questionNo, int typeId, const QVariant& topicAns,
+                const QVariant& studentAnswer = {}, const QByteArray& package = {},
+                const QVariant& currentDate = {})
     {
-        db->execute(QStringLiteral("insert into tbl_analysispaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
-                                   "M_StudentAnswer, O_Aimcont, d_currentdate) values (?, ?, 2, ?, ?, ?, ?)"),
-                    {questionNo, typeId, topicAns, studentAnswer,
-                     package.isNull() ? QVariant() : QVariant(package), currentDate});
+        db->execute(
+            QStringLiteral(
+                "insert into tbl_analysispaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+                "M_StudentAnswer, O_Aimcont, d_currentdate) values (?, ?, 2, ?, ?, ?, ?)"),
+            {questionNo, typeId, topicAns, studentAnswer,
+             package.isNull() ? QVariant() : QVariant(package), currentDate});
     }
     // A paper whose answers are stored scrambled (tbl_encrypt lists "m_answer").
-    void scrambleAnswers() { db->execute(QStringLiteral("insert into tbl_encrypt values ('m_answer', 1)")); }
+    void scrambleAnswers()
+    {
+        db->execute(QStringLiteral("insert into tbl_encrypt values ('m_answer', 1)"));
+    }
 
     CreateAnswerInputs inputs(const QList<int16_t>& questionList = {}) const
     {
         return {db.get(), studentDir, pfDir, ticket, questionList, programDir};
     }
-    void generate(const QList<int16_t>& questionList = {}) { CreateAnswer(inputs(questionList), host); }
+    void generate(const QList<int16_t>& questionList = {})
+    {
+        CreateAnswer(inputs(questionList), host);
+    }
 
     // M_StudentAnswer of the question; "<null>" for Null.
     QString answerOf(int questionNo) const
     {
-        const auto rows = db->openRecordset(QStringLiteral("select M_StudentAnswer from tbl_analysispaper "
-                                                           "where I_QuestionNo=?"), {questionNo});
-        return rows->isNull(QStringLiteral("M_StudentAnswer")) ? QStringLiteral("<null>")
-                                                               : rows->text(QStringLiteral("M_StudentAnswer"));
+        const auto rows =
+            db->openRecordset(QStringLiteral("select M_StudentAnswer from tbl_analysispaper "
+                                             "where I_QuestionNo=?"),
+                              {questionNo});
+        return rows->isNull(QStringLiteral("M_StudentAnswer"))
+            ? QStringLiteral("<null>")
+            : rows->text(QStringLiteral("M_StudentAnswer"));
     }
     // A text file of the student folder decoded from the code page; "<missing>" when absent.
     QString studentText(const QString& name) const
@@ -62,7 +74,10 @@ protected:
         const QByteArray bytes = readFile(student(name));
         return bytes == "<missing>" ? QStringLiteral("<missing>") : decodeText(bytes);
     }
-    QStringList folderNames() const { return QDir(studentDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList folderNames() const
+    {
+        return QDir(studentDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     QString pfDir;
     QString ticket = QStringLiteral("4112999999010001");

@@ -34,12 +34,13 @@ protected:
 
 struct ContractCase {
     const char* name;
-    QString contractCode;   // of total.mdb; empty: no total.mdb
+    QString contractCode; // of total.mdb; empty: no total.mdb
 };
 
 void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.name; }
 
-class PackageRouteTest : public CreateAnswerPackagesTest, public testing::WithParamInterface<ContractCase> {};
+class PackageRouteTest : public CreateAnswerPackagesTest,
+                         public testing::WithParamInterface<ContractCase> {};
 
 TEST_P(PackageRouteTest, DocumentsLandInTheStudentFolderAndNoPackageFileIsLeft)
 {
@@ -81,14 +82,17 @@ TEST_F(CreateAnswerPackagesTest, QuestionListPicksThePackagesAndTheCounterCounts
 TEST_F(CreateAnswerPackagesTest, RunningTwiceRewritesDocumentsAndAppendsTheLineFilesAgain)
 {
     addRow(24, 5, QStringLiteral("x"), {},
-           package({{"WD1.DOC", "word document"}, {"ie.dat", "first\r\nsecond\r\n"}, {"a.spt", "line\r\n"},
+           package({{"WD1.DOC", "word document"},
+                    {"ie.dat", "first\r\nsecond\r\n"},
+                    {"a.spt", "line\r\n"},
                     {"outlook.mdb", "mail store"}}));
     addRow(11, 26, QStringLiteral("北京#北平@上海"));
     generate();
     generate();
     EXPECT_EQ(answerOf(11), QStringLiteral("北京@上海"));
     EXPECT_EQ(readFile(student(QStringLiteral("WD1.DOC"))), "word document");
-    EXPECT_EQ(studentText(QStringLiteral("ie.dat")), QStringLiteral("first\r\nsecond\r\nfirst\r\nsecond\r\n"));
+    EXPECT_EQ(studentText(QStringLiteral("ie.dat")),
+              QStringLiteral("first\r\nsecond\r\nfirst\r\nsecond\r\n"));
     EXPECT_EQ(studentText(QStringLiteral("a.spt")), QStringLiteral("line\r\nline\r\n"));
     EXPECT_EQ(readFile(student(QStringLiteral("outlook24.mdb"))), "mail store");
     EXPECT_EQ(folderNames(), (QStringList{"a.spt", "ie.dat", "outlook24.mdb", "WD1.DOC"}));
@@ -105,7 +109,8 @@ TEST_F(CreateAnswerPackagesTest, EntriesOutsideTheStudentFolderWriteNothingThere
     EXPECT_EQ(readFile(student(QStringLiteral("WD1.DOC"))), "word document");
     EXPECT_EQ(strayFiles(), QStringList{});
     EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/absolute.txt")));
-    EXPECT_EQ(host.logsWith({QStringLiteral("已拒绝解开")}).size(), 3) << host.logs.join(u'\n').toStdString();
+    EXPECT_EQ(host.logsWith({QStringLiteral("已拒绝解开")}).size(), 3)
+        << host.logs.join(u'\n').toStdString();
 }
 
 TEST_F(CreateAnswerPackagesTest, DamagedPackageIsTriedFiveTimesAndTheNextQuestionStillComes)
@@ -123,15 +128,16 @@ TEST_F(CreateAnswerPackagesTest, DamagedPackageIsTriedFiveTimesAndTheNextQuestio
 
 struct InternetCase {
     const char* name;
-    QString convention;        // of a type-7 question
-    QStringList before;        // student-folder paths made first ("/" at the end: a folder)
-    QStringList after;         // student-folder paths that must exist afterwards
-    QStringList gone;          // ... and that must not
+    QString convention; // of a type-7 question
+    QStringList before; // student-folder paths made first ("/" at the end: a folder)
+    QStringList after;  // student-folder paths that must exist afterwards
+    QStringList gone;   // ... and that must not
 };
 
 void PrintTo(const InternetCase& c, std::ostream* os) { *os << c.name; }
 
-class InternetAnswerTest : public CreateAnswerPackagesTest, public testing::WithParamInterface<InternetCase> {};
+class InternetAnswerTest : public CreateAnswerPackagesTest,
+                           public testing::WithParamInterface<InternetCase> {};
 
 TEST_P(InternetAnswerTest, BringsAboutTheStateTheConventionAsksFor)
 {
@@ -154,23 +160,42 @@ TEST_P(InternetAnswerTest, BringsAboutTheStateTheConventionAsksFor)
 INSTANTIATE_TEST_SUITE_P(
     Table, InternetAnswerTest,
     testing::Values(
-        InternetCase{"FavouriteCreated", "#Bcheckiefile|FAVR\\news.url|1#E", {}, {"Favorites/news.url"}, {}},
-        InternetCase{"FavouriteWithStarDeleted", "#Bcheckiefile|FAVR\\*news.url|1#E", {"Favorites/news.url"},
-                     {"Favorites"}, {"Favorites/news.url"}},
-        InternetCase{"ExamPlaceholder", "#BCheckIEFile|EXAM\\web\\page.htm|1#E", {"web/"}, {"web/page.htm"}, {}},
+        InternetCase{
+            "FavouriteCreated", "#Bcheckiefile|FAVR\\news.url|1#E", {}, {"Favorites/news.url"}, {}},
+        InternetCase{"FavouriteWithStarDeleted",
+                     "#Bcheckiefile|FAVR\\*news.url|1#E",
+                     {"Favorites/news.url"},
+                     {"Favorites"},
+                     {"Favorites/news.url"}},
+        InternetCase{"ExamPlaceholder",
+                     "#BCheckIEFile|EXAM\\web\\page.htm|1#E",
+                     {"web/"},
+                     {"web/page.htm"},
+                     {}},
         InternetCase{"FolderCreated", "#Bcheckiedir|FAVR\\新闻|1#E", {}, {"Favorites/新闻"}, {}},
-        InternetCase{"EmptyFolderWithStarRemoved", "#Bcheckiedir|FAVR\\*旧|1#E", {"Favorites/旧/"}, {"Favorites"},
+        InternetCase{"EmptyFolderWithStarRemoved",
+                     "#Bcheckiedir|FAVR\\*旧|1#E",
+                     {"Favorites/旧/"},
+                     {"Favorites"},
                      {"Favorites/旧"}},
-        InternetCase{"MailFileInNewFolders", "#Bcheckoefile|mail\\box\\in.txt|\r\nfrom a", {},
-                     {"mail/box/in.txt"}, {}},
-        InternetCase{"PathClimbingOutIsIgnored", "#Bcheckiefile|FAVR\\..\\..\\..\\evil.url|1#E", {}, {"Favorites"},
+        InternetCase{"MailFileInNewFolders",
+                     "#Bcheckoefile|mail\\box\\in.txt|\r\nfrom a",
+                     {},
+                     {"mail/box/in.txt"},
+                     {}},
+        InternetCase{"PathClimbingOutIsIgnored",
+                     "#Bcheckiefile|FAVR\\..\\..\\..\\evil.url|1#E",
+                     {},
+                     {"Favorites"},
                      {"../evil.url"}},
-        InternetCase{"MailPathClimbingOutIsIgnored", "#Bcheckoefile|..\\..\\evil.txt|\r\nx", {}, {}, {}}),
+        InternetCase{
+            "MailPathClimbingOutIsIgnored", "#Bcheckoefile|..\\..\\evil.txt|\r\nx", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerPackagesTest, FavouriteHoldsTheMarkerTextAndStaysAsItWas)
 {
-    addRow(31, 7, QStringLiteral("#Bcheckiefile|FAVR\\news.url|1#E#Bcheckiefile|FAVR\\old.url|1#E"));
+    addRow(31, 7,
+           QStringLiteral("#Bcheckiefile|FAVR\\news.url|1#E#Bcheckiefile|FAVR\\old.url|1#E"));
     writeFile(student(QStringLiteral("Favorites/old.url")), "kept");
     generate();
     EXPECT_EQ(studentText(QStringLiteral("Favorites/news.url")), QStringLiteral("sfdsf\r\n"));
@@ -187,10 +212,13 @@ TEST_F(CreateAnswerPackagesTest, MailLinesKeepTheLineFeedThatFollowedTheirCarria
 TEST_F(CreateAnswerPackagesTest, DesktopFileAndStartPageInThePerUserStore)
 {
     QDir().mkpath(SpecialFolderPath(QStringLiteral("0")));
-    addRow(31, 7, QStringLiteral("#Bcheckiefile|DESK\\site.url|1#E#Bstartpage|http://example.com/|1#E"));
+    addRow(31, 7,
+           QStringLiteral("#Bcheckiefile|DESK\\site.url|1#E#Bstartpage|http://example.com/|1#E"));
     generate();
-    EXPECT_TRUE(QFile::exists(SpecialFolderPath(QStringLiteral("0")) + QStringLiteral("/site.url")));
-    EXPECT_EQ(userSetting(QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"), QStringLiteral("Start Page")),
+    EXPECT_TRUE(
+        QFile::exists(SpecialFolderPath(QStringLiteral("0")) + QStringLiteral("/site.url")));
+    EXPECT_EQ(userSetting(QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"),
+                          QStringLiteral("Start Page")),
               QStringLiteral("http://example.com/"));
     QFile::remove(SpecialFolderPath(QStringLiteral("0")) + QStringLiteral("/site.url"));
 }
@@ -199,7 +227,8 @@ TEST_F(CreateAnswerPackagesTest, StartPageAloneIsNotApplied)
 {
     addRow(31, 7, QStringLiteral("#Bstartpage|http://example.com/alone|1#E"));
     generate();
-    EXPECT_FALSE(userSetting(QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"), QStringLiteral("Start Page"))
+    EXPECT_FALSE(userSetting(QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"),
+                             QStringLiteral("Start Page"))
                      .toString()
                      .endsWith(QStringLiteral("alone")));
     EXPECT_FALSE(QFile::exists(student(QStringLiteral("Favorites"))));

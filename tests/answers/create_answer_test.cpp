@@ -10,9 +10,10 @@
 namespace nv::test {
 namespace {
 
-const QString WholePaperStatement = QStringLiteral(
-    "update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or i_typeid=11 or i_typeid=26 "
-    "or i_typeid=27)");
+const QString WholePaperStatement =
+    QStringLiteral("update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or "
+                   "i_typeid=11 or i_typeid=26 "
+                   "or i_typeid=27)");
 
 // The exam client's database with one answer of the ticket for questions 1 and 5, and one of
 // another student for question 1.
@@ -21,8 +22,10 @@ void writeClient(const QString& path, const QString& ticket)
     QDir().mkpath(path.left(path.lastIndexOf(u'/')));
     const auto client = Database::create(path);
     createSchema(*client, SchemaKind::Client);
-    for (const auto& [who, question] : {std::pair{ticket, 1}, {ticket, 5}, {QStringLiteral("other"), 1}})
-        client->execute(QStringLiteral("insert into tbl_answer values (?, ?, 'old')"), {who, question});
+    for (const auto& [who, question] :
+         {std::pair{ticket, 1}, {ticket, 5}, {QStringLiteral("other"), 1}})
+        client->execute(QStringLiteral("insert into tbl_answer values (?, ?, 'old')"),
+                        {who, question});
 }
 
 QStringList clientAnswers(const QString& path)
@@ -32,7 +35,8 @@ QStringList clientAnswers(const QString& path)
     const auto rows = client->openRecordset(
         QStringLiteral("select * from tbl_answer order by C_StudentID, I_QuestionNo"));
     for (; !rows->eof(); rows->moveNext())
-        found << rows->text(QStringLiteral("I_QuestionNo")) + u'=' + rows->text(QStringLiteral("M_StudentAnswer"));
+        found << rows->text(QStringLiteral("I_QuestionNo")) + u'='
+                + rows->text(QStringLiteral("M_StudentAnswer"));
     return found;
 }
 
@@ -41,14 +45,15 @@ using CreateAnswerTest = CreateAnswerFolders;
 struct ListCase {
     const char* name;
     QList<int16_t> questionList;
-    QString statement;          // what the log shows and what ran
-    QStringList answers;        // M_StudentAnswer of questions 1 and 5
-    QStringList client;         // client.mdb after the run: ticket rows, then the other student's
+    QString statement;   // what the log shows and what ran
+    QStringList answers; // M_StudentAnswer of questions 1 and 5
+    QStringList client;  // client.mdb after the run: ticket rows, then the other student's
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
-class ObjectiveListTest : public CreateAnswerFolders, public testing::WithParamInterface<ListCase> {};
+class ObjectiveListTest : public CreateAnswerFolders,
+                          public testing::WithParamInterface<ListCase> {};
 
 TEST_P(ObjectiveListTest, AnswersTheListedObjectiveQuestions)
 {
@@ -63,16 +68,24 @@ TEST_P(ObjectiveListTest, AnswersTheListedObjectiveQuestions)
     EXPECT_EQ(clientAnswers(pfDir + QStringLiteral("/client.mdb")), c.client);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ObjectiveListTest,
-    testing::Values(
-        ListCase{"WholePaperAlsoWritesTheClientAnswersOfTheTicket", {}, WholePaperStatement,
-                 {"4", "[YN]-1"}, {"1=4", "5=-1", "1=old"}},
-        ListCase{"ListOfFiveAndZero", {5, 0}, WholePaperStatement + QStringLiteral(" And I_QuestionNo In (5)"),
-                 {"1", "[YN]-1"}, {"1=old", "5=old", "1=old"}},
-        ListCase{"ListOfZeroOnlyHasNoInClauseButSkipsTheClient", {0}, WholePaperStatement,
-                 {"4", "[YN]-1"}, {"1=old", "5=old", "1=old"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ObjectiveListTest,
+                         testing::Values(ListCase{"WholePaperAlsoWritesTheClientAnswersOfTheTicket",
+                                                  {},
+                                                  WholePaperStatement,
+                                                  {"4", "[YN]-1"},
+                                                  {"1=4", "5=-1", "1=old"}},
+                                         ListCase{"ListOfFiveAndZero",
+                                                  {5, 0},
+                                                  WholePaperStatement
+                                                      + QStringLiteral(" And I_QuestionNo In (5)"),
+                                                  {"1", "[YN]-1"},
+                                                  {"1=old", "5=old", "1=old"}},
+                                         ListCase{"ListOfZeroOnlyHasNoInClauseButSkipsTheClient",
+                                                  {0},
+                                                  WholePaperStatement,
+                                                  {"4", "[YN]-1"},
+                                                  {"1=old", "5=old", "1=old"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PlaceCase {
     const char* name;
@@ -82,7 +95,8 @@ struct PlaceCase {
 
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
-class ClientPlaceTest : public CreateAnswerFolders, public testing::WithParamInterface<PlaceCase> {};
+class ClientPlaceTest : public CreateAnswerFolders,
+                        public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(ClientPlaceTest, FindsTheClientDatabaseInItsThreePlaces)
 {
@@ -90,16 +104,17 @@ TEST_P(ClientPlaceTest, FindsTheClientDatabaseInItsThreePlaces)
     const QString path = root.path() + u'/' + GetParam().folder + QStringLiteral("/client.mdb");
     writeClient(path, ticket);
     generate();
-    EXPECT_EQ(clientAnswers(path).first(), GetParam().written ? QStringLiteral("1=4") : QStringLiteral("1=old"));
+    EXPECT_EQ(clientAnswers(path).first(),
+              GetParam().written ? QStringLiteral("1=4") : QStringLiteral("1=old"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClientPlaceTest,
-    testing::Values(PlaceCase{"GradingDatabaseFolder", "home/pf", true},
-                    PlaceCase{"ProgramFolder", "exam/prog", true},
-                    PlaceCase{"ProgramSysdata", "exam/prog/sysdata", true},
-                    PlaceCase{"ExamRootSysdataIsNotLookedAt", "exam/sysdata", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClientPlaceTest,
+                         testing::Values(PlaceCase{"GradingDatabaseFolder", "home/pf", true},
+                                         PlaceCase{"ProgramFolder", "exam/prog", true},
+                                         PlaceCase{"ProgramSysdata", "exam/prog/sysdata", true},
+                                         PlaceCase{"ExamRootSysdataIsNotLookedAt", "exam/sysdata",
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerTest, TicketNumberIsABoundValue)
 {
@@ -107,7 +122,8 @@ TEST_F(CreateAnswerTest, TicketNumberIsABoundValue)
     addRow(1, 1, QStringLiteral("4"));
     writeClient(pfDir + QStringLiteral("/client.mdb"), QStringLiteral("4112"));
     generate();
-    EXPECT_EQ(clientAnswers(pfDir + QStringLiteral("/client.mdb")), (QStringList{"1=old", "5=old", "1=old"}));
+    EXPECT_EQ(clientAnswers(pfDir + QStringLiteral("/client.mdb")),
+              (QStringList{"1=old", "5=old", "1=old"}));
 }
 
 TEST_F(CreateAnswerTest, ScrambledPaperWritesClientAnswersScrambledWithoutMarkers)
@@ -143,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"MarkersInAnyCase", "[ny]Ab C@[YY]d@[Nn]e@[yN]f", "Ab C@d@e@f"},
                     FillCase{"EmptyFirstBlankIsNotFollowedByTheSeparator", "#x@y", "y"},
                     FillCase{"OneBlank", "甲", "甲"},
-                    FillCase{"EscapedSeparatorsStayEscaped", "x\\@y#u@z\\#w\\\\v", "x\\@y@z\\#w\\\\v"}),
+                    FillCase{"EscapedSeparatorsStayEscaped", "x\\@y#u@z\\#w\\\\v",
+                             "x\\@y@z\\#w\\\\v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerTest, NullStandardAnswerLeavesTheFillInAnswerNull)
@@ -155,16 +172,17 @@ TEST_F(CreateAnswerTest, NullStandardAnswerLeavesTheFillInAnswerNull)
 
 struct TypingCase {
     const char* name;
-    bool sourceText;          // "testcn.dat" present
-    QVariant convention;      // of the type-3 question
-    QString chin;             // "chin000.log"
-    QString result;           // "CResult.dat"
-    int markers;              // qmz1032..qmz1034 logged
+    bool sourceText;     // "testcn.dat" present
+    QVariant convention; // of the type-3 question
+    QString chin;        // "chin000.log"
+    QString result;      // "CResult.dat"
+    int markers;         // qmz1032..qmz1034 logged
 };
 
 void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 
-class ChineseTypingTest : public CreateAnswerFolders, public testing::WithParamInterface<TypingCase> {};
+class ChineseTypingTest : public CreateAnswerFolders,
+                          public testing::WithParamInterface<TypingCase> {};
 
 const QString TwelveCharacters = QStringLiteral("计算机是一种能够按照程序运");
 
@@ -172,7 +190,8 @@ TEST_P(ChineseTypingTest, WritesTheTypedLengthAndText)
 {
     const TypingCase& c = GetParam();
     if (c.sourceText)
-        writeLines(ksPath() + QStringLiteral("testcn.dat"), {TwelveCharacters.left(7), TwelveCharacters.mid(7)});
+        writeLines(ksPath() + QStringLiteral("testcn.dat"),
+                   {TwelveCharacters.left(7), TwelveCharacters.mid(7)});
     addRow(21, 3, c.convention);
     generate();
     EXPECT_EQ(studentText(QStringLiteral("chin000.log")), c.chin);
@@ -180,18 +199,22 @@ TEST_P(ChineseTypingTest, WritesTheTypedLengthAndText)
     EXPECT_EQ(host.logsWith({QStringLiteral("qmz103")}).size(), c.markers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ChineseTypingTest,
-    testing::Values(
-        TypingCase{"SecondFieldIsTheLength", true, "100,5,10,1", "5\r\n", TwelveCharacters.left(5) + "\r\n", 3},
-        TypingCase{"SingleFieldGivesTen", true, "100", "10\r\n", TwelveCharacters.left(10) + "\r\n", 3},
-        TypingCase{"NullConventionGivesTen", true, QVariant(), "10\r\n", TwelveCharacters.left(10) + "\r\n", 3},
-        TypingCase{"NoSourceTextWritesNothing", false, "100,5,10,1", "<missing>", "<missing>", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ChineseTypingTest,
+                         testing::Values(TypingCase{"SecondFieldIsTheLength", true, "100,5,10,1",
+                                                    "5\r\n", TwelveCharacters.left(5) + "\r\n", 3},
+                                         TypingCase{"SingleFieldGivesTen", true, "100", "10\r\n",
+                                                    TwelveCharacters.left(10) + "\r\n", 3},
+                                         TypingCase{"NullConventionGivesTen", true, QVariant(),
+                                                    "10\r\n", TwelveCharacters.left(10) + "\r\n",
+                                                    3},
+                                         TypingCase{"NoSourceTextWritesNothing", false,
+                                                    "100,5,10,1", "<missing>", "<missing>", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerTest, EnglishAndTypeTwelveResultFiles)
 {
-    writeLines(ksPath() + QStringLiteral("testen.dat"), {QStringLiteral("The quick "), QStringLiteral("brown fox")});
+    writeLines(ksPath() + QStringLiteral("testen.dat"),
+               {QStringLiteral("The quick "), QStringLiteral("brown fox")});
     writeLines(ksPath() + QStringLiteral("type000.log"), {QStringLiteral("285")});
     addRow(20, 2, QStringLiteral("100,12,10,1"));
     addRow(22, 12, QStringLiteral("100,300,10,2"));
@@ -216,12 +239,14 @@ TEST_F(CreateAnswerTest, TypingQuestionLeftOutOfTheListKeepsItsOldFileOnlyForTyp
     addRow(22, 12, QStringLiteral("100,300,10,2"));
     generate({7});
     EXPECT_EQ(studentText(QStringLiteral("chin000.log")), QStringLiteral("<missing>"));
-    EXPECT_EQ(studentText(QStringLiteral("type000.log")), QStringLiteral("<missing>")); // deleted, not rewritten
+    EXPECT_EQ(studentText(QStringLiteral("type000.log")),
+              QStringLiteral("<missing>")); // deleted, not rewritten
 }
 
 TEST_F(CreateAnswerTest, WindowsOperationRunsFromTheReferenceDateAndStoresTheDayItSet)
 {
-    addRow(23, 4, QStringLiteral("#10\r\nmd #\\A\\B 2\r\nday\\-2 1"), {}, {}, QStringLiteral("2004-05-10 00:00:00"));
+    addRow(23, 4, QStringLiteral("#10\r\nmd #\\A\\B 2\r\nday\\-2 1"), {}, {},
+           QStringLiteral("2004-05-10 00:00:00"));
     generate();
     EXPECT_TRUE(QFileInfo(student(QStringLiteral("A/B"))).isDir());
     EXPECT_EQ(answerOf(23), QStringLiteral("2004/5/8"));
@@ -249,7 +274,8 @@ TEST_F(CreateAnswerTest, TableDeletionAppendsDbfWhateverTheListHolds)
 {
     writeFile(student(QStringLiteral("STUDENTS.dbf")), "table");
     writeFile(student(QStringLiteral("KEPT.dbf")), "table");
-    addRow(30, 9, QStringLiteral("#Bcheckdeltable|x|y|z|STUDENTS|1#E#Bcheckdeltable|x|y|z|KEPT.DBF|0#E"));
+    addRow(30, 9,
+           QStringLiteral("#Bcheckdeltable|x|y|z|STUDENTS|1#E#Bcheckdeltable|x|y|z|KEPT.DBF|0#E"));
     generate({1});
     EXPECT_EQ(folderNames(), QStringList{"KEPT.dbf"});
 }
@@ -262,7 +288,8 @@ TEST_F(CreateAnswerTest, MissingAnalysisDatabaseIsARunError)
         CreateAnswer(none, host);
         FAIL() << "no error";
     } catch (const RunError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("analysis.mdb"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("analysis.mdb")))
+            << e.description().toStdString();
     }
 }
 

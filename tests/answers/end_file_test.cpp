@@ -21,14 +21,18 @@ class EndFileTest : public PackageFolders {
 protected:
     void storePackage(const QList<ZipEntry>& entries)
     {
-        binarytofile(zipBytes(root.path() + QStringLiteral("/made.zip"), entries), ksPath() + Package, host);
+        binarytofile(zipBytes(root.path() + QStringLiteral("/made.zip"), entries),
+                     ksPath() + Package, host);
     }
     bool unpack(int16_t questionNo = 7)
     {
         ResultPackages packages(ksPath(), programFolder(), host);
         return packages.fCreateEndFile(Package, questionNo);
     }
-    bool exists(const QString& nativeName) const { return QFileInfo::exists(nativeName) || QFileInfo(nativeName).isSymLink(); }
+    bool exists(const QString& nativeName) const
+    {
+        return QFileInfo::exists(nativeName) || QFileInfo(nativeName).isSymLink();
+    }
 };
 
 QByteArray gbk(const QString& text)
@@ -95,13 +99,14 @@ TEST_F(EndFileTest, ContractCode45UnpacksStraightIntoTheStudentFolder)
 struct OutsideCase {
     const char* name;
     ZipEntry entry;
-    QString outside;       // relative to the root, or absolute
+    QString outside;      // relative to the root, or absolute
     bool linkOut = false; // the destination holds "out", a link to root/outside
 };
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
 
-class OutsideEntryTest : public EndFileTest, public testing::WithParamInterface<std::tuple<OutsideCase, bool>> {};
+class OutsideEntryTest : public EndFileTest,
+                         public testing::WithParamInterface<std::tuple<OutsideCase, bool>> {};
 
 TEST_P(OutsideEntryTest, IsRefusedAndLoggedWhileTheRestUnpacks)
 {
@@ -112,7 +117,8 @@ TEST_P(OutsideEntryTest, IsRefusedAndLoggedWhileTheRestUnpacks)
     if (c.linkOut) {
         const QString destination = straight ? studentDir : student(QStringLiteral("qmzTemp"));
         QDir().mkpath(destination);
-        ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/outside"), destination + QStringLiteral("/out")));
+        ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/outside"),
+                                destination + QStringLiteral("/out")));
     }
     storePackage({c.entry, {"good.txt", "fine"}});
 
@@ -125,7 +131,9 @@ TEST_P(OutsideEntryTest, IsRefusedAndLoggedWhileTheRestUnpacks)
     // A link left in the scratch folder is cleared away with the folder's old content before
     // unpacking, so there the entry simply unpacks into the scratch folder.
     const bool refused = straight || !c.linkOut;
-    EXPECT_EQ(host.logsWith({Package, QString::fromUtf8(c.entry.name), QStringLiteral("已拒绝")}).size(), refused ? 1 : 0)
+    EXPECT_EQ(
+        host.logsWith({Package, QString::fromUtf8(c.entry.name), QStringLiteral("已拒绝")}).size(),
+        refused ? 1 : 0)
         << host.logs.join(u'\n').toStdString();
 }
 
@@ -138,11 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
             OutsideCase{"BackslashDotDot", {"..\\..\\evil", "x"}, QStringLiteral("evil")},
             OutsideCase{"Absolute", {"/abs/x", "x"}, QStringLiteral("/abs/x")},
             OutsideCase{"DriveLetter", {"C:\\evil", "x"}, QStringLiteral("home/ks/C:")},
-            OutsideCase{"SymbolicLink", {"link", "/etc", ZipEntry::Link}, QStringLiteral("home/ks/link")},
-            OutsideCase{"ThroughLinkInDestination", {"out/x.txt", "x"}, QStringLiteral("outside/x.txt"), true}),
+            OutsideCase{
+                "SymbolicLink", {"link", "/etc", ZipEntry::Link}, QStringLiteral("home/ks/link")},
+            OutsideCase{"ThroughLinkInDestination",
+                        {"out/x.txt", "x"},
+                        QStringLiteral("outside/x.txt"),
+                        true}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<OutsideCase, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Straight" : "Scratch");
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) ? "Straight" : "Scratch");
     });
 
 struct LimitCase {
@@ -165,17 +178,20 @@ TEST_P(LimitTest, PackageOverTheLimitIsRefusedWhole)
     EXPECT_FALSE(unpack());
 
     EXPECT_FALSE(exists(student(QStringLiteral("small.txt"))));
-    EXPECT_EQ(host.logsWith({Package, QStringLiteral("上限")}).size(), 1) << host.logs.join(u'\n').toStdString();
+    EXPECT_EQ(host.logsWith({Package, QStringLiteral("上限")}).size(), 1)
+        << host.logs.join(u'\n').toStdString();
     EXPECT_EQ(host.pings, QStringList{QStringLiteral("无法解开程序包")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, LimitTest,
-    testing::Values(
-        LimitCase{"Bytes", "[Packages]\nMaxUnpackedBytes=1000\n",
-                  {{"small.txt", "x"}, {"big.txt", QByteArray(5000, 'x')}}},
-        LimitCase{"Entries", "[Packages]\nMaxEntries=3\n",
-                  {{"small.txt", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}}),
+    testing::Values(LimitCase{"Bytes",
+                              "[Packages]\nMaxUnpackedBytes=1000\n",
+                              {{"small.txt", "x"}, {"big.txt", QByteArray(5000, 'x')}}},
+                    LimitCase{
+                        "Entries",
+                        "[Packages]\nMaxEntries=3\n",
+                        {{"small.txt", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // Sets the uncompressed size of every entry, in the local and the central headers, to `size`.
@@ -195,7 +211,8 @@ TEST_F(EndFileTest, DeclaredSizesThatLieDoNotGetPastTheLimit)
 {
     writeIni("[Packages]\nMaxUnpackedBytes=1000\n");
     writeTotal(QStringLiteral("45"));
-    const QByteArray bomb = zipBytes(root.path() + QStringLiteral("/bomb.zip"), {{"big.txt", QByteArray(50000, 'x')}});
+    const QByteArray bomb =
+        zipBytes(root.path() + QStringLiteral("/bomb.zip"), {{"big.txt", QByteArray(50000, 'x')}});
     writeFile(student(Package), withDeclaredSize(bomb, 10));
 
     EXPECT_FALSE(unpack());
@@ -208,7 +225,8 @@ TEST_F(EndFileTest, NestedPackagesShareTheLimitOfTheirPackage)
 {
     writeIni("[Packages]\nMaxUnpackedBytes=1000\n");
     writeTotal(QStringLiteral("12"));
-    const QByteArray inner = zipBytes(root.path() + QStringLiteral("/inner.zip"), {{"ufdata.mdb", QByteArray(700, 'u')}});
+    const QByteArray inner = zipBytes(root.path() + QStringLiteral("/inner.zip"),
+                                      {{"ufdata.mdb", QByteArray(700, 'u')}});
     storePackage({{"a.txt", QByteArray(600, 'a')}, {"inner.zip", inner}});
 
     EXPECT_TRUE(unpack());
@@ -226,7 +244,10 @@ TEST_F(EndFileTest, DamagedPackageIsTriedFiveTimesThenGivenUp)
     EXPECT_FALSE(unpack());
 
     EXPECT_EQ(host.logsWith({QStringLiteral("total.mdb fCreateEndFile")}).size(), 5);
-    EXPECT_EQ(host.logsWith({QStringLiteral("无法打开程序包"), Package, QStringLiteral("错误来自fCreateEndFile")}).size(), 5);
+    EXPECT_EQ(host.logsWith({QStringLiteral("无法打开程序包"), Package,
+                             QStringLiteral("错误来自fCreateEndFile")})
+                  .size(),
+              5);
     EXPECT_EQ(host.pings, QStringList{QStringLiteral("无法解开程序包")});
     EXPECT_FALSE(exists(student(QStringLiteral("qmzTemp"))));
 }
@@ -251,12 +272,15 @@ TEST_F(EndFileTest, DamagedPackageIsReportedInThePingLogOfTheStudentFolder)
 TEST_F(EndFileTest, NestedPackageMergesItsUfdataDatabases)
 {
     writeTotal(QStringLiteral("12"));
-    writeFile(student(QStringLiteral("ufdata.mdb")), databaseBytes({QStringLiteral("T")}, 9, QStringLiteral("old")));
-    const QByteArray inner = zipBytes(root.path() + QStringLiteral("/inner.zip"),
-                                      {{"ufdata.mdb", databaseBytes({QStringLiteral("t"), QStringLiteral("U")}, 1, QStringLiteral("new"))},
-                                       {"sub/ufdata.mdb", databaseBytes({QStringLiteral("V")}, 2, QStringLiteral("deep"))},
-                                       {"../escape.txt", "x"},
-                                       {"inner.txt", "nested"}});
+    writeFile(student(QStringLiteral("ufdata.mdb")),
+              databaseBytes({QStringLiteral("T")}, 9, QStringLiteral("old")));
+    const QByteArray inner = zipBytes(
+        root.path() + QStringLiteral("/inner.zip"),
+        {{"ufdata.mdb",
+          databaseBytes({QStringLiteral("t"), QStringLiteral("U")}, 1, QStringLiteral("new"))},
+         {"sub/ufdata.mdb", databaseBytes({QStringLiteral("V")}, 2, QStringLiteral("deep"))},
+         {"../escape.txt", "x"},
+         {"inner.txt", "nested"}});
     storePackage({{"doc.txt", "top"}, {"inner.zip", inner}});
 
     EXPECT_TRUE(unpack());
@@ -270,12 +294,17 @@ TEST_F(EndFileTest, NestedPackageMergesItsUfdataDatabases)
         EXPECT_EQ(t->text(QStringLiteral("c_text")), QStringLiteral("new"));
         EXPECT_EQ(merged->openRecordset(QStringLiteral("select * from U"))->recordCount(), 1);
         const auto deep = Database::open(ksPath() + QStringLiteral("sub\\ufdata.mdb"));
-        EXPECT_EQ(deep->openRecordset(QStringLiteral("select c_text from V"))->text(QStringLiteral("c_text")),
+        EXPECT_EQ(deep->openRecordset(QStringLiteral("select c_text from V"))
+                      ->text(QStringLiteral("c_text")),
                   QStringLiteral("deep"));
     }
-    EXPECT_FALSE(exists(student(QStringLiteral("inner.txt")))); // listed before the nested package opened
+    EXPECT_FALSE(
+        exists(student(QStringLiteral("inner.txt")))); // listed before the nested package opened
     EXPECT_FALSE(exists(root.path() + QStringLiteral("/home/ks/escape.txt")));
-    EXPECT_EQ(host.logsWith({QStringLiteral("inner.zip"), QStringLiteral("../escape.txt"), QStringLiteral("已拒绝")}).size(), 1);
+    EXPECT_EQ(host.logsWith({QStringLiteral("inner.zip"), QStringLiteral("../escape.txt"),
+                             QStringLiteral("已拒绝")})
+                  .size(),
+              1);
     EXPECT_FALSE(exists(student(QStringLiteral("qmzTemp"))));
 }
 

@@ -12,9 +12,11 @@ namespace {
 std::unique_ptr<Database> makePaper(const QTemporaryDir& dir)
 {
     auto db = Database::create(dir.path() + QStringLiteral("/analysis.mdb"));
-    db->execute(QStringLiteral("create table tbl_analysispaper (I_QuestionNo integer, I_TypeID integer)"));
+    db->execute(
+        QStringLiteral("create table tbl_analysispaper (I_QuestionNo integer, I_TypeID integer)"));
     for (const auto& [question, type] : {std::pair{10, 3}, {20, 4}, {21, 4}})
-        db->execute(QStringLiteral("insert into tbl_analysispaper values (?, ?)"), {question, type});
+        db->execute(QStringLiteral("insert into tbl_analysispaper values (?, ?)"),
+                    {question, type});
     return db;
 }
 
@@ -22,7 +24,7 @@ struct SelectionCase {
     const char* name;
     QList<int16_t> questionList;
     int16_t typeId;
-    int16_t questionNo;   // 0: the type as a whole
+    int16_t questionNo; // 0: the type as a whole
     bool admitted;
 };
 

@@ -45,9 +45,13 @@ QList<QStringList> parseCsv(const QString& text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') { field += u'"'; ++i; }
-            else if (c == u'"') quoted = false;
-            else field += c;
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == u'"') {
             quoted = true;
             any = true;
@@ -66,7 +70,8 @@ QList<QStringList> parseCsv(const QString& text)
             any = true;
         }
     }
-    if (any) records << (rec << field);
+    if (any)
+        records << (rec << field);
     return records;
 }
 
@@ -75,7 +80,8 @@ QStringList jetTables(const QString& file)
     return QString::fromUtf8(run("mdb-tables", {"-1", file})).split(u'\n', Qt::SkipEmptyParts);
 }
 
-QList<QStringList> exportTable(const QString& file, const QString& table, const QStringList& extra = {})
+QList<QStringList> exportTable(const QString& file, const QString& table,
+                               const QStringList& extra = {})
 {
     return parseCsv(QString::fromUtf8(run("mdb-export", extra + QStringList{file, table})));
 }
@@ -122,7 +128,8 @@ TEST_P(EveryTable, HoldsTheRowsMdbExportReads)
     qint64 total = 0;
     for (const QString& t : tables) {
         const int expected = int(exportTable(jet, t).size()) - 1;
-        EXPECT_EQ(db->openRecordset("select * from [" + t + "]")->recordCount(), expected) << t.toStdString();
+        EXPECT_EQ(db->openRecordset("select * from [" + t + "]")->recordCount(), expected)
+            << t.toStdString();
         total += expected;
     }
     EXPECT_EQ(r.rows, total);
@@ -165,13 +172,16 @@ TEST_F(JetImportTest, PicturesAndNamesComeThroughWhole)
     auto helsinki = db->openRecordset("select * from Customers where City='HELSINKI'");
     ASSERT_EQ(helsinki->recordCount(), 1);
     EXPECT_EQ(helsinki->text("CompanyName"), "Wilman Kala");
-    EXPECT_TRUE(db->openRecordset("select * from customers where customerid='ALFKI'")->isNull("Region"));
-    auto discontinued = db->openRecordset("select count(*) as n from products where discontinued=true");
+    EXPECT_TRUE(
+        db->openRecordset("select * from customers where customerid='ALFKI'")->isNull("Region"));
+    auto discontinued =
+        db->openRecordset("select count(*) as n from products where discontinued=true");
     EXPECT_EQ(discontinued->text("n"), "8");
     // Singles keep the digits Access shows; currency keeps its cents.
     auto freight = db->openRecordset("select * from orders where orderid=10330");
     EXPECT_EQ(freight->text("Freight"), "12.75");
-    auto discount = db->openRecordset("select * from [order details] where orderid=10250 and productid=51");
+    auto discount =
+        db->openRecordset("select * from [order details] where orderid=10250 and productid=51");
     EXPECT_EQ(discount->text("Discount"), "0.15");
 }
 
@@ -182,7 +192,8 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
 {
     const QString path = copy("nwind.mdb");
     QByteArray b = bytes(path);
-    ASSERT_GT(b.size(), 0x3D) << "fixture nwind.mdb could not be copied from " << kFixtures.toStdString();
+    ASSERT_GT(b.size(), 0x3D) << "fixture nwind.mdb could not be copied from "
+                              << kFixtures.toStdString();
     b[0x3C] = char(b[0x3C] ^ (0xE4 ^ 0xA8)); // 1252 = 0x04E4 -> 936 = 0x03A8
     b[0x3D] = char(b[0x3D] ^ (0x04 ^ 0x03));
     {
@@ -199,7 +210,8 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
     importJetFile(path, importTool());
     auto db = Database::open(path);
     QStringList names;
-    for (const auto& t : db->tableDefs()) names << t.name;
+    for (const auto& t : db->tableDefs())
+        names << t.name;
     names.sort();
     QStringList sorted = expected;
     sorted.sort();
@@ -212,12 +224,15 @@ TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
     const QString path = copy("DateTestDatabase.mdb");
     auto db = Database::open(path); // imported on open
     EXPECT_TRUE(QFile::exists(path + ".jet"));
-    struct Row { int id; QDateTime when; };
+    struct Row {
+        int id;
+        QDateTime when;
+    };
     const Row rows[] = {
-        {1, QDateTime(QDate(2021, 12, 2), QTime(0, 0))},    // "12/02/21" in mdb-export
-        {2, QDateTime(QDate(9999, 1, 1), QTime(0, 0))},     // the row says "Year 9999"
-        {3, QDateTime(QDate(1898, 1, 1), QTime(0, 0))},     // "Pre-1900 years"
-        {4, QDateTime(QDate(632, 1, 1), QTime(0, 0))},      // "Pre-1000 years"
+        {1, QDateTime(QDate(2021, 12, 2), QTime(0, 0))}, // "12/02/21" in mdb-export
+        {2, QDateTime(QDate(9999, 1, 1), QTime(0, 0))},  // the row says "Year 9999"
+        {3, QDateTime(QDate(1898, 1, 1), QTime(0, 0))},  // "Pre-1900 years"
+        {4, QDateTime(QDate(632, 1, 1), QTime(0, 0))},   // "Pre-1000 years"
     };
     for (const auto& r : rows) {
         auto rs = db->openRecordset("select * from DateTest where IDCol=?", {r.id});
@@ -233,7 +248,10 @@ TEST_F(JetImportTest, DatesOfAnyYearKeepTheirDay)
 TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
 {
     const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    struct Case { const char* name; bool folder; };
+    struct Case {
+        const char* name;
+        bool folder;
+    };
     const Case cases[] = {{"read_only_file", false}, {"read_only_folder", true}};
     for (const auto& c : cases) {
         const QString sub = dir.filePath(QString::fromUtf8(c.name));
@@ -241,7 +259,9 @@ TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
         const QString path = sub + "/answers.mdb";
         ASSERT_TRUE(QFile::copy(kFixtures + "/DateTestDatabase.mdb", path));
         QFile(path).setPermissions(c.folder ? (readOnly | QFile::WriteOwner) : readOnly);
-        if (c.folder) QFile(sub).setPermissions(readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        if (c.folder)
+            QFile(sub).setPermissions(readOnly | QFile::ExeOwner | QFile::ExeGroup
+                                      | QFile::ExeOther);
         const QByteArray original = bytes(path);
         for (int round = 0; round < 2; ++round) {
             auto db = Database::open(path, {false, true, {}});
@@ -249,8 +269,10 @@ TEST_F(JetImportTest, ReadOnlyFileOrFolderIsImportedForThisRunOnly)
             EXPECT_EQ(db->openRecordset("DateTest")->recordCount(), 6) << c.name;
         }
         EXPECT_EQ(bytes(path), original) << c.name;
-        EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"answers.mdb"}) << c.name;
-        EXPECT_TRUE(test::expectRunError([&] { importJetFile(path, importTool()); }, err::PathFileAccess, c.name)
+        EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{"answers.mdb"})
+            << c.name;
+        EXPECT_TRUE(test::expectRunError([&] { importJetFile(path, importTool()); },
+                                         err::PathFileAccess, c.name)
                         .contains("answers.mdb"))
             << c.name;
         QFile(sub).setPermissions(readOnly | QFile::WriteOwner | QFile::ExeOwner);
@@ -261,9 +283,14 @@ TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
 {
     const QByteArray nwind = bytes(kFixtures + "/nwind.mdb");
     const QByteArray dates = bytes(kFixtures + "/DateTestDatabase.mdb");
-    struct Case { const char* name; QByteArray content; int number; };
+    struct Case {
+        const char* name;
+        QByteArray content;
+        int number;
+    };
     QByteArray random(64 * 1024, '\0');
-    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
     const Case cases[] = {
         {"cut_inside_a_page", nwind.left(100000), err::DbNotDatabase},
         {"cut_at_a_page", nwind.left(100 * 2048), err::DbNotDatabase},
@@ -278,17 +305,20 @@ TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        const QString description = test::expectRunError([&] { importJetFile(path, importTool()); }, c.number, c.name);
-        EXPECT_TRUE(description.contains(QString::fromUtf8(c.name) + ".mdb")) << description.toStdString();
+        const QString description =
+            test::expectRunError([&] { importJetFile(path, importTool()); }, c.number, c.name);
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.name) + ".mdb"))
+            << description.toStdString();
         EXPECT_EQ(bytes(path), c.content) << c.name;
         EXPECT_FALSE(QFile::exists(path + ".jet")) << c.name;
     }
     // Nothing half-written is left behind.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), int(std::size(cases))) << left.join(", ").toStdString();
-    EXPECT_TRUE(test::expectRunError([&] { importJetFile(dir.filePath("absent.mdb"), importTool()); },
-                                     err::DbCannotOpen, "missing file imported")
-                    .contains("absent.mdb"));
+    EXPECT_TRUE(
+        test::expectRunError([&] { importJetFile(dir.filePath("absent.mdb"), importTool()); },
+                             err::DbCannotOpen, "missing file imported")
+            .contains("absent.mdb"));
 }
 
 // Damaged copies of nwind.mdb (Jet 3, pages of 2048 bytes). Before the read ran in a child, the
@@ -297,9 +327,9 @@ TEST_F(JetImportTest, BrokenFilesGiveErrorsAndStayUntouched)
 // left an empty ".<name>.XXXXXX" file behind.
 struct Damage {
     const char* name;
-    qsizetype keep;       // bytes kept from the start (-1: all)
-    int page;             // page to overwrite (-1: none)
-    int offset;           // within that page
+    qsizetype keep; // bytes kept from the start (-1: all)
+    int page;       // page to overwrite (-1: none)
+    int offset;     // within that page
     QByteArray bytes;
 };
 
@@ -310,11 +340,14 @@ TEST_P(DamagedAccessFile, Gives3343NamingItAndStaysUntouched)
     const Damage& d = GetParam();
     constexpr int kPage = 2048;
     QByteArray content = bytes(kFixtures + "/nwind.mdb");
-    ASSERT_GT(content.size(), 416 * kPage) << "fixture nwind.mdb missing in " << kFixtures.toStdString();
-    if (d.keep >= 0) content.truncate(d.keep);
+    ASSERT_GT(content.size(), 416 * kPage)
+        << "fixture nwind.mdb missing in " << kFixtures.toStdString();
+    if (d.keep >= 0)
+        content.truncate(d.keep);
     if (d.page >= 0) {
         // Page 2 holds the catalogue's table definition, page 415 that of a user table.
-        ASSERT_EQ(content[d.page * kPage], char(d.page == 6 ? 1 : 2)) << "page " << d.page << " is not what it was";
+        ASSERT_EQ(content[d.page * kPage], char(d.page == 6 ? 1 : 2))
+            << "page " << d.page << " is not what it was";
         content.replace(d.page * kPage + d.offset, d.bytes.size(), d.bytes);
     }
     const QString name = QString::fromUtf8(d.name) + ".mdb";
@@ -363,10 +396,15 @@ TEST_F(JetImportTest, ReadingChildThatHangsOrIsMissingFailsCleanly)
     {
         QFile script(hanging);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf partial > \"$3\"\nexec cat\n"); // stdin stays open: never ends
+        script.write(
+            "#!/bin/sh\nprintf partial > \"$3\"\nexec cat\n"); // stdin stays open: never ends
     }
     QFile(hanging).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    struct Case { const char* name; QString program; const char* says; };
+    struct Case {
+        const char* name;
+        QString program;
+        const char* says;
+    };
     const Case cases[] = {
         {"hangs", hanging, "100 毫秒"},
         {"missing", dir.filePath("no-such-import"), "无法启动"},
@@ -385,23 +423,34 @@ TEST_F(JetImportTest, ReadingChildThatHangsOrIsMissingFailsCleanly)
         }
         EXPECT_EQ(bytes(path), original) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{"DateTestDatabase.mdb", "hanging-import"})) << c.name;
+                  (QStringList{"DateTestDatabase.mdb", "hanging-import"}))
+            << c.name;
     }
 }
 
 TEST_F(JetImportTest, ToolImportsFolderTrees)
 {
     const QString tool = QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-import");
-    if (!QFile::exists(tool)) GTEST_SKIP() << "nvscore-import not built";
+    if (!QFile::exists(tool))
+        GTEST_SKIP() << "nvscore-import not built";
     QDir(dir.path()).mkpath("考生/sub");
     QFile::copy(kFixtures + "/DateTestDatabase.mdb", dir.filePath("考生/sub/answers.MDB"));
     QFile::copy(kFixtures + "/ASampleDatabase.accdb", dir.filePath("考生/assets.accdb"));
-    struct Step { const char* name; QStringList args; int exitCode; QStringList lines; };
+    struct Step {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QStringList lines;
+    };
     const Step steps[] = {
-        {"first_run", {dir.filePath("考生")}, 0,
+        {"first_run",
+         {dir.filePath("考生")},
+         0,
          {dir.filePath("考生/assets.accdb") + ": imported 1 tables, 65 rows",
           dir.filePath("考生/sub/answers.MDB") + ": imported 1 tables, 6 rows"}},
-        {"second_run", {dir.filePath("考生")}, 0,
+        {"second_run",
+         {dir.filePath("考生")},
+         0,
          {dir.filePath("考生/assets.accdb") + ": nothing to import",
           dir.filePath("考生/sub/answers.MDB") + ": nothing to import"}},
     };

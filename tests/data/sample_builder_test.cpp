@@ -35,16 +35,23 @@ protected:
     static void SetUpTestSuite()
     {
         root = new QTemporaryDir;
-        result = new ToolRun(runTool({QStringLiteral("build"), Sample, root->filePath(QStringLiteral("exam"))}));
+        result = new ToolRun(
+            runTool({QStringLiteral("build"), Sample, root->filePath(QStringLiteral("exam"))}));
     }
     static void TearDownTestSuite()
     {
         delete root;
         delete result;
     }
-    static QString path(const QString& relative) { return root->filePath(QStringLiteral("exam/") + relative); }
+    static QString path(const QString& relative)
+    {
+        return root->filePath(QStringLiteral("exam/") + relative);
+    }
 
-    std::unique_ptr<Database> open(const QString& relative) { return Database::open(path(relative)); }
+    std::unique_ptr<Database> open(const QString& relative)
+    {
+        return Database::open(path(relative));
+    }
 
     QStringList column(Database& db, const QString& sql)
     {
@@ -65,10 +72,12 @@ ToolRun* BuiltSample::result = nullptr;
 TEST_F(BuiltSample, ToolReportsEveryDatabaseItMade)
 {
     ASSERT_EQ(result->exitCode, 0) << result->err.toStdString();
-    for (const char* made : {"bin/gradix.mdb", "sysdata/info.mdb", "sysdata/client.mdb", "data/total.mdb",
-                             "4112999999010001/analysis.mdb", "4112999999010001/pbase.mdb",
-                             "4112999999010002/analysis.mdb", "4112999999010002/pbase.mdb"}) {
-        EXPECT_TRUE(result->out.contains(QStringLiteral("made ") + QString::fromLatin1(made))) << made;
+    for (const char* made :
+         {"bin/gradix.mdb", "sysdata/info.mdb", "sysdata/client.mdb", "data/total.mdb",
+          "4112999999010001/analysis.mdb", "4112999999010001/pbase.mdb",
+          "4112999999010002/analysis.mdb", "4112999999010002/pbase.mdb"}) {
+        EXPECT_TRUE(result->out.contains(QStringLiteral("made ") + QString::fromLatin1(made)))
+            << made;
         EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(made)))) << made;
     }
     EXPECT_TRUE(result->out.contains(QStringLiteral("enciphered")));
@@ -90,33 +99,46 @@ TEST_P(BuiltSampleFiles, AreCopiedAsTheyAre)
     EXPECT_EQ(f.readAll(), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(StudentFolders, BuiltSampleFiles, ::testing::Values(
-    FileCase{"english_typing", "4112999999010001.bak/engl000.log", "480\r\n"},
-    FileCase{"chinese_typing", "4112999999010001.bak/chin000.log", "475\r\n"},
-    FileCase{"typing", "4112999999010001.bak/type000.log", "285\r\n"},
-    FileCase{"twin_typing", "4112999999010002.bak/chin000.log", "475\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    StudentFolders, BuiltSampleFiles,
+    ::testing::Values(FileCase{"english_typing", "4112999999010001.bak/engl000.log", "480\r\n"},
+                      FileCase{"chinese_typing", "4112999999010001.bak/chin000.log", "475\r\n"},
+                      FileCase{"typing", "4112999999010001.bak/type000.log", "285\r\n"},
+                      FileCase{"twin_typing", "4112999999010002.bak/chin000.log", "475\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuiltSample, PlainPaperHoldsItsQuestions)
 {
     auto paper = open(Plain + QStringLiteral("/analysis.mdb"));
-    EXPECT_EQ(paper->openRecordset(QStringLiteral("select * from tbl_analysispaper"))->recordCount(), 24);
+    EXPECT_EQ(
+        paper->openRecordset(QStringLiteral("select * from tbl_analysispaper"))->recordCount(), 24);
     EXPECT_EQ(paper->openRecordset(QStringLiteral("select * from tbl_account"))->recordCount(), 24);
-    EXPECT_EQ(column(*paper, QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=17")),
-              QStringList{QStringLiteral("x\\@y@z\\#w\\\\v")});
-    EXPECT_EQ(column(*paper, QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=23")).first()
-                  .split(QStringLiteral("\r\n")).mid(0, 2),
-              (QStringList{QStringLiteral("#10"), QStringLiteral("md #\\A\\B 2")}));
+    EXPECT_EQ(
+        column(*paper,
+               QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=17")),
+        QStringList{QStringLiteral("x\\@y@z\\#w\\\\v")});
+    EXPECT_EQ(
+        column(*paper,
+               QStringLiteral("select m_topicans from tbl_analysispaper where i_questionno=23"))
+            .first()
+            .split(QStringLiteral("\r\n"))
+            .mid(0, 2),
+        (QStringList{QStringLiteral("#10"), QStringLiteral("md #\\A\\B 2")}));
     EXPECT_EQ(column(*paper, QStringLiteral("select * from tbl_encrypt")), QStringList());
     auto bank = open(Plain + QStringLiteral("/pbase.mdb"));
-    EXPECT_EQ(column(*bank, QStringLiteral("select I_MoreChoiceScore from tbl_paper")), QStringList{"2"});
-    EXPECT_EQ(column(*bank, QStringLiteral("select C_ChoiceAnswer from tbl_choicevice where i_questionno=7")),
-              QStringList({"C", "A", "B"}));
+    EXPECT_EQ(column(*bank, QStringLiteral("select I_MoreChoiceScore from tbl_paper")),
+              QStringList{"2"});
+    EXPECT_EQ(
+        column(*bank,
+               QStringLiteral("select C_ChoiceAnswer from tbl_choicevice where i_questionno=7")),
+        QStringList({"C", "A", "B"}));
     auto graders = open(QStringLiteral("bin/gradix.mdb"));
-    EXPECT_EQ(column(*graders, QStringLiteral("select c_pingexe from tbl_pinginfo where c_pingflag='WORD'")),
+    EXPECT_EQ(column(*graders,
+                     QStringLiteral("select c_pingexe from tbl_pinginfo where c_pingflag='WORD'")),
               QStringList{"wordping"});
     auto client = open(QStringLiteral("sysdata/client.mdb"));
-    EXPECT_EQ(column(*client, QStringLiteral("select c_studentid from tbl_restore")), QStringList({Plain, Twin}));
+    EXPECT_EQ(column(*client, QStringLiteral("select c_studentid from tbl_restore")),
+              QStringList({Plain, Twin}));
 }
 
 TEST_F(BuiltSample, EncipheredTwinDeciphersToThePlainPaper)
@@ -132,16 +154,21 @@ TEST_F(BuiltSample, EncipheredTwinDeciphersToThePlainPaper)
         for (const char* score : {"s_score", "s_getscore"}) {
             const QString stored = t->text(QString::fromLatin1(score));
             EXPECT_NE(stored, p->text(QString::fromLatin1(score))) << q << score;
-            EXPECT_EQ(DecipherText(stored, cipher::ScoreMode), p->text(QString::fromLatin1(score))) << q << score;
+            EXPECT_EQ(DecipherText(stored, cipher::ScoreMode), p->text(QString::fromLatin1(score)))
+                << q << score;
         }
         for (const char* answer : {"m_topicans", "m_studentanswer"}) {
-            EXPECT_EQ(t->isNull(QString::fromLatin1(answer)), p->isNull(QString::fromLatin1(answer))) << q << answer;
+            EXPECT_EQ(t->isNull(QString::fromLatin1(answer)),
+                      p->isNull(QString::fromLatin1(answer)))
+                << q << answer;
             EXPECT_EQ(DecipherText(t->text(QString::fromLatin1(answer)), cipher::TextMode),
-                      p->text(QString::fromLatin1(answer))) << q << answer;
+                      p->text(QString::fromLatin1(answer)))
+                << q << answer;
         }
     }
-    EXPECT_EQ(column(*twin, QStringLiteral("select c_fieldname from tbl_encrypt order by c_fieldname")),
-              QStringList({"m_answer", "s_score"}));
+    EXPECT_EQ(
+        column(*twin, QStringLiteral("select c_fieldname from tbl_encrypt order by c_fieldname")),
+        QStringList({"m_answer", "s_score"}));
 }
 
 struct ToolError {
@@ -169,12 +196,18 @@ TEST_P(SampleToolErrors, ExitWithAClearMessage)
     EXPECT_TRUE(r.err.contains(GetParam().message)) << r.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, SampleToolErrors, ::testing::Values(
-    ToolError{"no_arguments", {}, 2, "usage: nvscore-sample build SAMPLE-ROOT DEST-ROOT"},
-    ToolError{"unknown_command", {"make", "$TMP/a", "$TMP/b"}, 2, "usage:"},
-    ToolError{"missing_root", {"build", "$TMP/none", "$TMP/out"}, 1, "sample root is not a folder"},
-    ToolError{"broken_script", {"build", "$TMP/broken", "$TMP/out"}, 1, "tbl_nosuch"},
-    ToolError{"destination_inside", {"build", "$TMP/broken", "$TMP/broken/out"}, 1, "inside the sample root"}),
+INSTANTIATE_TEST_SUITE_P(
+    Input, SampleToolErrors,
+    ::testing::Values(
+        ToolError{"no_arguments", {}, 2, "usage: nvscore-sample build SAMPLE-ROOT DEST-ROOT"},
+        ToolError{"unknown_command", {"make", "$TMP/a", "$TMP/b"}, 2, "usage:"},
+        ToolError{
+            "missing_root", {"build", "$TMP/none", "$TMP/out"}, 1, "sample root is not a folder"},
+        ToolError{"broken_script", {"build", "$TMP/broken", "$TMP/out"}, 1, "tbl_nosuch"},
+        ToolError{"destination_inside",
+                  {"build", "$TMP/broken", "$TMP/broken/out"},
+                  1,
+                  "inside the sample root"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SampleBuilder, BrokenScriptNamesTheScript)
@@ -186,7 +219,8 @@ TEST(SampleBuilder, BrokenScriptNamesTheScript)
     f.write("insert into tbl_title (nosuchcolumn) values (1);");
     f.close();
     try {
-        buildSample(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out")), [](const QString&) {});
+        buildSample(dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out")),
+                    [](const QString&) {});
         FAIL() << "no error";
     } catch (const RunError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("t/pbase.sql"))) << e.what();

@@ -39,18 +39,21 @@ TEST_P(ScoreRoundTrip, EncipheredScoreIsAWholeNumberThatDeciphersBack)
 {
     const QString score = GetParam().score;
     const QString stored = enc(score, cipher::ScoreMode);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,7}$")).match(stored).hasMatch()) << stored.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,7}$")).match(stored).hasMatch())
+        << stored.toStdString();
     EXPECT_EQ(dec(stored, cipher::ScoreMode), score);
     // Read back through single precision, as the graders read a numeric column.
     EXPECT_EQ(dec(Str(CSng(stored)), cipher::ScoreMode), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreRoundTrip,
-    ::testing::Values(ScoreCase{"zero", "0"}, ScoreCase{"half", "2.5"},
-                      ScoreCase{"two_decimals", "12.35"}, ScoreCase{"negative", "-1"},
-                      ScoreCase{"hundred", "100"}, ScoreCase{"lowest", "-1000"},
-                      ScoreCase{"highest", "999.99"}, ScoreCase{"tenth", "0.1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ScoreCase{"zero", "0"}, ScoreCase{"half", "2.5"},
+                                           ScoreCase{"two_decimals", "12.35"},
+                                           ScoreCase{"negative", "-1"}, ScoreCase{"hundred", "100"},
+                                           ScoreCase{"lowest", "-1000"},
+                                           ScoreCase{"highest", "999.99"},
+                                           ScoreCase{"tenth", "0.1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreCipher, NonCanonicalScoreTextComesBackInTheProgramsForm)
 {
@@ -83,11 +86,13 @@ TEST_P(TextRoundTrip, AnswerTextDeciphersBack)
     EXPECT_EQ(dec(stored, cipher::TextMode), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextRoundTrip,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextRoundTrip,
     ::testing::Values(TextCase{"empty", ""}, TextCase{"mask", "5"}, TextCase{"true_false", "-1"},
                       TextCase{"chinese", QStringLiteral("北京#北平@上海")},
                       TextCase{"escapes", QStringLiteral("@#\\")},
-                      TextCase{"convention", QStringLiteral("#10\r\nmd #\\A\\B 2\r\n[*word$6*]\r\nx")},
+                      TextCase{"convention",
+                               QStringLiteral("#10\r\nmd #\\A\\B 2\r\n[*word$6*]\r\nx")},
                       TextCase{"long", QString(3000, QChar(0x4E2D))}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -97,7 +102,8 @@ TEST(ScoreCipher, StoredInNumericColumnsReadsBackExactly)
 {
     QTemporaryDir dir;
     auto db = Database::create(dir.filePath(QStringLiteral("n.mdb")));
-    db->execute(QStringLiteral("create table t (k integer, i_int INTEGER, s_real REAL, s_num NUMERIC)"));
+    db->execute(
+        QStringLiteral("create table t (k integer, i_int INTEGER, s_real REAL, s_num NUMERIC)"));
     const QStringList scores{"0", "2.5", "12.35", "-1", "100", "999.99"};
     for (int k = 0; k < scores.size(); ++k) {
         const QString e = enc(scores[k], cipher::ScoreMode);
@@ -108,7 +114,8 @@ TEST(ScoreCipher, StoredInNumericColumnsReadsBackExactly)
         ASSERT_FALSE(rows->eof());
         for (const char* column : {"i_int", "s_real", "s_num"}) {
             const QVariant v = rows->value(QString::fromLatin1(column));
-            EXPECT_EQ(dec(v.toString(), cipher::ScoreMode), scores[k]) << column << " " << v.toString().toStdString();
+            EXPECT_EQ(dec(v.toString(), cipher::ScoreMode), scores[k])
+                << column << " " << v.toString().toStdString();
             EXPECT_EQ(dec(Str(CSng(v)), cipher::ScoreMode), scores[k]) << column;
         }
     }
@@ -142,10 +149,12 @@ TEST_P(CipherErrors, RaiseRunError)
 
 const QString OtherKey = QStringLiteral("XelMarTuko");
 
-INSTANTIATE_TEST_SUITE_P(Malformed, CipherErrors,
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, CipherErrors,
     ::testing::Values(
         BadCase{"score_not_a_number", "abc", cipher::ScoreMode, EncKey, true, err::TypeMismatch},
-        BadCase{"score_three_decimals", "2.666", cipher::ScoreMode, EncKey, true, err::TypeMismatch},
+        BadCase{"score_three_decimals", "2.666", cipher::ScoreMode, EncKey, true,
+                err::TypeMismatch},
         BadCase{"score_too_large", "1000", cipher::ScoreMode, EncKey, true, err::Overflow},
         BadCase{"score_two_points", "1.2.3", cipher::ScoreMode, EncKey, true, err::TypeMismatch},
         BadCase{"unknown_mode", "5", 2, EncKey, true, err::InvalidProcedureCall},
@@ -153,15 +162,20 @@ INSTANTIATE_TEST_SUITE_P(Malformed, CipherErrors,
         BadCase{"stored_not_a_number", "12ab", cipher::ScoreMode, DecKey, false, err::TypeMismatch},
         BadCase{"stored_negative", "-5", cipher::ScoreMode, DecKey, false, err::TypeMismatch},
         BadCase{"stored_too_long", "12345678", cipher::ScoreMode, DecKey, false, err::TypeMismatch},
-        BadCase{"text_not_base64", QStringLiteral("北京"), cipher::TextMode, DecKey, false, err::InvalidProcedureCall},
-        BadCase{"text_too_short", "QUJD", cipher::TextMode, DecKey, false, err::InvalidProcedureCall},
-        BadCase{"text_plain_answer", "5", cipher::TextMode, DecKey, false, err::InvalidProcedureCall}),
+        BadCase{"text_not_base64", QStringLiteral("北京"), cipher::TextMode, DecKey, false,
+                err::InvalidProcedureCall},
+        BadCase{"text_too_short", "QUJD", cipher::TextMode, DecKey, false,
+                err::InvalidProcedureCall},
+        BadCase{"text_plain_answer", "5", cipher::TextMode, DecKey, false,
+                err::InvalidProcedureCall}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreCipher, WrongKeyNeverGivesGarbage)
 {
     // A text enciphered under one key fails under another.
-    EXPECT_THROW(dec(enc(QStringLiteral("北京@上海"), cipher::TextMode), cipher::TextMode, OtherKey), RunError);
+    EXPECT_THROW(
+        dec(enc(QStringLiteral("北京@上海"), cipher::TextMode), cipher::TextMode, OtherKey),
+        RunError);
     // Scores carry a check value: across many scores a wrong key either raises or, rarely,
     // lands on another valid number; it never returns the original score.
     int raised = 0;
@@ -180,9 +194,14 @@ TEST(ScoreCipher, WrongKeyNeverGivesGarbage)
 
 TEST(ScoreCipher, SettingKeysRoundTrip)
 {
-    EXPECT_EQ(DecipherText(EncipherText(QStringLiteral("12.5"), cipher::ScoreMode), cipher::ScoreMode), "12.5");
-    EXPECT_EQ(DecipherText(EncipherText(QStringLiteral("答案"), cipher::TextMode), cipher::TextMode), QStringLiteral("答案"));
-    EXPECT_EQ(EncipherText(QStringLiteral("12.5"), cipher::ScoreMode), enc("12.5", cipher::ScoreMode));
+    EXPECT_EQ(
+        DecipherText(EncipherText(QStringLiteral("12.5"), cipher::ScoreMode), cipher::ScoreMode),
+        "12.5");
+    EXPECT_EQ(
+        DecipherText(EncipherText(QStringLiteral("答案"), cipher::TextMode), cipher::TextMode),
+        QStringLiteral("答案"));
+    EXPECT_EQ(EncipherText(QStringLiteral("12.5"), cipher::ScoreMode),
+              enc("12.5", cipher::ScoreMode));
 }
 
 } // namespace

@@ -66,7 +66,8 @@ public:
             }
             XEvent ev;
             XNextEvent(dpy_, &ev);
-            if (ev.type == ClientMessage && ev.xclient.message_type == messageType && !saw.gotMessage) {
+            if (ev.type == ClientMessage && ev.xclient.message_type == messageType
+                && !saw.gotMessage) {
                 saw.gotMessage = true;
                 saw.message = ev.xclient.data.l[0];
                 XConvertSelection(dpy_, clipboard, utf8, into, window_, CurrentTime);
@@ -80,7 +81,8 @@ public:
                     XGetWindowProperty(dpy_, window_, into, 0, 4096, True, AnyPropertyType, &type,
                                        &format, &count, &after, &data);
                     if (data) {
-                        saw.clipboard = QString::fromUtf8(reinterpret_cast<char*>(data), int(count));
+                        saw.clipboard =
+                            QString::fromUtf8(reinterpret_cast<char*>(data), int(count));
                         XFree(data);
                     }
                 }
@@ -142,7 +144,8 @@ TEST(ExamClientExchange, SilentRunOfTheSampleHandsInToTheClient)
     ASSERT_TRUE(client.ready());
     auto seen = std::async(std::launch::async, [&] { return client.serve(90000); });
 
-    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "0")}, QString::fromLatin1(x.display()));
+    const NvscoreRun r =
+        exam.run({exam.commandLine("4112999999010001", "0")}, QString::fromLatin1(x.display()));
     const ClientSaw saw = seen.get();
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
@@ -162,7 +165,8 @@ TEST(ExamClientExchange, ReportWindowHandsInToTheClientWhenShowPingTimeRunsOut)
     ASSERT_TRUE(client.ready());
     auto seen = std::async(std::launch::async, [&] { return client.serve(90000); });
 
-    const NvscoreRun r = exam.run({exam.commandLine("4112999999010001", "1")}, QString::fromLatin1(x.display()));
+    const NvscoreRun r =
+        exam.run({exam.commandLine("4112999999010001", "1")}, QString::fromLatin1(x.display()));
     const ClientSaw saw = seen.get();
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);

@@ -33,20 +33,23 @@ struct SampleExam {
         EXPECT_TRUE(build.finished);
         EXPECT_EQ(build.exitCode, 0) << build.err.toStdString();
         // The program folder holds the grader programs; the sample's is the Windows-operation one.
-        EXPECT_TRUE(QFile::copy(QStringLiteral(NVSCORE_TOOLS_DIR "/winping"), root + "/bin/winping"));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(NVSCORE_TOOLS_DIR "/winping"), root + "/bin/winping"));
     }
 
     QString ks(const QString& ticket) const { return root + "/" + ticket + ".bak"; }
     QString pf(const QString& ticket) const { return root + "/" + ticket; }
 
     // "flag,ks,pf,ticket,mode" followed by the further fields given.
-    QString commandLine(const QString& ticket, const QString& report, const QString& rest = {}) const
+    QString commandLine(const QString& ticket, const QString& report,
+                        const QString& rest = {}) const
     {
         QString line = report + "," + ks(ticket) + "," + pf(ticket) + "," + ticket + ",1";
         return rest.isEmpty() ? line : line + "," + rest;
     }
 
-    NvscoreRun run(const QStringList& arguments, const QString& display = {}, int timeoutMs = 120000) const
+    NvscoreRun run(const QStringList& arguments, const QString& display = {},
+                   int timeoutMs = 120000) const
     {
         ProgramOptions options;
         options.set.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), root + "/bin");

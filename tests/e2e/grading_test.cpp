@@ -34,10 +34,10 @@ QMap<int, double> Obtained(const QJsonObject& result)
 struct RunCase {
     const char* name;
     QString ticket;
-    QString report;   // field 1
-    QString rest;     // fields 6 and on
-    QString summary;  // printed / written hand-in summary
-    bool printed;     // a run that asks for the report prints "交卷|" + summary
+    QString report;  // field 1
+    QString rest;    // fields 6 and on
+    QString summary; // printed / written hand-in summary
+    bool printed;    // a run that asks for the report prints "交卷|" + summary
     QList<int> listed;
 };
 
@@ -56,7 +56,8 @@ TEST_P(SampleRun, GradesHandsInAndEndsWithZero)
     const RunCase& c = GetParam();
     SampleExam exam;
     const QString json = exam.dir.path() + "/result.json";
-    const NvscoreRun r = exam.run({"--result-json=" + json, exam.commandLine(c.ticket, c.report, c.rest)});
+    const NvscoreRun r =
+        exam.run({"--result-json=" + json, exam.commandLine(c.ticket, c.report, c.rest)});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.contains("交卷|" + c.summary), c.printed) << r.out.toStdString();
@@ -71,11 +72,13 @@ TEST_P(SampleRun, GradesHandsInAndEndsWithZero)
     // The Windows-operation question goes through winping in two flagged parts: half of its
     // items hold, and the error text names what the student left undone.
     EXPECT_EQ(obtained.value(23), 5);
-    const QString error = exam.analysis(c.ticket)
-                              ->openRecordset("select m_error from tbl_analysispaper where i_questionno=23")
-                              ->text("m_error");
+    const QString error =
+        exam.analysis(c.ticket)
+            ->openRecordset("select m_error from tbl_analysispaper where i_questionno=23")
+            ->text("m_error");
     EXPECT_TRUE(error.contains(QStringLiteral("文件夹 KS 没有建立"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("文件 DOC1.TXT 没有复制为 A\\DOC1.TXT"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("文件 DOC1.TXT 没有复制为 A\\DOC1.TXT")))
+        << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("A\\B"))) << error.toStdString();
 
     // The score sheet holds the copied scores and the ticket number.
@@ -100,8 +103,8 @@ TEST(SampleGrading, QuestionListGradesOnlyTheTypesOfItsQuestions)
     }
     const QString json = exam.dir.path() + "/result.json";
     // Field 8 lists question 5 (a multiple choice of type 11).
-    const NvscoreRun r = exam.run({"--result-json=" + json,
-                                   exam.commandLine(kPlain, "1", "False,True,5")});
+    const NvscoreRun r =
+        exam.run({"--result-json=" + json, exam.commandLine(kPlain, "1", "False,True,5")});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     const QMap<int, double> obtained = Obtained(ReadJson(json));
@@ -109,12 +112,14 @@ TEST(SampleGrading, QuestionListGradesOnlyTheTypesOfItsQuestions)
     EXPECT_EQ(obtained.value(5), 2);
 
     auto db = exam.analysis(kPlain);
-    auto rows = db->openRecordset("select i_questionno, i_typeid, s_getscore from tbl_analysispaper "
-                                  "order by i_questionno");
+    auto rows =
+        db->openRecordset("select i_questionno, i_typeid, s_getscore from tbl_analysispaper "
+                          "order by i_questionno");
     for (; !rows->eof(); rows->moveNext()) {
         const int type = rows->value("i_typeid").toInt();
         if (type != 11)
-            EXPECT_EQ(rows->text("s_getscore"), "9") << "question " << rows->text("i_questionno").toStdString();
+            EXPECT_EQ(rows->text("s_getscore"), "9")
+                << "question " << rows->text("i_questionno").toStdString();
         else
             EXPECT_NE(rows->text("s_getscore"), "9");
     }
@@ -128,8 +133,8 @@ TEST(SampleGrading, SubjectiveModeMarksQuestionsAndGradesNothing)
         db->execute("update tbl_analysispaper set s_getscore=1");
     }
     // Field 16 switches subjective mode on (fields 6 to 15 at their defaults).
-    const NvscoreRun r = exam.run({exam.commandLine(kPlain, "0",
-                                                    "False,True,0,True,0,0,,False,False,True,True")});
+    const NvscoreRun r =
+        exam.run({exam.commandLine(kPlain, "0", "False,True,0,True,0,0,,False,False,True,True")});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains("交卷|19.|5.|24.")) << r.out.toStdString();
@@ -138,7 +143,8 @@ TEST(SampleGrading, SubjectiveModeMarksQuestionsAndGradesNothing)
                                   "tbl_analysispaper order by i_questionno");
     for (; !rows->eof(); rows->moveNext()) {
         EXPECT_EQ(rows->text("s_getscore"), "1");
-        EXPECT_EQ(rows->text("S_SubjectiveGetScore"), rows->text("i_questionno") == "18" ? "0" : "-1");
+        EXPECT_EQ(rows->text("S_SubjectiveGetScore"),
+                  rows->text("i_questionno") == "18" ? "0" : "-1");
     }
 }
 

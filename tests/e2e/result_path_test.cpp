@@ -43,13 +43,19 @@ TEST_P(RefusedResultPath, EndsWith64BeforeGrading)
     const QString bank = exam.pf(kTicket) + "/pbase.mdb";
     QString path;
     switch (c.target) {
-    case Target::GradingDatabase: path = analysis; break;
+    case Target::GradingDatabase:
+        path = analysis;
+        break;
     case Target::LinkToBank:
         path = exam.dir.path() + "/result.json";
         ASSERT_TRUE(QFile::link(bank, path));
         break;
-    case Target::Device: path = QStringLiteral("/dev/null"); break;
-    case Target::Folder: path = exam.dir.path(); break;
+    case Target::Device:
+        path = QStringLiteral("/dev/null");
+        break;
+    case Target::Folder:
+        path = exam.dir.path();
+        break;
     }
     const QByteArray analysisBefore = digest(analysis), bankBefore = digest(bank);
     ASSERT_FALSE(analysisBefore.isEmpty());
@@ -58,8 +64,9 @@ TEST_P(RefusedResultPath, EndsWith64BeforeGrading)
     options.set.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), exam.root + "/bin");
     options.unset << QStringLiteral("QT_QPA_PLATFORM") << QStringLiteral("DISPLAY");
     options.timeoutMs = 120000;
-    const ProgramRun r = runProgram(QStringLiteral(NVSCORE_BIN),
-                                    {"--result-json=" + path, exam.commandLine(kTicket, "0")}, options);
+    const ProgramRun r =
+        runProgram(QStringLiteral(NVSCORE_BIN),
+                   {"--result-json=" + path, exam.commandLine(kTicket, "0")}, options);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 64);
     EXPECT_TRUE(r.errText().contains(path)) << r.errText().toStdString();

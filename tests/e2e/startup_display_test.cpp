@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace nv {
 namespace {
@@ -56,7 +56,8 @@ TEST_F(ManualStartOnDisplay, ClosingThePasswordPromptEndsSilently)
     env.remove("QT_QPA_PLATFORM");
     env.insert("NVSCORE_PROGRAM_DIR", root.path() + "/ncre/prog");
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(NVSCORE_BIN), {QStringLiteral("1,%1/ks,%1/pf,4112999999010001").arg(root.path())});
+    program.start(QStringLiteral(NVSCORE_BIN),
+                  {QStringLiteral("1,%1/ks,%1/pf,4112999999010001").arg(root.path())});
     ASSERT_TRUE(program.waitForStarted());
 
     // The prompt is the program's only window.
@@ -66,16 +67,18 @@ TEST_F(ManualStartOnDisplay, ClosingThePasswordPromptEndsSilently)
         QThread::msleep(200);
         windows = x11::findWindowsByClass(QStringLiteral("nvscore"));
     }
-    ASSERT_FALSE(windows.isEmpty()) << "no password prompt appeared: "
-                                    << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(windows.isEmpty())
+        << "no password prompt appeared: " << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.state(), QProcess::Running); // waiting for the operator
     for (x11::WindowId w : windows)
         x11::postClose(w);
 
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), exitcode::WrongPassword);
-    EXPECT_EQ(QDir(root.path() + "/ks").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    EXPECT_EQ(QDir(root.path() + "/ncre/prog").entryList(QDir::Files), (QStringList{"rubrixlog.dat", "sReturn.Log"}));
+    EXPECT_EQ(QDir(root.path() + "/ks").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(root.path() + "/ncre/prog").entryList(QDir::Files),
+              (QStringList{"rubrixlog.dat", "sReturn.Log"}));
 }
 
 } // namespace

@@ -41,18 +41,20 @@ protected:
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "create table tbl_account(C_ID text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "create table tbl_account(C_ID text)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
 
     Outcome run(const QStringList& arguments)
     {
         // Without a display the program chooses the offscreen platform itself.
-        const test::ProgramRun p = test::runProgram(
-            QStringLiteral(NVSCORE_BIN), arguments,
-            {.set = {{"NVSCORE_PROGRAM_DIR", prog}},
-             .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-             .workingDirectory = root.path()});
+        const test::ProgramRun p =
+            test::runProgram(QStringLiteral(NVSCORE_BIN), arguments,
+                             {.set = {{"NVSCORE_PROGRAM_DIR", prog}},
+                              .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                              .workingDirectory = root.path()});
         EXPECT_TRUE(p.finished);
         Outcome r;
         r.exitCode = p.exitCode;
@@ -84,22 +86,25 @@ protected:
     void expectReturnRecord(const QString& commandLine)
     {
         const QString text = fromGbk(bytes(prog + "/sReturn.Log"));
-        const QRegularExpression layout(QStringLiteral("^\\[\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\]\r\n2 ")
-                                        + QRegularExpression::escape(commandLine) + QStringLiteral("\r\n$"));
+        const QRegularExpression layout(
+            QStringLiteral("^\\[\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\]\r\n2 ")
+            + QRegularExpression::escape(commandLine) + QStringLiteral("\r\n$"));
         EXPECT_TRUE(layout.match(text).hasMatch()) << text.toStdString();
     }
     // The start-up lines; a run that went on to grading may have added lines after them.
     void expectStartLogs(const QString& commandLine, const QString& ticket, bool onlyStartUp = true)
     {
         const QByteArray trace = gbk(commandLine + "\r\n");
-        const QByteArray progress =
-            gbk(QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:%3\r\n").arg(ks, pf, ticket));
+        const QByteArray progress = gbk(
+            QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:%3\r\n").arg(ks, pf, ticket));
         if (onlyStartUp) {
             EXPECT_EQ(bytes(prog + "/rubrixlog.dat"), trace);
             EXPECT_EQ(bytes(ks + "/pinglog.log"), progress);
         } else {
-            EXPECT_TRUE(bytes(prog + "/rubrixlog.dat").startsWith(trace)) << bytes(prog + "/rubrixlog.dat").toStdString();
-            EXPECT_TRUE(bytes(ks + "/pinglog.log").startsWith(progress)) << bytes(ks + "/pinglog.log").toStdString();
+            EXPECT_TRUE(bytes(prog + "/rubrixlog.dat").startsWith(trace))
+                << bytes(prog + "/rubrixlog.dat").toStdString();
+            EXPECT_TRUE(bytes(ks + "/pinglog.log").startsWith(progress))
+                << bytes(ks + "/pinglog.log").toStdString();
         }
     }
 
@@ -121,10 +126,10 @@ TEST_F(StartupE2e, NormalStartWritesTheStartLogs)
 
 struct FailedStart {
     const char* name;
-    const char* rest;     // fields from 5 on
+    const char* rest; // fields from 5 on
     bool withDatabase;
     int exitCode;
-    const char* logLine;  // NVScore.log, without CR LF
+    const char* logLine; // NVScore.log, without CR LF
 };
 
 class FailedStartTable : public StartupE2e, public testing::WithParamInterface<FailedStart> {};
@@ -147,11 +152,16 @@ TEST_P(FailedStartTable, LogsTheDocumentedLineAndEnds)
     EXPECT_FALSE(r.err.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Start, FailedStartTable, testing::Values(
-    FailedStart{"missing_grading_database", "1", false, exitcode::NoGradingDatabase, "9007,\"没有用于评分的数据库\""},
-    FailedStart{"switch_yes", "1,yes", true, exitcode::StartupError, "13,\"错误来自评分程序main()中类型不匹配\""},
-    FailedStart{"list_overflow", "1,0,1,40000", true, exitcode::StartupError, "6,\"错误来自评分程序main()中溢出\""},
-    FailedStart{"code_not_a_number", "1,0,1,0,1,kind", true, exitcode::StartupError, "13,\"错误来自评分程序main()中类型不匹配\""}),
+INSTANTIATE_TEST_SUITE_P(
+    Start, FailedStartTable,
+    testing::Values(FailedStart{"missing_grading_database", "1", false, exitcode::NoGradingDatabase,
+                                "9007,\"没有用于评分的数据库\""},
+                    FailedStart{"switch_yes", "1,yes", true, exitcode::StartupError,
+                                "13,\"错误来自评分程序main()中类型不匹配\""},
+                    FailedStart{"list_overflow", "1,0,1,40000", true, exitcode::StartupError,
+                                "6,\"错误来自评分程序main()中溢出\""},
+                    FailedStart{"code_not_a_number", "1,0,1,0,1,kind", true, exitcode::StartupError,
+                                "13,\"错误来自评分程序main()中类型不匹配\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupE2e, FileThatIsNotADatabaseIsNamedInTheLog)
@@ -173,12 +183,14 @@ TEST_F(StartupE2e, FileThatIsNotADatabaseIsNamedInTheLog)
 TEST_F(StartupE2e, AccessFileAsGradingDatabaseIsImportedAtStart)
 {
     QFile::remove(pf + "/analysis.mdb");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NVSCORE_FIXTURES_DIR "/jet/DateTestDatabase.mdb"), pf + "/analysis.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NVSCORE_FIXTURES_DIR "/jet/DateTestDatabase.mdb"),
+                            pf + "/analysis.mdb"));
     QFile::setPermissions(pf + "/analysis.mdb", QFile::ReadOwner | QFile::WriteOwner);
     // Field 6 is not a switch: the run ends right after the database was opened.
     const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1,yes").arg(ks, pf)});
     EXPECT_EQ(r.exitCode, exitcode::StartupError) << r.err.toStdString();
-    EXPECT_EQ(bytes(ks + "/NVScore.log"), gbk(QStringLiteral("13,\"错误来自评分程序main()中类型不匹配\"\r\n")));
+    EXPECT_EQ(bytes(ks + "/NVScore.log"),
+              gbk(QStringLiteral("13,\"错误来自评分程序main()中类型不匹配\"\r\n")));
     EXPECT_TRUE(bytes(pf + "/analysis.mdb").startsWith("SQLite format 3"));
     EXPECT_TRUE(QFile::exists(pf + "/analysis.mdb.jet"));
 }
@@ -187,13 +199,16 @@ TEST_F(StartupE2e, LockedGradingDatabaseIsNamedInTheLog)
 {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open((pf + "/analysis.mdb").toUtf8().constData(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive; insert into tbl_account values('x');", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "begin exclusive; insert into tbl_account values('x');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(ks, pf)});
     sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_EQ(r.exitCode, exitcode::StartupError);
     const QString log = fromGbk(bytes(ks + "/NVScore.log"));
-    EXPECT_TRUE(log.startsWith(QStringLiteral("3045,\"错误来自评分程序main()中"))) << log.toStdString();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("3045,\"错误来自评分程序main()中")))
+        << log.toStdString();
     EXPECT_TRUE(log.contains(pf + "/analysis.mdb")) << log.toStdString();
     EXPECT_EQ(studentFiles(), (QStringList{"NVScore.log", "pinglog.log"}));
 }
@@ -217,7 +232,8 @@ TEST_P(UnwritableTable, FirstCreatelogWritesTpingAndEnds)
     const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(student, pf)});
     EXPECT_EQ(r.exitCode, exitcode::LogUnwritable);
     const QString tping = fromGbk(bytes(prog + "/tping.log"));
-    const QRegularExpression layout(QStringLiteral("^错误号\\d+错误内容.+错误来自createlog\\(\\)\r\n$"));
+    const QRegularExpression layout(
+        QStringLiteral("^错误号\\d+错误内容.+错误来自createlog\\(\\)\r\n$"));
     EXPECT_TRUE(layout.match(tping).hasMatch()) << tping.toStdString();
     EXPECT_TRUE(tping.contains(QStringLiteral("NVScore.log"))) << tping.toStdString();
     if (GetParam().studentPathIsAFile)
@@ -226,10 +242,10 @@ TEST_P(UnwritableTable, FirstCreatelogWritesTpingAndEnds)
         EXPECT_FALSE(QFileInfo::exists(student));
 }
 
-INSTANTIATE_TEST_SUITE_P(Student, UnwritableTable, testing::Values(
-    Unwritable{"missing_folder", false},
-    Unwritable{"path_is_a_file", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Student, UnwritableTable,
+                         testing::Values(Unwritable{"missing_folder", false},
+                                         Unwritable{"path_is_a_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupE2e, ManualStartWithoutDisplaySaysSoAndEnds)
 {
@@ -260,10 +276,12 @@ TEST_P(OptionTable, ProgramOptions)
     EXPECT_EQ(QDir(prog).entryList(QDir::Files), QStringList()); // no run took place
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, OptionTable, testing::Values(
-    OptionCase{"help", {"--help"}, 0, "Usage: nvscore", ""},
-    OptionCase{"version", {"--version"}, 0, "nvscore " NVSCORE_VERSION, ""},
-    OptionCase{"unknown", {"--verbose", "1,a,b,c,1"}, exitcode::UsageError, "", "--verbose"}),
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionTable,
+    testing::Values(
+        OptionCase{"help", {"--help"}, 0, "Usage: nvscore", ""},
+        OptionCase{"version", {"--version"}, 0, "nvscore " NVSCORE_VERSION, ""},
+        OptionCase{"unknown", {"--verbose", "1,a,b,c,1"}, exitcode::UsageError, "", "--verbose"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

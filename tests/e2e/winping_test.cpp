@@ -15,18 +15,17 @@ namespace {
 const QString kPlain = QStringLiteral("4112999999010001");
 
 // Ten items of one point each, every one of another kind; "#\" is the student folder.
-const QString kConvention = QStringLiteral(
-    "#10\r\n"
-    "md #\\W\\NEW 1\r\n"
-    "rd #\\A\\B 1\r\n"
-    "del #\\DOC1.TXT* 1\r\n"
-    "copy #\\testen.dat* #\\W\\EN.DAT 1\r\n"
-    "move #\\testcn.dat* #\\W\\CN.DAT 1\r\n"
-    "ren #\\type000.log* #\\type.log 1\r\n"
-    "attrib #\\engl000.log* +H 1\r\n"
-    "filecont #\\W\\note.txt* done 1\r\n"
-    "filelen #\\W\\big.dat* 1K 1\r\n"
-    "^#\\W\\EN.lnk|x#\\W\\EN.DAT 1");
+const QString kConvention = QStringLiteral("#10\r\n"
+                                           "md #\\W\\NEW 1\r\n"
+                                           "rd #\\A\\B 1\r\n"
+                                           "del #\\DOC1.TXT* 1\r\n"
+                                           "copy #\\testen.dat* #\\W\\EN.DAT 1\r\n"
+                                           "move #\\testcn.dat* #\\W\\CN.DAT 1\r\n"
+                                           "ren #\\type000.log* #\\type.log 1\r\n"
+                                           "attrib #\\engl000.log* +H 1\r\n"
+                                           "filecont #\\W\\note.txt* done 1\r\n"
+                                           "filelen #\\W\\big.dat* 1K 1\r\n"
+                                           "^#\\W\\EN.lnk|x#\\W\\EN.DAT 1");
 
 // The work of the first five items and of the last five, as the student would have done it.
 void firstHalf(const QString& ks)
@@ -62,12 +61,23 @@ struct WorkCase {
 void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.name; }
 
 const WorkCase kWork[] = {
-    {"AllDone", [](const QString& ks) { firstHalf(ks); secondHalf(ks); }, "10", {}, {"没有"}},
-    {"FirstHalfDone", firstHalf, "5",
-     {"文件 type000.log 没有改名为 type.log", "文件 engl000.log 的属性不是 +H", "文件 W\\note.txt 没有建立",
-      "文件 W\\big.dat 没有建立", "快捷方式 W\\EN 没有建立"},
+    {"AllDone",
+     [](const QString& ks) {
+         firstHalf(ks);
+         secondHalf(ks);
+     },
+     "10",
+     {},
+     {"没有"}},
+    {"FirstHalfDone",
+     firstHalf,
+     "5",
+     {"文件 type000.log 没有改名为 type.log", "文件 engl000.log 的属性不是 +H",
+      "文件 W\\note.txt 没有建立", "文件 W\\big.dat 没有建立", "快捷方式 W\\EN 没有建立"},
      {"W\\NEW", "A\\B", "DOC1.TXT", "testen.dat", "testcn.dat"}},
-    {"NothingDone", [](const QString&) {}, "0",
+    {"NothingDone",
+     [](const QString&) {},
+     "0",
      {"文件夹 W\\NEW 没有建立", "文件夹 A\\B 没有删除", "文件 DOC1.TXT 没有删除",
       "文件 testen.dat 没有复制为 W\\EN.DAT", "文件 testcn.dat 没有移动到 W\\CN.DAT"},
      {}},
@@ -79,8 +89,8 @@ TEST_P(WindowsOperation, GradedByWinping)
 {
     const WorkCase& c = GetParam();
     SampleExam exam;
-    exam.analysis(kPlain)->execute("update tbl_analysispaper set m_topicans=? where i_questionno=23",
-                                   {kConvention});
+    exam.analysis(kPlain)->execute(
+        "update tbl_analysispaper set m_topicans=? where i_questionno=23", {kConvention});
     c.work(exam.ks(kPlain));
 
     // Field 8 lists question 23 only.
@@ -93,7 +103,8 @@ TEST_P(WindowsOperation, GradedByWinping)
     EXPECT_EQ(row->text("s_getscore"), c.score);
     const QString error = row->text("m_error");
     for (const QString& line : c.missing)
-        EXPECT_TRUE(error.contains(line)) << line.toStdString() << " not in " << error.toStdString();
+        EXPECT_TRUE(error.contains(line))
+            << line.toStdString() << " not in " << error.toStdString();
     for (const QString& text : c.done)
         EXPECT_FALSE(error.contains(text)) << text.toStdString() << " in " << error.toStdString();
     // The grader's result files were read and removed from the program folder.

@@ -61,9 +61,13 @@ TEST(ChoiceRules, MaskBeyondSixteenBitsStopsTheRule)
 
 TEST(ChoiceLetters, BothOrders)
 {
-    struct Row { int mask; const char* highFirst; const char* lowFirst; };
-    const Row rows[] = {{5, "CA", "AC"}, {1, "A", "A"}, {15, "DCBA", "ABCD"}, {0, "", ""},
-                        {-1, "", ""}, {16384, "O", "O"}, {12, "DC", "CD"}};
+    struct Row {
+        int mask;
+        const char* highFirst;
+        const char* lowFirst;
+    };
+    const Row rows[] = {{5, "CA", "AC"}, {1, "A", "A"},     {15, "DCBA", "ABCD"}, {0, "", ""},
+                        {-1, "", ""},    {16384, "O", "O"}, {12, "DC", "CD"}};
     ChoiceFillPing rules;
     for (const Row& r : rows) {
         EXPECT_EQ(rules.deCompose(int16_t(r.mask)), r.highFirst) << r.mask;
@@ -73,9 +77,17 @@ TEST(ChoiceLetters, BothOrders)
 
 TEST(ChoiceLetters, RightAndWrongCounts)
 {
-    struct Row { const char* standard; const char* paper; int right; int wrong; };
-    const Row rows[] = {{"CA", "CBA", 2, 1}, {"CA", "", 0, 0}, {"", "A", 0, 1},
-                        {"A", "AA", 2, 0}, {"a", "A", 0, 1}};
+    struct Row {
+        const char* standard;
+        const char* paper;
+        int right;
+        int wrong;
+    };
+    const Row rows[] = {{"CA", "CBA", 2, 1},
+                        {"CA", "", 0, 0},
+                        {"", "A", 0, 1},
+                        {"A", "AA", 2, 0},
+                        {"a", "A", 0, 1}};
     ChoiceFillPing rules;
     for (const Row& r : rows) {
         EXPECT_EQ(rules.GetRightNum(r.standard, r.paper), r.right) << r.standard << "/" << r.paper;
@@ -85,9 +97,17 @@ TEST(ChoiceLetters, RightAndWrongCounts)
 
 TEST(FillRules, RuleStringFromStandardAnswer)
 {
-    struct Row { const char* standard; const char* rule; };
-    const Row rows[] = {{"a", "F"}, {"a@b", "F|F"}, {"/*subjective$x@b", "T|F"},
-                        {"a@/*SUBJECTIVE$x", "F|T"}, {"a\\@b", "F"}, {"", "F"}, {"a@", "F|F"},
+    struct Row {
+        const char* standard;
+        const char* rule;
+    };
+    const Row rows[] = {{"a", "F"},
+                        {"a@b", "F|F"},
+                        {"/*subjective$x@b", "T|F"},
+                        {"a@/*SUBJECTIVE$x", "F|T"},
+                        {"a\\@b", "F"},
+                        {"", "F"},
+                        {"a@", "F|F"},
                         {"/*subjective x", "F"}};
     ChoiceFillPing rules;
     for (const Row& r : rows) {
@@ -99,9 +119,13 @@ TEST(FillRules, RuleStringFromStandardAnswer)
 
 TEST(FillRules, BlankByPosition)
 {
-    struct Row { const char* answer; int pos; const char* blank; };
+    struct Row {
+        const char* answer;
+        int pos;
+        const char* blank;
+    };
     const Row rows[] = {{"a@b@c", 1, "a"}, {"a@b@c", 3, "c"}, {"a@b@c", 4, "a"}, {"a@b@c", 5, "b"},
-                        {"abc", 3, "abc"}, {"a@", 2, ""}, {"@b", 1, ""}, {"a@", 3, "a"}};
+                        {"abc", 3, "abc"}, {"a@", 2, ""},     {"@b", 1, ""},     {"a@", 3, "a"}};
     ChoiceFillPing rules;
     for (const Row& r : rows)
         EXPECT_EQ(rules.GetString(r.answer, int16_t(r.pos)), r.blank) << r.answer << " " << r.pos;
@@ -109,10 +133,16 @@ TEST(FillRules, BlankByPosition)
 
 TEST(FillRules, ReplaceText)
 {
-    struct Row { const char* text; const char* find; const char* repl; int type; const char* out; };
+    struct Row {
+        const char* text;
+        const char* find;
+        const char* repl;
+        int type;
+        const char* out;
+    };
     const Row rows[] = {{"aXbx", "x", "y", 1, "ayby"}, {"aXbx", "x", "y", 0, "aXby"},
                         {"ab", "b", "^p", 0, "a\r\n"}, {"a\r\nb", "^p", "-", 0, "a-b"},
-                        {"aa", "a", "aa", 0, "aaaa"}, {"abc", "", "x", 0, "abc"}};
+                        {"aa", "a", "aa", 0, "aaaa"},  {"abc", "", "x", 0, "abc"}};
     ChoiceFillPing rules;
     for (const Row& r : rows)
         EXPECT_EQ(rules.ReplaceStr(r.text, r.find, r.repl, r.type), r.out) << r.text;
@@ -120,14 +150,16 @@ TEST(FillRules, ReplaceText)
 
 TEST(FillRules, NormalisedTexts)
 {
-    struct Row { const char* standard; const char* student; const char* standardOut; const char* studentOut; };
+    struct Row {
+        const char* standard;
+        const char* student;
+        const char* standardOut;
+        const char* studentOut;
+    };
     const Row rows[] = {
-        {"[NY]Ab C", "a b", "ABC", "AB"},
-        {"[yn]Ab C", "[YN]a b", "Ab C", "a b"},
-        {"[YY]Ab C", "a b", "AbC", "ab"},
-        {"[NN]Ab C", "a b", "AB C", "A B"},
-        {"Ab C", "a　b", "ABC", "AB"},
-        {"a\\@b\\#c\\\\", "x\\@", "A＠B＃C＼", "X＠"},
+        {"[NY]Ab C", "a b", "ABC", "AB"}, {"[yn]Ab C", "[YN]a b", "Ab C", "a b"},
+        {"[YY]Ab C", "a b", "AbC", "ab"}, {"[NN]Ab C", "a b", "AB C", "A B"},
+        {"Ab C", "a　b", "ABC", "AB"},    {"a\\@b\\#c\\\\", "x\\@", "A＠B＃C＼", "X＠"},
     };
     ChoiceFillPing rules;
     for (const Row& r : rows) {
@@ -150,8 +182,15 @@ TEST(FillRules, Alternatives)
 
 TEST(FillRules, ScoreAndWrongFlag)
 {
-    struct Row { const char* name; const char* standard; const char* student; const char* rule;
-                 float full; float score; bool someWrong; };
+    struct Row {
+        const char* name;
+        const char* standard;
+        const char* student;
+        const char* rule;
+        float full;
+        float score;
+        bool someWrong;
+    };
     const Row rows[] = {
         {"AllRight", "北京#北平@上海", "北平@上海", "F|F", 10, 10, false},
         {"OneWrong", "北京#北平@上海", "北京@南京", "F|F", 10, 5, true},

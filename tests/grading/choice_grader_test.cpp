@@ -67,8 +67,8 @@ TEST_P(ChoiceGrader, StoresObtainedScore)
 INSTANTIATE_TEST_SUITE_P(Cases, ChoiceGrader,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kChoiceCases)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Enciphered_" : "Plain_") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param) ? "Enciphered_" : "Plain_")
+                                 + std::get<1>(info.param).name;
                          });
 
 class ChoicePaper : public ::testing::TestWithParam<bool> {};
@@ -138,7 +138,8 @@ TEST(ChoiceGraderErrors, UnreadablePaperIsLoggedWithTheType)
     NVChoosePing(paper.ctx, 11);
     const QStringList lines = paper.logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral(",\"错误来自NVChoosePing"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(",\"错误来自NVChoosePing")))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("   试题类型序号11\""))) << lines[0].toStdString();
     EXPECT_EQ(paper.run.logs.LastErrText, lines[0].section(u'"', 1, 1));
 }
@@ -159,7 +160,8 @@ TEST(ChoiceGraderErrors, RowsBeforeAnUndecipherableAnswerKeepTheirScores)
     EXPECT_EQ(paper.storedScore(3), "7");
     const QStringList lines = paper.logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("错误来自NVChoosePing"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("错误来自NVChoosePing")))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("   试题类型序号1\""))) << lines[0].toStdString();
 }
 

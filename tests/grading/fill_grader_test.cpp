@@ -62,8 +62,8 @@ TEST_P(FillGrader, StoresObtainedScore)
 INSTANTIATE_TEST_SUITE_P(Cases, FillGrader,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kFillCases)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Enciphered_" : "Plain_") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param) ? "Enciphered_" : "Plain_")
+                                 + std::get<1>(info.param).name;
                          });
 
 class FillPaper : public ::testing::TestWithParam<bool> {};
@@ -71,14 +71,18 @@ class FillPaper : public ::testing::TestWithParam<bool> {};
 TEST_P(FillPaper, StoredRuleStringDecidesWhichBlanksCount)
 {
     PaperFixture paper(GetParam());
-    paper.analysis->execute(QStringLiteral("alter table tbl_AnalysisPaper add column C_IsSubjective text"));
+    paper.analysis->execute(
+        QStringLiteral("alter table tbl_AnalysisPaper add column C_IsSubjective text"));
     paper.addQuestion(1, 26, "6", "a@b@c", "a@b@x");
     paper.addQuestion(2, 26, "6", "a@b@c", "a@b@x");
     paper.addQuestion(3, 26, "6", "a@b", "a@b2");
     paper.addQuestion(4, 26, "6", "a@b", "a@x");
-    paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='F|F|T' where I_QuestionNo=1"));
-    paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='F|F|F' where I_QuestionNo=2"));
-    paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='' where I_QuestionNo=3"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='F|F|T' where I_QuestionNo=1"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='F|F|F' where I_QuestionNo=2"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set C_IsSubjective='' where I_QuestionNo=3"));
     // Question 4 keeps a Null rule string.
 
     SubjectivePing(paper.ctx, 26);
@@ -132,7 +136,8 @@ TEST(FillGraderErrors, UnreadablePaperIsLoggedWithTheType)
     SubjectivePing(paper.ctx, 26);
     const QStringList lines = paper.logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral(",\"错误来自SubjectivePing"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(",\"错误来自SubjectivePing")))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("试题类型序号26\""))) << lines[0].toStdString();
 }
 
@@ -141,8 +146,8 @@ TEST(FillGraderErrors, RowsBeforeAnUndecipherableScoreKeepTheirScores)
     PaperFixture paper(true);
     paper.addQuestion(1, 26, "4", "a", "a");
     paper.addQuestion(2, 26, "4", "a", "a");
-    paper.analysis->execute(QStringLiteral(
-        "update tbl_AnalysisPaper set S_Score='x' where I_QuestionNo=2"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set S_Score='x' where I_QuestionNo=2"));
 
     SubjectivePing(paper.ctx, 26);
 

@@ -9,12 +9,15 @@ namespace {
 
 TEST(FlagText, PartPoints)
 {
-    struct Row { const char* text; int points; };
+    struct Row {
+        const char* text;
+        int points;
+    };
     const Row rows[] = {
         {"WORD$4*]\r\nconvention", 4},
         {" WORD $ 12 *]\r\nx", 12},
         {"W$12*]x$3*]", 12},
-        {"W$2.5*]x", 2},        // halves to even
+        {"W$2.5*]x", 2}, // halves to even
         {"W$3.5*]x", 4},
         {"W$*]x", 0},
         {"W*]x", 0},
@@ -27,11 +30,14 @@ TEST(FlagText, PartPoints)
 
 TEST(FlagText, PartConvention)
 {
-    struct Row { const char* text; const char* convention; };
+    struct Row {
+        const char* text;
+        const char* convention;
+    };
     const Row rows[] = {
         {"WORD$4*]\r\nline1\r\nline2\r\n", "line1\r\nline2"},
         {"WORD$4*]\nline1", "line1"},
-        {"W$4*]Xabc", "abc"},            // the character after the mark is dropped
+        {"W$4*]Xabc", "abc"}, // the character after the mark is dropped
         {"W$4*]  abc  ", "abc"},
         {"W$4*]\r", ""},
     };
@@ -47,10 +53,12 @@ TEST(FlagText, PartConventionTooShortIsAnError)
 
 TEST(FlagText, GraderProgramOfTheFlag)
 {
-    const QList<PingInfoEntry> table = {{"WORD", "wordping.exe"},
-                                        {"excel", "excelping.exe"},
-                                        {"Word", "second.exe"}};
-    struct Row { const char* text; const char* program; };
+    const QList<PingInfoEntry> table = {
+        {"WORD", "wordping.exe"}, {"excel", "excelping.exe"}, {"Word", "second.exe"}};
+    struct Row {
+        const char* text;
+        const char* program;
+    };
     const Row rows[] = {
         {"word$4*]\r\nx", "wordping.exe"},
         {" Excel $3*]\r\nx", "excelping.exe"},
@@ -66,7 +74,11 @@ TEST(FlagText, GraderProgramOfTheFlag)
 
 TEST(FlagText, SubjectiveItems)
 {
-    struct Row { const char* text; int points; const char* convention; };
+    struct Row {
+        const char* text;
+        int points;
+        const char* convention;
+    };
     const Row rows[] = {
         {"subjective$5*/ free text", 5, "free text"},
         {"ans$3*/\r\nconv\r\n", 3, "conv"},

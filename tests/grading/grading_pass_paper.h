@@ -1,6 +1,6 @@
 // A paper for grading-pass tests: the grader tests' paper plus the score sheet, question types,
-// titles, a temporary program folder and AnalysisDb opened as start-up opens it, a fake clock; a report view,
-// a progress sink and a hand-in that record what the pass did to them.
+// titles, a temporary program folder and AnalysisDb opened as start-up opens it, a fake clock; a
+// report view, a progress sink and a hand-in that record what the pass did to them.
 #pragma once
 #include "grading/grading_pass.h"
 #include "grading/no_operation_grader.h"
@@ -32,7 +32,11 @@ struct RecordingView : ReportView {
     void setCaption(const QString& t) override { caption = t; }
     void showWindow() override { shown = true; }
     void hideWindow() override { hidden = true; }
-    void showScoreBar(float full, float got) override { barFull = full; barGot = got; }
+    void showScoreBar(float full, float got) override
+    {
+        barFull = full;
+        barGot = got;
+    }
     void startAutoClose(int ms) override { autoCloseMs = ms; }
     void enableTimer1() override { timer1 = true; }
 };
@@ -80,9 +84,10 @@ struct PassPaper : PaperFixture {
              const QString& storedScore = QStringLiteral("7"))
     {
         addQuestion(questionNo, typeId, fullMark, standard, student, storedScore);
-        analysis->execute(QStringLiteral("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, "
-                                         "I_RecNo, I_Difficult) values (?, ?, ?, ?, 1)"),
-                          {questionNo, typeId, level, 100 + questionNo});
+        analysis->execute(
+            QStringLiteral("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, "
+                           "I_RecNo, I_Difficult) values (?, ?, ?, ?, 1)"),
+            {questionNo, typeId, level, 100 + questionNo});
         bank->execute(QStringLiteral("insert into tbl_Title (I_QuestionNo, I_TypeID, I_Distin) "
                                      "values (?, ?, ?)"),
                       {questionNo, typeId, level});

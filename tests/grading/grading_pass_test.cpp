@@ -26,7 +26,13 @@ const TotalsCase kTotals[] = {
     {"NoBaseScore", 0, {{1, "10"}, {2, "20"}}, "10.|20.|30.", "10", false, "总分:30"},
     {"NoLevelTwoHidesLevelLabels", 0, {{1, "4"}, {3, "6"}}, "4.|0.|10.", "4", true, "总分:10"},
     {"HalvesKept", 0, {{1, "2.5"}, {2, "1.5"}, {1, "0.5"}}, "3.|1.5|4.5", "2.5", false, "总分:4.5"},
-    {"LevelThreeCountsInTotal", 0, {{1, "1"}, {2, "2"}, {3, "4"}}, "1.|2.|7.", "1", false, "总分:7"},
+    {"LevelThreeCountsInTotal",
+     0,
+     {{1, "1"}, {2, "2"}, {3, "4"}},
+     "1.|2.|7.",
+     "1",
+     false,
+     "总分:7"},
 };
 
 class PassTotals : public ::testing::TestWithParam<std::tuple<bool, TotalsCase>> {};
@@ -38,7 +44,8 @@ TEST_P(PassTotals, SummaryLabelsAndScoreSheet)
     paper.addType(6, QStringLiteral("Word操作题"), QStringLiteral("wordping.exe"));
     int no = 1;
     for (const auto& [level, score] : c.levelScores)
-        paper.add(no++, 6, level, QStringLiteral("20"), QStringLiteral("conv"), std::nullopt, score);
+        paper.add(no++, 6, level, QStringLiteral("20"), QStringLiteral("conv"), std::nullopt,
+                  score);
     paper.run.BaseScore = c.baseScore;
 
     auto pass = paper.makePass();
@@ -56,8 +63,8 @@ TEST_P(PassTotals, SummaryLabelsAndScoreSheet)
 INSTANTIATE_TEST_SUITE_P(Papers, PassTotals,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kTotals)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain")
+                                 + std::get<1>(info.param).name;
                          });
 
 // A paper with choice (1), true/false (27), fill-in (26) and an operation type (6).
@@ -71,7 +78,8 @@ void MixedPaper(PassPaper& paper)
     paper.add(2, 1, 1, QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1"));
     paper.add(5, 27, 1, QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("-1"));
     paper.add(6, 26, 1, QStringLiteral("3"), QStringLiteral("abc"), QStringLiteral("abc"));
-    paper.add(7, 6, 2, QStringLiteral("10"), QStringLiteral("conv"), std::nullopt, QStringLiteral("8"));
+    paper.add(7, 6, 2, QStringLiteral("10"), QStringLiteral("conv"), std::nullopt,
+              QStringLiteral("8"));
 }
 
 QStringList ListedQuestions(GradingPass& pass)
@@ -92,9 +100,17 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"WholePaper", {}, {{1, "2"}, {2, "0"}, {5, "1"}, {6, "3"}, {7, "8"}}, {"1", "2", "7", "6", "5"}, "总分:14"},
+    {"WholePaper",
+     {},
+     {{1, "2"}, {2, "0"}, {5, "1"}, {6, "3"}, {7, "8"}},
+     {"1", "2", "7", "6", "5"},
+     "总分:14"},
     {"OnlyQuestionFive", {5}, {{1, "7"}, {2, "7"}, {5, "1"}, {6, "7"}, {7, "8"}}, {"5"}, "总分:1"},
-    {"OneOfSeveralGradesTheWholeType", {2}, {{1, "2"}, {2, "0"}, {5, "7"}, {6, "7"}}, {"2"}, "总分:0"},
+    {"OneOfSeveralGradesTheWholeType",
+     {2},
+     {{1, "2"}, {2, "0"}, {5, "7"}, {6, "7"}},
+     {"2"},
+     "总分:0"},
     {"TwoTypes", {6, 1}, {{1, "2"}, {2, "0"}, {5, "7"}, {6, "3"}}, {"1", "6"}, "总分:5"},
     {"UnlistedNumberGradesNothing", {40}, {{1, "7"}, {2, "7"}, {5, "7"}, {6, "7"}}, {}, "总分:0"},
 };
@@ -159,7 +175,8 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     paper.addType(1, QStringLiteral("选择题"));
     paper.addType(28, QStringLiteral("简答题"));
     paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
-    paper.add(3, 28, 1, QStringLiteral("5"), QStringLiteral("/*Subjective answer*/"), QStringLiteral("x"));
+    paper.add(3, 28, 1, QStringLiteral("5"), QStringLiteral("/*Subjective answer*/"),
+              QStringLiteral("x"));
     paper.run.SubjectiveMode = true;
     paper.run.ShowReport = false;
 
@@ -168,8 +185,8 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
 
     EXPECT_EQ(paper.storedScore(1), "7");
     EXPECT_EQ(paper.storedScore(3), "7");
-    auto marks = paper.analysis->openRecordset(
-        QStringLiteral("select I_QuestionNo, S_SubjectiveGetScore from tbl_AnalysisPaper order by I_QuestionNo"));
+    auto marks = paper.analysis->openRecordset(QStringLiteral(
+        "select I_QuestionNo, S_SubjectiveGetScore from tbl_AnalysisPaper order by I_QuestionNo"));
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "-1");
     marks->moveNext();
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "0");
@@ -237,7 +254,8 @@ TEST(GradingPass, RegradeRunsTheWholePassAgain)
     MixedPaper(paper);
     auto pass = paper.makePass();
     pass->run();
-    paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set M_StudentAnswer='4' where I_QuestionNo=2"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set M_StudentAnswer='4' where I_QuestionNo=2"));
     const PassResult result = pass->run();
     EXPECT_EQ(paper.storedScore(2), "2");
     EXPECT_EQ(result.HandInSummary, "8.|8.|16.");
@@ -251,8 +269,12 @@ struct OddCase {
 };
 
 const OddCase kOdd[] = {
-    {"TwoPointThree", 2.3, true},   {"Two", 2, false},          {"TwoAndAHalf", 2.5, false},
-    {"Ten", 10, false},             {"TextOnePointSeven", "1.7", true}, {"NullIsNotOdd", QVariant(), false},
+    {"TwoPointThree", 2.3, true},
+    {"Two", 2, false},
+    {"TwoAndAHalf", 2.5, false},
+    {"Ten", 10, false},
+    {"TextOnePointSeven", "1.7", true},
+    {"NullIsNotOdd", QVariant(), false},
     {"PointOne", 0.1, true},
     {"SevenDigitWholeNumber", 2655278, false},
 };
@@ -272,7 +294,8 @@ TEST(GradingPass, OddFullMarkAnywhereSetsTheFlagBeforeGrading)
     PassPaper paper;
     paper.addType(6, QStringLiteral("Word操作题"));
     paper.add(1, 6, 1, QStringLiteral("2"), QStringLiteral("c"), std::nullopt, QStringLiteral("1"));
-    paper.add(2, 6, 1, QStringLiteral("2.3"), QStringLiteral("c"), std::nullopt, QStringLiteral("1"));
+    paper.add(2, 6, 1, QStringLiteral("2.3"), QStringLiteral("c"), std::nullopt,
+              QStringLiteral("1"));
     auto pass = paper.makePass();
     const PassResult result = pass->run();
     EXPECT_TRUE(pass->context().OddFullMarks);
@@ -300,9 +323,11 @@ TEST_P(ReportQueryLog, LogsSubjectCodeAndQuery)
     auto pass = paper.makePass(GetParam().parameters);
     const PassResult result = pass->run();
     const QString query = "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
-                          "Where TA.I_QuestionNo=TC.I_QuestionNO  " + GetParam().orderClause;
+                          "Where TA.I_QuestionNo=TC.I_QuestionNO  "
+        + GetParam().orderClause;
     const QStringList log = paper.logLines();
-    EXPECT_TRUE(log.contains("1113,\"" + QString::number(GetParam().parameters.SubjectCode) + "\""));
+    EXPECT_TRUE(
+        log.contains("1113,\"" + QString::number(GetParam().parameters.SubjectCode) + "\""));
     EXPECT_TRUE(log.contains("1113,\"" + query + "\"")) << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("1223,\"select * from tbl_analysispaper\""));
 }
@@ -319,9 +344,10 @@ TEST(GradingPass, ListedRunLogsItsPaperCheckAndReportQuery)
     const QStringList log = paper.logLines();
     EXPECT_TRUE(log.contains("1223,\"select * from tbl_analysispaper where I_QuestionNo=5 or "
                              "I_QuestionNo=0 or I_QuestionNo=7 \""));
-    EXPECT_TRUE(log.contains("1113,\"Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
-                             "Where TA.I_QuestionNo=TC.I_QuestionNO  And (TA.I_QuestionNo=5 or "
-                             "TA.I_QuestionNo=7) And TA.S_Score>0  Order By TA.I_TypeID, TA.I_QuestionNO\""));
+    EXPECT_TRUE(log.contains(
+        "1113,\"Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
+        "Where TA.I_QuestionNo=TC.I_QuestionNO  And (TA.I_QuestionNo=5 or "
+        "TA.I_QuestionNo=7) And TA.S_Score>0  Order By TA.I_TypeID, TA.I_QuestionNO\""));
 }
 
 // Papers the program cannot grade end it with a log line and an exit code.
@@ -358,7 +384,8 @@ TEST_P(BrokenPaper, EndsTheProgramWithItsLogLine)
     } catch (const ProgramExit& exit) {
         EXPECT_EQ(exit.code, GetParam().exitCode);
     }
-    EXPECT_TRUE(paper.logLines().contains(GetParam().logLine)) << paper.logLines().join('\n').toStdString();
+    EXPECT_TRUE(paper.logLines().contains(GetParam().logLine))
+        << paper.logLines().join('\n').toStdString();
     EXPECT_EQ(paper.handUps, 0);
 }
 
@@ -381,8 +408,8 @@ TEST(GradingPass, ScoreCopyFailureLogsItsOwnEntryFirst)
     paper.analysis->execute(QStringLiteral("drop table tbl_Account"));
     EXPECT_THROW(paper.makePass()->run(), ProgramExit);
     const QStringList log = paper.logLines();
-    const auto own = std::find_if(log.begin(), log.end(),
-                                  [](const QString& l) { return l.contains("错误来自WriteTongJi"); });
+    const auto own = std::find_if(
+        log.begin(), log.end(), [](const QString& l) { return l.contains("错误来自WriteTongJi"); });
     ASSERT_NE(own, log.end());
     EXPECT_LT(own - log.begin(), log.indexOf("9006,\"统计出现错误,导致系统异常退出\""));
 }
@@ -419,8 +446,9 @@ TEST(GradingPass, OperationTypesGoToTheOperationGrader)
     MixedPaper(paper);
     paper.makePass()->run();
     EXPECT_TRUE(paper.logLines().contains("0,\"" + NoOperationGraderText(6, "Word操作题") + "\""));
-    EXPECT_EQ(paper.progress.messages,
-              (QStringList{"正在处理选择题部分……", "正在处理是非题部分……", "正在处理填空题部分……"}));
+    EXPECT_EQ(
+        paper.progress.messages,
+        (QStringList{"正在处理选择题部分……", "正在处理是非题部分……", "正在处理填空题部分……"}));
 }
 
 } // namespace
@@ -475,14 +503,26 @@ struct OddPaperCase {
 
 const OddPaperCase kOddPapers[] = {
     {"NullStyleKeepsThePreviousRowsStyle",
-     "delete from tbl_QuestionType where I_TypeID=27; insert into tbl_QuestionType values (27, NULL, NULL)",
-     "12.|8.|20.", {{5, "7"}, {1, "2"}}, {}},
+     "delete from tbl_QuestionType where I_TypeID=27; insert into tbl_QuestionType values (27, "
+     "NULL, NULL)",
+     "12.|8.|20.",
+     {{5, "7"}, {1, "2"}},
+     {}},
     {"ScoreSheetRowWithoutPaperRow",
      "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin) values (99, 6, 2)",
-     "6.|8.|14.", {{7, "8"}}, "9004,\"6出现评分统计错误\""},
-    {"NullFullMarkOfAnOperation", "update tbl_AnalysisPaper set S_Score=NULL where I_QuestionNo=7",
-     "6.|8.|14.", {{7, "8"}}, {}},
-    {"NoQuestionTypesGradesAndSumsNothing", "delete from tbl_QuestionType", "0.|0.|0.", {{1, "7"}, {5, "7"}}, {}},
+     "6.|8.|14.",
+     {{7, "8"}},
+     "9004,\"6出现评分统计错误\""},
+    {"NullFullMarkOfAnOperation",
+     "update tbl_AnalysisPaper set S_Score=NULL where I_QuestionNo=7",
+     "6.|8.|14.",
+     {{7, "8"}},
+     {}},
+    {"NoQuestionTypesGradesAndSumsNothing",
+     "delete from tbl_QuestionType",
+     "0.|0.|0.",
+     {{1, "7"}, {5, "7"}},
+     {}},
 };
 
 class OddPaper : public ::testing::TestWithParam<OddPaperCase> {};
@@ -500,7 +540,8 @@ TEST_P(OddPaper, PassGoesOn)
     for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
         EXPECT_EQ(paper.storedScore(it.key()), it.value()) << "question " << it.key();
     if (!c.logLine.isEmpty())
-        EXPECT_TRUE(paper.logLines().contains(c.logLine)) << paper.logLines().join('\n').toStdString();
+        EXPECT_TRUE(paper.logLines().contains(c.logLine))
+            << paper.logLines().join('\n').toStdString();
     EXPECT_TRUE(paper.view.shown);
 }
 
@@ -511,7 +552,11 @@ INSTANTIATE_TEST_SUITE_P(Papers, OddPaper, ::testing::ValuesIn(kOddPapers),
 // and table it was read from after the original text.
 TEST(GradingPass, BadNumberBeforeGradingNamesItsFieldAndTable)
 {
-    struct Row { const char* name; const char* statement; const char* description; };
+    struct Row {
+        const char* name;
+        const char* statement;
+        const char* description;
+    };
     const Row rows[] = {
         {"type overflows", "update tbl_AnalysisPaper set I_TypeID = 99999 where I_QuestionNo = 1",
          "溢出 (字段 I_TypeID, 表 tbl_AnalysisPaper)"},

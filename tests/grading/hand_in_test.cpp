@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Papers, ResultFile, ::testing::Bool(), cipherName);
 TEST(ResultFile, ListedRunHoldsOnlyTheListedQuestions)
 {
     HandInPaper paper;
-    const QByteArray json = ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3."}, {2}, paper.run.logs);
+    const QByteArray json =
+        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3."}, {2}, paper.run.logs);
     const QJsonArray questions = QJsonDocument::fromJson(json).object()["questions"].toArray();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0].toObject()["number"].toInt(), 2);
@@ -141,8 +142,8 @@ TEST(ResultFile, UnwritablePathIsLoggedAndTheHandInGoesOn)
 // names the questions whose scores are not in the paper, including those the grader did not reach.
 struct RefusedCase {
     const char* name;
-    QList<int> refused;   // score writes the paper refuses
-    QList<int> unstored;  // what the run reports
+    QList<int> refused;  // score writes the paper refuses
+    QList<int> unstored; // what the run reports
     int exitCode;
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -162,12 +163,15 @@ TEST_P(RefusedScoreWrites, EndTheRunWithTheirOwnCodeAndAreListed)
     paper.addType(1, QStringLiteral("选择题"));
     paper.addType(6, QStringLiteral("Word操作题"));
     paper.add(1, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
-    paper.add(2, 6, 2, QStringLiteral("25"), QStringLiteral("c"), std::nullopt, QStringLiteral("20"));
+    paper.add(2, 6, 2, QStringLiteral("25"), QStringLiteral("c"), std::nullopt,
+              QStringLiteral("20"));
     paper.add(3, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
     for (const int no : c.refused)
-        paper.analysis->execute(QStringLiteral("create trigger refuse%1 before update of s_getscore on "
-                                               "tbl_analysispaper when old.i_questionno = %1 begin "
-                                               "select raise(abort, 'disk refused'); end").arg(no));
+        paper.analysis->execute(
+            QStringLiteral("create trigger refuse%1 before update of s_getscore on "
+                           "tbl_analysispaper when old.i_questionno = %1 begin "
+                           "select raise(abort, 'disk refused'); end")
+                .arg(no));
     auto pass = paper.makePass();
     const PassResult result = pass->run();
     QList<int16_t> expected;
@@ -193,7 +197,8 @@ TEST_P(RefusedScoreWrites, EndTheRunWithTheirOwnCodeAndAreListed)
     EXPECT_EQ(listed, c.unstored);
     for (const QJsonValue& v : root["questions"].toArray()) {
         const QJsonObject q = v.toObject();
-        EXPECT_EQ(q["stored"].toBool(), !c.unstored.contains(q["number"].toInt())) << q["number"].toInt();
+        EXPECT_EQ(q["stored"].toBool(), !c.unstored.contains(q["number"].toInt()))
+            << q["number"].toInt();
     }
 }
 
@@ -202,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Papers, RefusedScoreWrites, ::testing::ValuesIn(kRefuse
 
 TEST(ExamClientLink, WithoutADisplayTheSendCompletesAtOnce)
 {
-    const ExamClientDelivery d = SendToExamClient(QStringLiteral("交卷|1.|2.|3."), clientmessage::HandIn);
+    const ExamClientDelivery d =
+        SendToExamClient(QStringLiteral("交卷|1.|2.|3."), clientmessage::HandIn);
     EXPECT_FALSE(d.displayOpened);
     EXPECT_FALSE(d.windowFound);
     EXPECT_FALSE(d.textFetched);

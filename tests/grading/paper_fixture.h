@@ -20,7 +20,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace nv::test {
 
@@ -71,15 +74,16 @@ struct PaperFixture {
         analysis->execute(QStringLiteral("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, "
                                          "S_Score, S_GetScore, M_TopicAns, M_StudentAnswer) "
                                          "values (?, ?, ?, ?, ?, ?)"),
-                          {questionNo, typeId, score(fullMark), score(storedScore), answer(standard),
-                           answer(student)});
+                          {questionNo, typeId, score(fullMark), score(storedScore),
+                           answer(standard), answer(student)});
     }
 
     // The stored obtained score as the user reads it (deciphered when the paper ciphers scores).
     QString storedScore(int questionNo) const
     {
         auto rows = analysis->openRecordset(
-            QStringLiteral("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?"), {questionNo});
+            QStringLiteral("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?"),
+            {questionNo});
         const QString text = rows->text(QStringLiteral("S_GetScore"));
         return enciphered ? DecipherText(text, cipher::ScoreMode) : text;
     }

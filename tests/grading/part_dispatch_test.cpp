@@ -26,7 +26,8 @@ public:
                              int16_t typeId, const QString& typeName, int16_t questionNo,
                              int16_t partTotal, int16_t partSum, float fullMarks) override
     {
-        calls << PartCall{convention, program, typeId, questionNo, partTotal, partSum, typeName, fullMarks};
+        calls << PartCall{convention, program, typeId,   questionNo,
+                          partTotal,  partSum, typeName, fullMarks};
         return results.isEmpty() ? PartResult{} : results.takeFirst();
     }
 };
@@ -40,7 +41,8 @@ TEST(PartDispatch, WholeConventionGoesToTheGrader)
     grader.results = {PartResult{8, "err line"}};
     ctx.operationGrader = &grader;
 
-    const PartResult r = GradePartConvention(ctx, "#Bcheck|a", "wordping.exe", 5, "Word操作题", 12, 10);
+    const PartResult r =
+        GradePartConvention(ctx, "#Bcheck|a", "wordping.exe", 5, "Word操作题", 12, 10);
 
     ASSERT_EQ(grader.calls.size(), 1);
     const PartCall& c = grader.calls[0];
@@ -100,8 +102,8 @@ TEST(PartDispatch, SubjectiveItemsWithoutProgram)
     GradingContext ctx;
     RecordingGrader grader;
     ctx.operationGrader = &grader;
-    const PartResult r = GradePartConvention(
-        ctx, "/*Subjective$4*/ x /*ans$2*/\r\nA/*ans$2*/\r\nB", "", 6, "Excel", 3, 8);
+    const PartResult r = GradePartConvention(ctx, "/*Subjective$4*/ x /*ans$2*/\r\nA/*ans$2*/\r\nB",
+                                             "", 6, "Excel", 3, 8);
     EXPECT_TRUE(grader.calls.isEmpty());
     EXPECT_FLOAT_EQ(r.score, 0);
     EXPECT_EQ(r.message, "\r\n" + kNoFlag + "\r\n" + kNoFlag);
@@ -112,7 +114,8 @@ TEST(PartDispatch, SubjectiveOnlyGradesNothing)
     GradingContext ctx;
     RecordingGrader grader;
     ctx.operationGrader = &grader;
-    const PartResult r = GradePartConvention(ctx, "/*subjective$5*/ 论述", "p.exe", 6, "Excel", 3, 8);
+    const PartResult r =
+        GradePartConvention(ctx, "/*subjective$5*/ 论述", "p.exe", 6, "Excel", 3, 8);
     EXPECT_TRUE(grader.calls.isEmpty());
     EXPECT_FLOAT_EQ(r.score, 0);
     EXPECT_EQ(r.message, "");

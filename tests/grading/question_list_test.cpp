@@ -6,9 +6,9 @@
 namespace nv::test {
 namespace {
 
-const QString kQuery = QStringLiteral(
-    "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
-    "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO");
+const QString kQuery =
+    QStringLiteral("Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
+                   "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO");
 
 struct Filled {
     QuestionListModel list;
@@ -37,13 +37,69 @@ struct RowCase {
 };
 
 const RowCase kRows[] = {
-    {"ChoiceLetters", 1, "选择题", "2", "0", "5", "1", {"1", "2", "1", "0", "选择题", "AC", "A"}, listcolour::Red},
-    {"ChoiceNoAnswer", 11, "多选题", "2", "0", "6", std::nullopt, {"1", "2", "1", "0", "多选题", "BC", ""}, listcolour::Red},
-    {"TrueFalseWords", 27, "是非题", "1", "0", "-1", "0", {"1", "1", "1", "0", "是非题", "对", "错"}, listcolour::Red},
-    {"FillInBlanks", 26, "填空题", "3", "3", "a#b@c", "a@c", {"1", "3", "1", "3", "填空题", "a 或 b 与 c", "a 与 c"}, listcolour::DarkBlue},
-    {"WindowsOperationNoAnswers", 4, "Windows操作", "10", "10", "md #\\A 10", "x", {"1", "10", "1", "10", "Windows操作", "", ""}, listcolour::DarkBlue},
-    {"HalfMarkShown", 6, "Word操作题", "12.50", "12.5", "c", std::nullopt, {"1", "12.5", "1", "12.5", "Word操作题", "", ""}, listcolour::DarkBlue},
-    {"HigherThanFullIsRed", 6, "Word操作题", "12", "13", "c", std::nullopt, {"1", "12", "1", "13", "Word操作题", "", ""}, listcolour::Red},
+    {"ChoiceLetters",
+     1,
+     "选择题",
+     "2",
+     "0",
+     "5",
+     "1",
+     {"1", "2", "1", "0", "选择题", "AC", "A"},
+     listcolour::Red},
+    {"ChoiceNoAnswer",
+     11,
+     "多选题",
+     "2",
+     "0",
+     "6",
+     std::nullopt,
+     {"1", "2", "1", "0", "多选题", "BC", ""},
+     listcolour::Red},
+    {"TrueFalseWords",
+     27,
+     "是非题",
+     "1",
+     "0",
+     "-1",
+     "0",
+     {"1", "1", "1", "0", "是非题", "对", "错"},
+     listcolour::Red},
+    {"FillInBlanks",
+     26,
+     "填空题",
+     "3",
+     "3",
+     "a#b@c",
+     "a@c",
+     {"1", "3", "1", "3", "填空题", "a 或 b 与 c", "a 与 c"},
+     listcolour::DarkBlue},
+    {"WindowsOperationNoAnswers",
+     4,
+     "Windows操作",
+     "10",
+     "10",
+     "md #\\A 10",
+     "x",
+     {"1", "10", "1", "10", "Windows操作", "", ""},
+     listcolour::DarkBlue},
+    {"HalfMarkShown",
+     6,
+     "Word操作题",
+     "12.50",
+     "12.5",
+     "c",
+     std::nullopt,
+     {"1", "12.5", "1", "12.5", "Word操作题", "", ""},
+     listcolour::DarkBlue},
+    {"HigherThanFullIsRed",
+     6,
+     "Word操作题",
+     "12",
+     "13",
+     "c",
+     std::nullopt,
+     {"1", "12", "1", "13", "Word操作题", "", ""},
+     listcolour::Red},
 };
 
 class ListRow : public ::testing::TestWithParam<std::tuple<bool, RowCase>> {};
@@ -66,10 +122,11 @@ TEST_P(ListRow, CellsAndColour)
     EXPECT_EQ(f->list.rowColour(2), c.colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListRow, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kRows)),
+INSTANTIATE_TEST_SUITE_P(Rows, ListRow,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kRows)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain")
+                                 + std::get<1>(info.param).name;
                          });
 
 TEST(QuestionList, RowsFollowTheQueryAndSumTheMarks)
@@ -77,9 +134,12 @@ TEST(QuestionList, RowsFollowTheQueryAndSumTheMarks)
     PassPaper paper;
     paper.addType(1, QStringLiteral("选择题"));
     paper.addType(6, QStringLiteral("Word操作题"));
-    paper.add(8, 6, 2, QStringLiteral("10"), QStringLiteral("c"), std::nullopt, QStringLiteral("4"));
-    paper.add(3, 1, 1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"));
-    paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"));
+    paper.add(8, 6, 2, QStringLiteral("10"), QStringLiteral("c"), std::nullopt,
+              QStringLiteral("4"));
+    paper.add(3, 1, 1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"),
+              QStringLiteral("2"));
+    paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"),
+              QStringLiteral("0"));
 
     auto f = Fill(paper);
     ASSERT_EQ(f->list.rows(), 5);
@@ -97,7 +157,8 @@ TEST(QuestionList, RowsFollowTheQueryAndSumTheMarks)
     EXPECT_EQ(f->sums.FullMarkSum, 14.0f);
     EXPECT_EQ(f->sums.GotScoreSum, 6.0f);
     const QStringList log = paper.logLines();
-    EXPECT_EQ(log.filter(QStringLiteral("1117,")), (QStringList{"1117,\"1\"", "1117,\"3\"", "1117,\"8\""}));
+    EXPECT_EQ(log.filter(QStringLiteral("1117,")),
+              (QStringList{"1117,\"1\"", "1117,\"3\"", "1117,\"8\""}));
 }
 
 TEST(QuestionList, QueryWithoutRowsLeavesTheEmptyLayout)
@@ -117,8 +178,10 @@ TEST(QuestionList, GuangdongEditionShowsFillInAsOrdered)
 {
     PassPaper paper;
     paper.addType(26, QStringLiteral("填空题"));
-    paper.add(2, 26, 1, QStringLiteral("3"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("3"));
-    EXPECT_EQ(Fill(paper, kQuery, 0, QStringLiteral("广东版"))->list.text(2, listcol::TypeName), "有序题");
+    paper.add(2, 26, 1, QStringLiteral("3"), QStringLiteral("a"), QStringLiteral("a"),
+              QStringLiteral("3"));
+    EXPECT_EQ(Fill(paper, kQuery, 0, QStringLiteral("广东版"))->list.text(2, listcol::TypeName),
+              "有序题");
     EXPECT_EQ(Fill(paper)->list.text(2, listcol::TypeName), "填空题");
 }
 

@@ -22,24 +22,32 @@ protected:
         createSchema(*analysis, SchemaKind::Analysis);
         // Type 1: questions 1 and 2 with options (question 2's stored C, A, B); type 26:
         // question 3 without options; type 5: question 4 with no text in the bank.
-        runSqlScript(*bank, QStringLiteral(
-            "insert into tbl_Title (I_QuestionNo, I_TypeID, I_Distin, M_Title) values"
-            " (2, 1, 1, 'q2'), (1, 1, 1, 'q1'), (3, 26, 2, 'q3');"
-            "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) values"
-            " (1, 'A', 'a'), (1, 'B', 'b'), (2, 'C', 'c'), (2, 'A', 'a'), (2, 'B', 'b');"), "bank");
-        runSqlScript(*analysis, QStringLiteral(
-            "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) values"
-            " (1, 1, 2, '1'), (2, 1, 2, '4'), (3, 26, 2, 'x'), (4, 5, 10, 'conv');"), "analysis");
+        runSqlScript(
+            *bank,
+            QStringLiteral(
+                "insert into tbl_Title (I_QuestionNo, I_TypeID, I_Distin, M_Title) values"
+                " (2, 1, 1, 'q2'), (1, 1, 1, 'q1'), (3, 26, 2, 'q3');"
+                "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) values"
+                " (1, 'A', 'a'), (1, 'B', 'b'), (2, 'C', 'c'), (2, 'A', 'a'), (2, 'B', 'b');"),
+            "bank");
+        runSqlScript(
+            *analysis,
+            QStringLiteral(
+                "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) values"
+                " (1, 1, 2, '1'), (2, 1, 2, '4'), (3, 26, 2, 'x'), (4, 5, 10, 'conv');"),
+            "analysis");
     }
 
     // What the grading pass does before grading: every type of the paper, every level of the bank.
     int orderPass()
     {
         int built = 0;
-        auto types = analysis->openRecordset(QStringLiteral("select distinct I_TypeID from tbl_AnalysisPaper"));
+        auto types = analysis->openRecordset(
+            QStringLiteral("select distinct I_TypeID from tbl_AnalysisPaper"));
         for (; !types->eof(); types->moveNext()) {
             const int16_t type = CInt(types->value(QStringLiteral("I_TypeID")));
-            auto levels = bank->openRecordset(QStringLiteral("select distinct I_Distin from tbl_Title"));
+            auto levels =
+                bank->openRecordset(QStringLiteral("select distinct I_Distin from tbl_Title"));
             for (; !levels->eof(); levels->moveNext()) {
                 const int32_t level = CLng(levels->value(QStringLiteral("I_Distin")));
                 if (!order.CheckOrderTables(level, type, *bank, *analysis)) {
@@ -58,7 +66,8 @@ protected:
         for (; !rows->eof(); rows->moveNext()) {
             QStringList cells;
             for (const QString& f : rows->fieldNames())
-                cells << f.toLower() + QLatin1Char('=') + (rows->isNull(f) ? QStringLiteral("<null>") : rows->text(f));
+                cells << f.toLower() + QLatin1Char('=')
+                        + (rows->isNull(f) ? QStringLiteral("<null>") : rows->text(f));
             out << cells.join(QLatin1Char(' '));
         }
         return out;
@@ -67,8 +76,11 @@ protected:
     QStringList everything()
     {
         return dump(*bank, QStringLiteral("select * from ls_title order by i_questionno"))
-               + dump(*bank, QStringLiteral("select * from ls_choicevice order by i_questionno, c_choiceanswer"))
-               + dump(*analysis, QStringLiteral("select * from ls_analysispaper order by i_questionno"));
+            + dump(*bank,
+                   QStringLiteral(
+                       "select * from ls_choicevice order by i_questionno, c_choiceanswer"))
+            + dump(*analysis,
+                   QStringLiteral("select * from ls_analysispaper order by i_questionno"));
     }
 
     QTemporaryDir dir;
@@ -83,18 +95,23 @@ TEST_F(QuestionOrderTest, FirstRunCreatesCopiesWithThePapersOwnOrder)
     ASSERT_TRUE(bank->tableExists(QStringLiteral("ls_choicevice")));
     ASSERT_TRUE(analysis->tableExists(QStringLiteral("ls_analysispaper")));
 
-    auto titles = bank->openRecordset(QStringLiteral("select * from ls_title order by i_questionno"));
+    auto titles =
+        bank->openRecordset(QStringLiteral("select * from ls_title order by i_questionno"));
     ASSERT_EQ(titles->recordCount(), 3);
     for (; !titles->eof(); titles->moveNext())
-        EXPECT_EQ(titles->text(QStringLiteral("i_newno")), titles->text(QStringLiteral("i_questionno")));
+        EXPECT_EQ(titles->text(QStringLiteral("i_newno")),
+                  titles->text(QStringLiteral("i_questionno")));
 
     auto options = bank->openRecordset(QStringLiteral("select * from ls_choicevice"));
     ASSERT_EQ(options->recordCount(), 5);
     for (; !options->eof(); options->moveNext())
-        EXPECT_EQ(options->text(QStringLiteral("c_newanswer")), options->text(QStringLiteral("c_choiceanswer")));
+        EXPECT_EQ(options->text(QStringLiteral("c_newanswer")),
+                  options->text(QStringLiteral("c_choiceanswer")));
 
     // Every question with a text in the bank has its number; question 4 has none and stays Null.
-    EXPECT_EQ(dump(*analysis, QStringLiteral("select i_questionno, i_newno from ls_analysispaper order by i_questionno")),
+    EXPECT_EQ(dump(*analysis,
+                   QStringLiteral(
+                       "select i_questionno, i_newno from ls_analysispaper order by i_questionno")),
               QStringList({"i_questionno=1 i_newno=1", "i_questionno=2 i_newno=2",
                            "i_questionno=3 i_newno=3", "i_questionno=4 i_newno=<null>"}));
 }
@@ -131,23 +148,29 @@ TEST_P(LeftOverCopies, GetTheirColumnAndNumbers)
     orderPass();
     EXPECT_TRUE(bank->fieldExists(QStringLiteral("ls_title"), QStringLiteral("i_newno")));
     EXPECT_TRUE(bank->fieldExists(QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer")));
-    EXPECT_TRUE(analysis->fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")));
+    EXPECT_TRUE(
+        analysis->fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")));
     EXPECT_EQ(dump(*bank, QStringLiteral("select i_newno from ls_title order by i_questionno")),
               QStringList({"i_newno=1", "i_newno=2", "i_newno=3"}));
-    EXPECT_EQ(dump(*bank, QStringLiteral("select c_newanswer from ls_choicevice where i_questionno=2 order by c_choiceanswer")),
+    EXPECT_EQ(dump(*bank,
+                   QStringLiteral("select c_newanswer from ls_choicevice where i_questionno=2 "
+                                  "order by c_choiceanswer")),
               QStringList({"c_newanswer=A", "c_newanswer=B", "c_newanswer=C"}));
-    EXPECT_EQ(dump(*analysis, QStringLiteral("select i_newno from ls_analysispaper where i_questionno=2")),
+    EXPECT_EQ(dump(*analysis,
+                   QStringLiteral("select i_newno from ls_analysispaper where i_questionno=2")),
               QStringList({"i_newno=2"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, LeftOverCopies, ::testing::Values(
-    LeftOver{"title_without_column", "create table ls_title as select * from tbl_title;", ""},
-    LeftOver{"all_without_columns",
-             "create table ls_title as select * from tbl_title;"
-             "create table ls_choicevice as select * from tbl_choicevice;",
-             "create table ls_analysispaper as select * from tbl_analysispaper;"},
-    LeftOver{"title_with_empty_numbers",
-             "create table ls_title as select *, null as i_newno from tbl_title;", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Copies, LeftOverCopies,
+    ::testing::Values(
+        LeftOver{"title_without_column", "create table ls_title as select * from tbl_title;", ""},
+        LeftOver{"all_without_columns",
+                 "create table ls_title as select * from tbl_title;"
+                 "create table ls_choicevice as select * from tbl_choicevice;",
+                 "create table ls_analysispaper as select * from tbl_analysispaper;"},
+        LeftOver{"title_with_empty_numbers",
+                 "create table ls_title as select *, null as i_newno from tbl_title;", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuestionOrderTest, OptionLettersStoredOutOfOrderAreSorted)
@@ -183,14 +206,20 @@ TEST(QuestionOrderForeign, PaperMadeByOthersGetsItsCopies)
     QTemporaryDir dir;
     auto bank = Database::create(dir.filePath(QStringLiteral("pbase.mdb")));
     auto analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
-    runSqlScript(*bank, QStringLiteral(
-        "create table TBL_TITLE (ID integer, I_QUESTIONNO varchar(10), I_TYPEID varchar(10), I_DISTIN varchar(2), M_TITLE text);"
-        "insert into TBL_TITLE values (1, '12', '1', '1', 't');"
-        "create table Tbl_ChoiceVice (I_QUESTIONNO varchar(10), C_CHOICEANSWER varchar(1), NOTE text);"
-        "insert into Tbl_ChoiceVice values ('12', 'B', 'x'), ('12', 'a', 'y');"), "bank");
-    runSqlScript(*analysis, QStringLiteral(
-        "create table TBL_ANALYSISPAPER (I_QUESTIONNO varchar(10), I_TYPEID varchar(10), S_SCORE varchar(10), EXTRA blob);"
-        "insert into TBL_ANALYSISPAPER values ('12', '1', '2', null);"), "analysis");
+    runSqlScript(
+        *bank,
+        QStringLiteral("create table TBL_TITLE (ID integer, I_QUESTIONNO varchar(10), I_TYPEID "
+                       "varchar(10), I_DISTIN varchar(2), M_TITLE text);"
+                       "insert into TBL_TITLE values (1, '12', '1', '1', 't');"
+                       "create table Tbl_ChoiceVice (I_QUESTIONNO varchar(10), C_CHOICEANSWER "
+                       "varchar(1), NOTE text);"
+                       "insert into Tbl_ChoiceVice values ('12', 'B', 'x'), ('12', 'a', 'y');"),
+        "bank");
+    runSqlScript(*analysis,
+                 QStringLiteral("create table TBL_ANALYSISPAPER (I_QUESTIONNO varchar(10), "
+                                "I_TYPEID varchar(10), S_SCORE varchar(10), EXTRA blob);"
+                                "insert into TBL_ANALYSISPAPER values ('12', '1', '2', null);"),
+                 "analysis");
     QuestionOrder order;
     ASSERT_FALSE(order.CheckOrderTables(1, 1, *bank, *analysis));
     order.BuildQuestionOrder(1, 1, *bank, *analysis);
@@ -201,7 +230,8 @@ TEST(QuestionOrderForeign, PaperMadeByOthersGetsItsCopies)
     EXPECT_EQ(title->value(QStringLiteral("i_newno")).toInt(), 12);
     auto options = bank->openRecordset(QStringLiteral("select * from ls_choicevice"));
     for (; !options->eof(); options->moveNext())
-        EXPECT_EQ(options->text(QStringLiteral("c_newanswer")), options->text(QStringLiteral("c_choiceanswer")));
+        EXPECT_EQ(options->text(QStringLiteral("c_newanswer")),
+                  options->text(QStringLiteral("c_choiceanswer")));
     auto paper = analysis->openRecordset(QStringLiteral("select * from ls_analysispaper"));
     EXPECT_EQ(paper->value(QStringLiteral("i_newno")).toInt(), 12);
 }
@@ -214,16 +244,15 @@ struct OrderCase {
 
 class StrOrder : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(StrOrder, SortsByCharacterCode)
-{
-    EXPECT_EQ(str_order(GetParam().text), GetParam().sorted);
-}
+TEST_P(StrOrder, SortsByCharacterCode) { EXPECT_EQ(str_order(GetParam().text), GetParam().sorted); }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrOrder, ::testing::Values(
-    OrderCase{"empty", "", ""}, OrderCase{"one", "A", "A"}, OrderCase{"reversed", "DCBA", "ABCD"},
-    OrderCase{"stored_cab", "CAB", "ABC"}, OrderCase{"lower_after_upper", "aB", "Ba"},
-    OrderCase{"repeated", "BAB", "ABB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, StrOrder,
+                         ::testing::Values(OrderCase{"empty", "", ""}, OrderCase{"one", "A", "A"},
+                                           OrderCase{"reversed", "DCBA", "ABCD"},
+                                           OrderCase{"stored_cab", "CAB", "ABC"},
+                                           OrderCase{"lower_after_upper", "aB", "Ba"},
+                                           OrderCase{"repeated", "BAB", "ABB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace nv

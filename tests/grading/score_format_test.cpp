@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredScore, ::testing::ValuesIn(kScores),
 
 TEST(AnswerDisplay, FillInBlankByBlank)
 {
-    struct Row { const char* answer; const char* shown; };
+    struct Row {
+        const char* answer;
+        const char* shown;
+    };
     const Row rows[] = {
         {"北京#北平@上海", "北京 或 北平 与 上海"},
         {"[NY]a@b", "a 与 b"},

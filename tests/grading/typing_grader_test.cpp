@@ -30,14 +30,14 @@ const TypingCase kTypingCases[] = {
     {"ExactEnglish", 2, "100,500,10,1", 480, 20, 20},
     {"ExactTyping", 12, "100,500,10,1", 480, 20, 20},
     // 475 typed: 25 missing, not a whole number of steps.
-    {"PartStepChinese", 3, "100,500,10,1", 475, 20, 19},  // (100 - 25\10 - 1) * 0.2 = 19.4
-    {"PartStepEnglish", 2, "100,500,10,1", 475, 20, 19},  // (100 - 25\10 - 1) * 0.2 = 19.4
-    {"PartStepTyping", 12, "100,500,10,1", 475, 20, 19},  // (100 - 25\10) * 0.2 - 1 = 18.6
+    {"PartStepChinese", 3, "100,500,10,1", 475, 20, 19}, // (100 - 25\10 - 1) * 0.2 = 19.4
+    {"PartStepEnglish", 2, "100,500,10,1", 475, 20, 19}, // (100 - 25\10 - 1) * 0.2 = 19.4
+    {"PartStepTyping", 12, "100,500,10,1", 475, 20, 19}, // (100 - 25\10) * 0.2 - 1 = 18.6
     // d = 2: English divides by c*d, Chinese scales the missing count first.
-    {"DoubleStepEnglish", 2, "100,500,10,2", 475, 100, 97},   // 100 - 25\20 - 2
-    {"DoubleStepChinese", 3, "100,500,10,2", 475, 100, 93},   // 100 - 50\10 - 2
-    {"DoubleStepTyping", 12, "100,500,10,2", 475, 100, 93},   // 100 - 50\10, then - 2
-    {"DoubleStepExact", 3, "100,500,10,2", 480, 100, 96},     // 100 - 40\10
+    {"DoubleStepEnglish", 2, "100,500,10,2", 475, 100, 97}, // 100 - 25\20 - 2
+    {"DoubleStepChinese", 3, "100,500,10,2", 475, 100, 93}, // 100 - 50\10 - 2
+    {"DoubleStepTyping", 12, "100,500,10,2", 475, 100, 93}, // 100 - 50\10, then - 2
+    {"DoubleStepExact", 3, "100,500,10,2", 480, 100, 96},   // 100 - 40\10
     // Halves go to the even whole number: 98 * 25 / 100 = 24.5 -> 24; 99 * 50 / 100 = 49.5 -> 50.
     {"HalfToEvenDown", 3, "100,500,10,1", 480, 25, 24},
     {"HalfToEvenUp", 3, "100,500,10,1", 490, 50, 50},
@@ -115,12 +115,15 @@ class TypingGrader : public ::testing::TestWithParam<bool> {};
 
 TEST_P(TypingGrader, ScoresFromTheResultFileOfEachType)
 {
-    struct Row { int type; const char* file; QByteArray content; const char* expected; };
+    struct Row {
+        int type;
+        const char* file;
+        QByteArray content;
+        const char* expected;
+    };
     const Row rows[] = {
-        {2, "engl000.log", "475\r\n", "19"},
-        {3, "chin000.log", "480\r\n", "20"},
-        {12, "type000.log", " 475 \n", "19"},
-        {3, "chin000.log", "\r\n480,500\r\n", "20"},
+        {2, "engl000.log", "475\r\n", "19"},  {3, "chin000.log", "480\r\n", "20"},
+        {12, "type000.log", " 475 \n", "19"}, {3, "chin000.log", "\r\n480,500\r\n", "20"},
         {3, "chin000.log", "475 480", "19"},
     };
     for (const Row& r : rows) {
@@ -136,7 +139,11 @@ TEST_P(TypingGrader, ScoresFromTheResultFileOfEachType)
 
 TEST_P(TypingGrader, ZeroWithoutAUsableCount)
 {
-    struct Row { const char* name; std::optional<QByteArray> content; std::optional<QString> convention; };
+    struct Row {
+        const char* name;
+        std::optional<QByteArray> content;
+        std::optional<QString> convention;
+    };
     const Row rows[] = {
         {"missing file", std::nullopt, "100,500,10,1"},
         {"count 0", QByteArray("0\r\n"), "100,500,10,1"},
@@ -178,11 +185,18 @@ TEST_P(TypingGrader, ShortConventionIsLoggedAndKeepsTheScore)
 
 TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
 {
-    struct Row { const char* name; QString convention; QByteArray content; QString log; };
+    struct Row {
+        const char* name;
+        QString convention;
+        QByteArray content;
+        QString log;
+    };
     const Row rows[] = {
-        {"field not a number", "100,abc,10,1", "480", "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 1 题)\""},
+        {"field not a number", "100,abc,10,1", "480",
+         "13,\"错误来自pingEtype类型不匹配 (字段 M_TopicAns, 第 1 题)\""},
         {"step zero", "100,500,0,1", "480", "11,\"错误来自pingEtype"},
-        {"count not a number", "100,500,10,1", "many", "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 1 题)\""},
+        {"count not a number", "100,500,10,1", "many",
+         "13,\"错误来自pingEtype类型不匹配 (文件 chin000.log, 第 1 题)\""},
         {"empty result file", "100,500,10,1", "", "62,\"错误来自pingEtype"},
     };
     for (const Row& r : rows) {
@@ -197,10 +211,17 @@ TEST_P(TypingGrader, RunTimeErrorIsLoggedAndKeepsTheScore)
     }
 }
 
-// A bad value names what it came from after the original text: the field or file, then the question.
+// A bad value names what it came from after the original text: the field or file, then the
+// question.
 TEST_P(TypingGrader, ErrorNamesTheFieldOrFileAndTheQuestion)
 {
-    struct Row { const char* name; QString convention; QByteArray content; QString fullMark; QString log; };
+    struct Row {
+        const char* name;
+        QString convention;
+        QByteArray content;
+        QString fullMark;
+        QString log;
+    };
     // (the score cipher holds full marks up to 999.99 only: the overflow case is a plain paper's)
     const Row rows[] = {
         {"field not a number", "100,abc,10,1", "480", "20",
@@ -240,7 +261,11 @@ TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
         f.write("480");
     }
     enum class Kind { LinkToDevice, LinkOutOfFolder, Fifo, PastTheBound };
-    struct Row { const char* name; Kind kind; const char* reason; };
+    struct Row {
+        const char* name;
+        Kind kind;
+        const char* reason;
+    };
     const Row rows[] = {
         {"link to /dev/zero", Kind::LinkToDevice, "是符号链接"},
         {"link to a file outside", Kind::LinkOutOfFolder, "是符号链接"},
@@ -252,18 +277,29 @@ TEST_P(TypingGrader, ResultFileThatIsNoPlainSmallFileIsUnreadable)
         paper.addQuestion(1, 3, "20", "100,500,10,1", std::nullopt, "7");
         const QString file = paper.ksPath + QStringLiteral("/chin000.log");
         switch (r.kind) {
-        case Kind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); break;
-        case Kind::LinkOutOfFolder: ASSERT_TRUE(QFile::link(outside, file)); break;
-        case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0); break;
-        case Kind::PastTheBound: paper.writeStudentFile("chin000.log", "480" + QByteArray(14, ' ')); break;
+        case Kind::LinkToDevice:
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+            break;
+        case Kind::LinkOutOfFolder:
+            ASSERT_TRUE(QFile::link(outside, file));
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            break;
+        case Kind::PastTheBound:
+            paper.writeStudentFile("chin000.log", "480" + QByteArray(14, ' '));
+            break;
         }
         pingEtype(paper.ctx, 3);
         EXPECT_EQ(paper.storedScore(1), "7") << r.name;
         const QStringList lines = paper.logLines();
         ASSERT_EQ(lines.size(), 1) << r.name;
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("75,\"错误来自pingEtype"))) << r.name << ": " << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains(QStringLiteral("chin000.log"))) << r.name << ": " << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(r.reason))) << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("75,\"错误来自pingEtype")))
+            << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("chin000.log")))
+            << r.name << ": " << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(r.reason)))
+            << r.name << ": " << lines[0].toStdString();
     }
     // At the bound the file is read as always.
     PaperFixture paper(GetParam());

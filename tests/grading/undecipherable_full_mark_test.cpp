@@ -14,7 +14,8 @@ TEST(UndecipherableFullMark, OtherQuestionsAreGradedAndTheGraderLogsIt)
     paper.add(6, 26, 1, QStringLiteral("3"), QStringLiteral("abc"), QStringLiteral("abc"),
               QStringLiteral("0"));
     // The plain text '10' where the paper keeps enciphered full marks.
-    paper.analysis->execute(QStringLiteral("update tbl_AnalysisPaper set S_Score='10' where I_QuestionNo=6"));
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set S_Score='10' where I_QuestionNo=6"));
 
     auto pass = paper.makePass();
     const PassResult result = pass->run();

@@ -7,7 +7,8 @@ namespace {
 
 void installPlugin(const OperationPaper& paper, const QString& name)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NV_STAND_IN_ACCESS_PLUGIN), paper.programDir + u'/' + name));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(NV_STAND_IN_ACCESS_PLUGIN), paper.programDir + u'/' + name));
 }
 
 TEST(AccessGrader, PluginGradesInProcess)
@@ -15,8 +16,8 @@ TEST(AccessGrader, PluginGradesInProcess)
     OperationPaper paper;
     installPlugin(paper, "libaccessping.so");
 
-    const PartResult r = paper.runPart(QStringLiteral("check table"), QStringLiteral("AccessPing.exe"),
-                                       8, 1, 9);
+    const PartResult r =
+        paper.runPart(QStringLiteral("check table"), QStringLiteral("AccessPing.exe"), 8, 1, 9);
 
     EXPECT_FLOAT_EQ(r.score, 5); // 4.5 rounded halves upward
     EXPECT_EQ(r.message, "path=" + paper.ksField() + " ans=check table");
@@ -38,7 +39,8 @@ TEST(AccessGrader, PluginNameOutsideTheProgramFolderIsRefused)
     installPlugin(paper, "../libaccessping.so");
     const PartResult r = paper.runPart(QStringLiteral("c"), QStringLiteral("accessping"), 8, 1, 4);
     EXPECT_FLOAT_EQ(r.score, 0);
-    EXPECT_TRUE(r.message.startsWith("*错误：评分时出现错误！错误号为429错误内容：")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith("*错误：评分时出现错误！错误号为429错误内容："))
+        << r.message.toStdString();
 }
 
 } // namespace

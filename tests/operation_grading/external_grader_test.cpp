@@ -8,30 +8,65 @@ namespace {
 
 struct GraderCase {
     const char* name;
-    const char* program;  // the name the convention's type gives
-    const char* file;     // the file written into the program folder (relative), empty: none
-    QByteArray content;   // its content; a script when it starts with "#!"
+    const char* program; // the name the convention's type gives
+    const char* file;    // the file written into the program folder (relative), empty: none
+    QByteArray content;  // its content; a script when it starts with "#!"
     float score;
-    QString message;      // the error text handed back (exactly, or its start when startOnly)
+    QString message; // the error text handed back (exactly, or its start when startOnly)
     bool startOnly;
-    QString logPart;      // a text some NVScore.log line must contain; empty: none required
+    QString logPart; // a text some NVScore.log line must contain; empty: none required
 };
 
 const GraderCase kGraders[] = {
-    {"HalfRoundsUp", "wordping.exe", "wordping.exe",
-     "#!/bin/sh\nprintf ' 7.5 \\r\\n' > \"$(dirname \"$0\")/score.dat\"\n", 8, "", false, {}},
-    {"BelowHalfRoundsDown", "wordping.exe", "wordping.exe",
-     "#!/bin/sh\nprintf '7.49\\n' > \"$(dirname \"$0\")/score.dat\"\n", 7, "", false, {}},
-    {"ScoreInTheStudentFolder", "wordping.exe", "wordping.exe",
-     "#!/bin/sh\nks=${1%%\\`*}\nprintf '5\\r\\n' > \"${ks%\\\\}/score.dat\"\n", 5, "", false, {}},
-    {"NameFoundWithLetterCaseIgnored", "wordping.exe", "WordPing.EXE",
-     "#!/bin/sh\nprintf '3\\r\\n' > \"$(dirname \"$0\")/score.dat\"\n", 3, "", false, {}},
-    {"NoScoreFile", "wordping.exe", "wordping.exe", "#!/bin/sh\nexit 0\n", 0,
-     "错误：没有生成评分文件！", false, {}},
-    {"ErrorLinesFollowTheScore", "wordping.exe", "wordping.exe",
+    {"HalfRoundsUp",
+     "wordping.exe",
+     "wordping.exe",
+     "#!/bin/sh\nprintf ' 7.5 \\r\\n' > \"$(dirname \"$0\")/score.dat\"\n",
+     8,
+     "",
+     false,
+     {}},
+    {"BelowHalfRoundsDown",
+     "wordping.exe",
+     "wordping.exe",
+     "#!/bin/sh\nprintf '7.49\\n' > \"$(dirname \"$0\")/score.dat\"\n",
+     7,
+     "",
+     false,
+     {}},
+    {"ScoreInTheStudentFolder",
+     "wordping.exe",
+     "wordping.exe",
+     "#!/bin/sh\nks=${1%%\\`*}\nprintf '5\\r\\n' > \"${ks%\\\\}/score.dat\"\n",
+     5,
+     "",
+     false,
+     {}},
+    {"NameFoundWithLetterCaseIgnored",
+     "wordping.exe",
+     "WordPing.EXE",
+     "#!/bin/sh\nprintf '3\\r\\n' > \"$(dirname \"$0\")/score.dat\"\n",
+     3,
+     "",
+     false,
+     {}},
+    {"NoScoreFile",
+     "wordping.exe",
+     "wordping.exe",
+     "#!/bin/sh\nexit 0\n",
+     0,
+     "错误：没有生成评分文件！",
+     false,
+     {}},
+    {"ErrorLinesFollowTheScore",
+     "wordping.exe",
+     "wordping.exe",
      "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '6\\r\\n' > \"$d/score.dat\"\n"
      "printf 'font wrong\\r\\nsize wrong\\r\\n' > \"$d/err.dat\"\n",
-     6, "font wrong\r\nsize wrong\r\n", false, {}},
+     6,
+     "font wrong\r\nsize wrong\r\n",
+     false,
+     {}},
     {"WindowsProgramWithoutLauncher", "winping.exe", "winping.exe", "MZ\x90\x00\x03", 0,
      "*错误：无法调用winping.exe评分程序！", false, "nv-no-such-launcher"},
     {"NameClimbingOutOfTheProgramFolder", "../x", "../x",
@@ -41,8 +76,14 @@ const GraderCase kGraders[] = {
      "[RunExternalGrader] 无法调用评分程序“/bin/true”"},
     {"MissingProgram", "excelping.exe", "", "", 0, "*错误：无法调用excelping.exe评分程序！", false,
      "excelping.exe"},
-    {"AccessGraderWithoutPlugin", "AccessPing.exe", "", "", 0,
-     "*错误：评分时出现错误！错误号为429错误内容：", true, {}},
+    {"AccessGraderWithoutPlugin",
+     "AccessPing.exe",
+     "",
+     "",
+     0,
+     "*错误：评分时出现错误！错误号为429错误内容：",
+     true,
+     {}},
 };
 
 void PrintTo(const GraderCase& c, std::ostream* os) { *os << c.name; }
@@ -95,10 +136,13 @@ TEST(ExternalGrader, WindowsProgramRunsThroughTheInstalledLauncher)
     OperationPaper paper;
     // A launcher that records what it was asked to run and scores for the program.
     const QString launcher = paper.dir.path() + "/launcher";
-    OperationPaper::writeFile(launcher, "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" > \"$(dirname \"$1\")/launched.txt\"\n"
-                                        "printf '6\\r\\n' > \"$(dirname \"$1\")/score.dat\"\n");
+    OperationPaper::writeFile(
+        launcher,
+        "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" > \"$(dirname \"$1\")/launched.txt\"\n"
+        "printf '6\\r\\n' > \"$(dirname \"$1\")/score.dat\"\n");
     QFile::setPermissions(launcher, QFile::permissions(launcher) | QFile::ExeOwner);
-    paper.writeFile(paper.programDir + "/nvscore.ini", "[Grading]\nWindowsLauncher=" + launcher.toUtf8() + "\n");
+    paper.writeFile(paper.programDir + "/nvscore.ini",
+                    "[Grading]\nWindowsLauncher=" + launcher.toUtf8() + "\n");
     OperationPaper::writeFile(paper.programDir + "/WinPing.exe", "MZ\x90");
 
     const PartResult r = paper.runPart(QStringLiteral("md A"), QStringLiteral("winping.exe"));
@@ -134,10 +178,11 @@ TEST(ExternalGrader, OutlookConventionIsGradedOnACopyInUseOutlook)
 {
     OperationPaper paper;
     OperationPaper::writeFile(paper.ksPath + "/outlook12.mdb", "mail store");
-    paper.addGrader("outping.exe", "a=$(printf '%s' \"${1%%\\`*}\" | tr '\\\\' '/')\n"
-                                   "printf '2\\r\\n' > \"$a/score.dat\"\n");
-    const PartResult r = paper.runPart(QStringLiteral("check outlook.mdb inbox"), QStringLiteral("outping.exe"),
-                                       9, 12, 10);
+    paper.addGrader("outping.exe",
+                    "a=$(printf '%s' \"${1%%\\`*}\" | tr '\\\\' '/')\n"
+                    "printf '2\\r\\n' > \"$a/score.dat\"\n");
+    const PartResult r = paper.runPart(QStringLiteral("check outlook.mdb inbox"),
+                                       QStringLiteral("outping.exe"), 9, 12, 10);
     EXPECT_FLOAT_EQ(r.score, 2);
     EXPECT_EQ(readBytes(paper.ksPath + "/UseOutlook/outlook.mdb"), "mail store");
     ASSERT_EQ(paper.calls().size(), 1);
@@ -149,7 +194,8 @@ TEST(ExternalGrader, PowerPointGraderRunsWithTheWaitWindowRemovedAndOfficeClosed
     OperationPaper paper;
     paper.windows.open = {"libreoffice-impress"};
     paper.addScoringGrader("PowerPointPing.exe", "3");
-    const PartResult r = paper.runPart(QStringLiteral("slide 1"), QStringLiteral("PowerPointPing.exe"));
+    const PartResult r =
+        paper.runPart(QStringLiteral("slide 1"), QStringLiteral("PowerPointPing.exe"));
     EXPECT_FLOAT_EQ(r.score, 3);
     EXPECT_EQ(paper.windows.ended, QStringList{"libreoffice-impress"});
     const qsizetype hide = paper.progress.events.indexOf("hide");

@@ -13,15 +13,17 @@ const QString kConvention = QStringLiteral("#Bcheck|a");
 const QString kHang = QStringLiteral("*严重错误：评分时出现死机！此题约定为#Bcheck|a\r\n");
 const QByteArray kHangs = "exec sleep 30\n";
 // Hangs on its first run only; the retry scores 6 and writes an error line.
-const QByteArray kHangsOnce = "d=$(dirname \"$0\")\n"
-                              "if [ ! -e \"$d/ran\" ]; then : > \"$d/ran\"; exec sleep 30; fi\n"
-                              "printf '6\\r\\n' > \"$d/score.dat\"\nprintf 'late\\r\\n' > \"$d/err.dat\"\n";
+const QByteArray kHangsOnce =
+    "d=$(dirname \"$0\")\n"
+    "if [ ! -e \"$d/ran\" ]; then : > \"$d/ran\"; exec sleep 30; fi\n"
+    "printf '6\\r\\n' > \"$d/score.dat\"\nprintf 'late\\r\\n' > \"$d/err.dat\"\n";
 
 // The question being graded, as PingTypeScore leaves it in QuestionRows.
 void openQuestionRows(OperationPaper& paper, int typeId)
 {
     paper.grader.state().QuestionRows = paper.analysis->openRecordset(
-        QStringLiteral("select * from tbl_analysispaper where i_typeid=") + QString::number(typeId));
+        QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+        + QString::number(typeId));
 }
 
 TEST(GraderHang, SecondHangGivesUpAndNamesTheQuestion)
@@ -87,8 +89,9 @@ TEST(GraderHang, WindowEventsRunWhileTheGraderWorks)
     WatchingProgress watching;
     watching.marker = paper.programDir + "/working";
     paper.ctx.progress = &watching;
-    paper.addGrader("wordping.exe", "d=$(dirname \"$0\")\n: > \"$d/working\"\nsleep 0.2\nrm \"$d/working\"\n"
-                                    "printf '1\\r\\n' > \"$d/score.dat\"\n");
+    paper.addGrader("wordping.exe",
+                    "d=$(dirname \"$0\")\n: > \"$d/working\"\nsleep 0.2\nrm \"$d/working\"\n"
+                    "printf '1\\r\\n' > \"$d/score.dat\"\n");
     const PartResult r = paper.runPart(kConvention, "wordping.exe");
     EXPECT_FLOAT_EQ(r.score, 1);
     EXPECT_TRUE(watching.ranWhileGrading);

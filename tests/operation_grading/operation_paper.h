@@ -91,7 +91,8 @@ struct OperationPaper : PaperFixture {
     void addGrader(const QString& name, const QByteArray& body) const
     {
         const QString path = programDir + u'/' + name;
-        writeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/calls.txt\"\n" + body);
+        writeFile(path,
+                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/calls.txt\"\n" + body);
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     }
     // A grader that writes `score` on the first line of score.dat in the program folder.
@@ -113,7 +114,8 @@ struct OperationPaper : PaperFixture {
     bool logHas(const QString& part) const
     {
         const QStringList lines = logLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& l) { return l.contains(part); });
     }
 
     // The student folder as the graders receive it.
@@ -121,22 +123,25 @@ struct OperationPaper : PaperFixture {
 
     void addAccount(int questionNo, int typeId, int recNo)
     {
-        analysis->execute(QStringLiteral("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, "
-                                         "I_RecNo) values (?, ?, 1, ?)"),
-                          {questionNo, typeId, recNo});
+        analysis->execute(
+            QStringLiteral("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, "
+                           "I_RecNo) values (?, ?, 1, ?)"),
+            {questionNo, typeId, recNo});
     }
     QVariant storedError(int questionNo) const
     {
         auto rows = analysis->openRecordset(
-            QStringLiteral("select m_error from tbl_AnalysisPaper where I_QuestionNo=?"), {questionNo});
+            QStringLiteral("select m_error from tbl_AnalysisPaper where I_QuestionNo=?"),
+            {questionNo});
         return rows->value(QStringLiteral("m_error"));
     }
 
     PartResult runPart(const QString& convention, const QString& program, int typeId = 6,
                        int questionNo = 1, float fullMarks = 10)
     {
-        return grader.runPartGrader(ctx, convention, program, int16_t(typeId), QStringLiteral("Word操作题"),
-                                    int16_t(questionNo), 1, 1, fullMarks);
+        return grader.runPartGrader(ctx, convention, program, int16_t(typeId),
+                                    QStringLiteral("Word操作题"), int16_t(questionNo), 1, 1,
+                                    fullMarks);
     }
 };
 

@@ -2,9 +2,9 @@
 // part receives, the scores and error texts stored, the question list, the recycle-bin flag and
 // the Office windows closed at the end. Each case runs on a plain and an enciphered paper.
 #include "data/schema.h"
-#include "operation_paper.h"
 #include "grading/type_dispatch.h"
 #include "operation_grading/ping_info.h"
+#include "operation_paper.h"
 
 namespace nv::test {
 namespace {
@@ -56,15 +56,16 @@ TEST_P(FlaggedParts, FullMarksHandedAndScoreStored)
 INSTANTIATE_TEST_SUITE_P(Conventions, FlaggedParts,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kParts)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain") +
-                                    std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param) ? "Enciphered" : "Plain")
+                                 + std::get<1>(info.param).name;
                          });
 
 TEST(TypeScore, PartConventionsGoToTheirFlagsGraders)
 {
     OperationPaper paper;
     addGraders(paper);
-    paper.addQuestion(1, 6, "20", QStringLiteral("[*W$4*]\r\nconvW\r\n[*E$6*]\r\nconvE"), std::nullopt);
+    paper.addQuestion(1, 6, "20", QStringLiteral("[*W$4*]\r\nconvW\r\n[*E$6*]\r\nconvE"),
+                      std::nullopt);
     paper.grader.gradeType(paper.ctx, 6, "tp", "Word操作题");
     const QStringList calls = paper.calls();
     ASSERT_EQ(calls.size(), 2);
@@ -157,7 +158,8 @@ TEST(TypeScore, UnreadablePaperIsLoggedWithTheType)
     OperationPaper paper;
     paper.analysis->execute("drop table tbl_AnalysisPaper");
     paper.grader.gradeType(paper.ctx, 6, "tp", "Word操作题");
-    EXPECT_TRUE(paper.logHas("错误来自PingTypeScore  ")) << paper.logLines().join('\n').toStdString();
+    EXPECT_TRUE(paper.logHas("错误来自PingTypeScore  "))
+        << paper.logLines().join('\n').toStdString();
     EXPECT_TRUE(paper.logHas("   试题类型序号6"));
 }
 

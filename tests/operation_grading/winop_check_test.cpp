@@ -27,7 +27,10 @@ struct Folders {
         ks = dir.path() + "/ks\\";
         desktop = dir.path() + "/desktop";
     }
-    void folder(const QString& name) const { QDir(dir.path() + "/ks").mkpath(QString(name).replace('\\', '/')); }
+    void folder(const QString& name) const
+    {
+        QDir(dir.path() + "/ks").mkpath(QString(name).replace('\\', '/'));
+    }
     void file(const QString& name, const QByteArray& bytes = "x\r\n") const
     {
         const QString path = dir.path() + "/ks/" + QString(name).replace('\\', '/');
@@ -43,7 +46,7 @@ using Setup = std::function<void(const Folders&)>;
 
 struct ItemCase {
     const char* name;
-    const char* line;    // the item without its score
+    const char* line; // the item without its score
     Setup setup;
     const char* failure; // empty: the state holds
 };
@@ -58,45 +61,88 @@ const ItemCase kItems[] = {
     {"RdHolds", "rd #\\C", kNothing, ""},
     {"RdLeft", "rd #\\C", [](const Folders& f) { f.folder("C"); }, "文件夹 C 没有删除"},
     {"DelHolds", "del #\\OLD.TXT*", kNothing, ""},
-    {"DelLeft", "del #\\OLD.TXT*", [](const Folders& f) { f.file("OLD.TXT"); }, "文件 OLD.TXT 没有删除"},
+    {"DelLeft", "del #\\OLD.TXT*", [](const Folders& f) { f.file("OLD.TXT"); },
+     "文件 OLD.TXT 没有删除"},
     {"DelHiddenFileIsStillThere", "del #\\OLD.TXT*",
-     [](const Folders& f) { f.file("OLD.TXT"); f.attributes("OLD.TXT", attr::Hidden); }, "文件 OLD.TXT 没有删除"},
-    {"DelOtherLetterCase", "del #\\old.txt*", [](const Folders& f) { f.file("OLD.TXT"); }, "文件 old.txt 没有删除"},
+     [](const Folders& f) {
+         f.file("OLD.TXT");
+         f.attributes("OLD.TXT", attr::Hidden);
+     },
+     "文件 OLD.TXT 没有删除"},
+    {"DelOtherLetterCase", "del #\\old.txt*", [](const Folders& f) { f.file("OLD.TXT"); },
+     "文件 old.txt 没有删除"},
     {"CopyFileHolds", "copy #\\a.txt* #\\A\\b.txt",
-     [](const Folders& f) { f.file("a.txt", "same"); f.file("A\\b.txt", "same"); }, ""},
+     [](const Folders& f) {
+         f.file("a.txt", "same");
+         f.file("A\\b.txt", "same");
+     },
+     ""},
     {"CopyFileOtherContent", "copy #\\a.txt* #\\A\\b.txt",
-     [](const Folders& f) { f.file("a.txt", "same"); f.file("A\\b.txt", "other"); }, "文件 a.txt 没有复制为 A\\b.txt"},
-    {"CopyFileTargetMissing", "copy #\\a.txt* #\\A\\b.txt", [](const Folders& f) { f.file("a.txt"); },
+     [](const Folders& f) {
+         f.file("a.txt", "same");
+         f.file("A\\b.txt", "other");
+     },
      "文件 a.txt 没有复制为 A\\b.txt"},
-    {"CopyFolderHolds", "copy #\\S #\\T", [](const Folders& f) { f.folder("S"); f.folder("T"); }, ""},
-    {"CopyFolderTargetMissing", "copy #\\S #\\T", [](const Folders& f) { f.folder("S"); }, "文件夹 S 没有复制为 T"},
-    {"MoveFileHolds", "move #\\a.txt* #\\A\\a.txt", [](const Folders& f) { f.file("A\\a.txt"); }, ""},
+    {"CopyFileTargetMissing", "copy #\\a.txt* #\\A\\b.txt",
+     [](const Folders& f) { f.file("a.txt"); }, "文件 a.txt 没有复制为 A\\b.txt"},
+    {"CopyFolderHolds", "copy #\\S #\\T",
+     [](const Folders& f) {
+         f.folder("S");
+         f.folder("T");
+     },
+     ""},
+    {"CopyFolderTargetMissing", "copy #\\S #\\T", [](const Folders& f) { f.folder("S"); },
+     "文件夹 S 没有复制为 T"},
+    {"MoveFileHolds", "move #\\a.txt* #\\A\\a.txt", [](const Folders& f) { f.file("A\\a.txt"); },
+     ""},
     {"MoveFileSourceLeft", "move #\\a.txt* #\\A\\a.txt",
-     [](const Folders& f) { f.file("a.txt"); f.file("A\\a.txt"); }, "文件 a.txt 没有移动到 A\\a.txt"},
+     [](const Folders& f) {
+         f.file("a.txt");
+         f.file("A\\a.txt");
+     },
+     "文件 a.txt 没有移动到 A\\a.txt"},
     {"RenFolderHolds", "ren #\\OLD #\\NEW", [](const Folders& f) { f.folder("NEW"); }, ""},
-    {"RenFolderNotDone", "ren #\\OLD #\\NEW", [](const Folders& f) { f.folder("OLD"); }, "文件夹 OLD 没有改名为 NEW"},
-    {"RenFileTargetIsAFolder", "ren #\\a.txt* #\\b.txt", [](const Folders& f) { f.folder("b.txt"); },
-     "文件 a.txt 没有改名为 b.txt"},
+    {"RenFolderNotDone", "ren #\\OLD #\\NEW", [](const Folders& f) { f.folder("OLD"); },
+     "文件夹 OLD 没有改名为 NEW"},
+    {"RenFileTargetIsAFolder", "ren #\\a.txt* #\\b.txt",
+     [](const Folders& f) { f.folder("b.txt"); }, "文件 a.txt 没有改名为 b.txt"},
     {"ReturnFileHolds", "return #\\back.txt*", [](const Folders& f) { f.file("back.txt"); }, ""},
     {"ReturnFolderMissing", "return #\\BACK", kNothing, "文件夹 BACK 没有还原"},
     {"RecycledHolds", "recycled #\\junk.txt*", kNothing, ""},
-    {"NorecycledLeft", "norecycled #\\JUNK", [](const Folders& f) { f.folder("JUNK"); }, "文件夹 JUNK 没有删除"},
+    {"NorecycledLeft", "norecycled #\\JUNK", [](const Folders& f) { f.folder("JUNK"); },
+     "文件夹 JUNK 没有删除"},
     {"AttribHolds", "attrib #\\a.txt* +H -R",
-     [](const Folders& f) { f.file("a.txt"); f.attributes("a.txt", attr::Hidden | attr::Archive); }, ""},
+     [](const Folders& f) {
+         f.file("a.txt");
+         f.attributes("a.txt", attr::Hidden | attr::Archive);
+     },
+     ""},
     {"AttribNotSet", "attrib #\\a.txt* +H -R", [](const Folders& f) { f.file("a.txt"); },
      "文件 a.txt 的属性不是 +H -R"},
     {"AttribLaterTokenWins", "attrib #\\a.txt* +H -H",
-     [](const Folders& f) { f.file("a.txt"); f.attributes("a.txt", attr::Hidden); }, "文件 a.txt 的属性不是 +H -H"},
-    {"AttribFolderHolds", "attrib #\\D +R", [](const Folders& f) { f.folder("D"); f.attributes("D", attr::ReadOnly); }, ""},
+     [](const Folders& f) {
+         f.file("a.txt");
+         f.attributes("a.txt", attr::Hidden);
+     },
+     "文件 a.txt 的属性不是 +H -H"},
+    {"AttribFolderHolds", "attrib #\\D +R",
+     [](const Folders& f) {
+         f.folder("D");
+         f.attributes("D", attr::ReadOnly);
+     },
+     ""},
     {"AttribMissingFile", "attrib #\\a.txt* +S", kNothing, "文件 a.txt 的属性不是 +S"},
-    {"FilecontHolds", "filecont #\\n.txt* 你好", [](const Folders& f) { f.file("n.txt", encodeText("你好\r\n")); }, ""},
+    {"FilecontHolds", "filecont #\\n.txt* 你好",
+     [](const Folders& f) { f.file("n.txt", encodeText("你好\r\n")); }, ""},
     {"FilecontOther", "filecont #\\n.txt* 你好", [](const Folders& f) { f.file("n.txt", "hello"); },
      "文件 n.txt 的内容不是“你好”"},
     {"FilecontMissing", "filecont #\\n.txt* 你好", kNothing, "文件 n.txt 没有建立"},
-    {"FilelenWithinNineBytes", "filelen #\\f.dat* 2K", [](const Folders& f) { f.file("f.dat", QByteArray(2057, 0)); }, ""},
-    {"FilelenTooShort", "filelen #\\f.dat* 2K", [](const Folders& f) { f.file("f.dat", QByteArray(1000, 0)); },
-     "文件 f.dat 的大小不是 2K"},
-    {"FilelenInBytes", "filelen #\\f.dat* 300B", [](const Folders& f) { f.file("f.dat", QByteArray(300, 0)); }, ""},
+    {"FilelenWithinNineBytes", "filelen #\\f.dat* 2K",
+     [](const Folders& f) { f.file("f.dat", QByteArray(2057, 0)); }, ""},
+    {"FilelenTooShort", "filelen #\\f.dat* 2K",
+     [](const Folders& f) { f.file("f.dat", QByteArray(1000, 0)); }, "文件 f.dat 的大小不是 2K"},
+    {"FilelenInBytes", "filelen #\\f.dat* 300B",
+     [](const Folders& f) { f.file("f.dat", QByteArray(300, 0)); }, ""},
     {"FiletimeHolds", "filetime #\\t.txt* 2 2004-5-10",
      [](const Folders& f) {
          f.file("t.txt");
@@ -104,8 +150,8 @@ const ItemCase kItems[] = {
          setFileTimes(f.ks + "t.txt", day, day);
      },
      ""},
-    {"FiletimeOtherDate", "filetime #\\t.txt* 2 2004-5-10", [](const Folders& f) { f.file("t.txt"); },
-     "文件 t.txt 的日期不是 2004-5-10"},
+    {"FiletimeOtherDate", "filetime #\\t.txt* 2 2004-5-10",
+     [](const Folders& f) { f.file("t.txt"); }, "文件 t.txt 的日期不是 2004-5-10"},
     {"FolderShortcutHolds", "^#\\A\\笔记.lnk|x#\\b.txt",
      [](const Folders& f) {
          f.folder("A");
@@ -120,7 +166,10 @@ const ItemCase kItems[] = {
      "快捷方式 A\\笔记 没有指向 b.txt"},
     {"FolderShortcutMissing", "^#\\A\\笔记.lnk|x#\\b.txt", kNothing, "快捷方式 A\\笔记 没有建立"},
     {"DesktopShortcutHolds", "^\\记事本.lnk|xC:\\WINDOWS\\NOTEPAD.EXE",
-     [](const Folders& f) { writeShellLink(f.desktop + "/记事本.lnk", "c:\\windows\\notepad.exe", "c:\\windows\\"); }, ""},
+     [](const Folders& f) {
+         writeShellLink(f.desktop + "/记事本.lnk", "c:\\windows\\notepad.exe", "c:\\windows\\");
+     },
+     ""},
     {"DesktopShortcutMissing", "^\\记事本.lnk|xC:\\WINDOWS\\NOTEPAD.EXE", kNothing,
      "快捷方式 桌面\\记事本 没有建立"},
 };
@@ -132,8 +181,9 @@ TEST_P(ItemChecks, HoldsOrNamesWhatIsMissing)
     const ItemCase& c = GetParam();
     Folders f;
     c.setup(f);
-    const WinopCheck check =
-        CheckWinopConvention(QStringLiteral("#4\r\n") + QString::fromUtf8(c.line) + QStringLiteral(" 4"), f.ks, f.desktop);
+    const WinopCheck check = CheckWinopConvention(
+        QStringLiteral("#4\r\n") + QString::fromUtf8(c.line) + QStringLiteral(" 4"), f.ks,
+        f.desktop);
     ASSERT_TRUE(check.conventionError.isEmpty()) << check.conventionError.toStdString();
     ASSERT_EQ(check.items.size(), 1);
     const QString failure = QString::fromUtf8(c.failure);
@@ -150,8 +200,10 @@ TEST(WinopScore, ItemsThatHoldCountTheirScoresOfTheFullMarks)
 {
     Folders f;
     f.folder("A\\B");
-    const WinopCheck check = CheckWinopConvention(
-        "\r\n#10\r\nmd #\\A\\B 2\r\nmd #\\KS 2\r\ndel #\\OLD.TXT* 3\r\ncopy #\\DOC1.TXT* #\\A\\DOC1.TXT 3\r\n", f.ks, f.desktop);
+    const WinopCheck check =
+        CheckWinopConvention("\r\n#10\r\nmd #\\A\\B 2\r\nmd #\\KS 2\r\ndel #\\OLD.TXT* 3\r\ncopy "
+                             "#\\DOC1.TXT* #\\A\\DOC1.TXT 3\r\n",
+                             f.ks, f.desktop);
     EXPECT_EQ(check.heldScore, 5);
     EXPECT_EQ(check.checkedScore, 10);
     EXPECT_FLOAT_EQ(check.scaledScore(4), 2);
@@ -163,8 +215,8 @@ TEST(WinopScore, DayAndScreenSaverLinesWeighNothing)
 {
     Folders f;
     f.folder("A");
-    const WinopCheck check =
-        CheckWinopConvention("#10\r\nday\\-2 3\r\nmd #\\A 2\r\nscreensafe ssstars 60 3\r\nmd #\\B 2", f.ks, f.desktop);
+    const WinopCheck check = CheckWinopConvention(
+        "#10\r\nday\\-2 3\r\nmd #\\A 2\r\nscreensafe ssstars 60 3\r\nmd #\\B 2", f.ks, f.desktop);
     ASSERT_EQ(check.items.size(), 4);
     EXPECT_FALSE(check.items[0].checked);
     EXPECT_FALSE(check.items[2].checked);
@@ -176,7 +228,8 @@ TEST(WinopScore, DayAndScreenSaverLinesWeighNothing)
 TEST(WinopScore, AnItemScoredBelowOneEndsTheConvention)
 {
     Folders f;
-    const WinopCheck check = CheckWinopConvention("#10\r\nrd #\\A 2\r\nmd #\\Z 0\r\nmd #\\Y 4", f.ks, f.desktop);
+    const WinopCheck check =
+        CheckWinopConvention("#10\r\nrd #\\A 2\r\nmd #\\Z 0\r\nmd #\\Y 4", f.ks, f.desktop);
     ASSERT_EQ(check.items.size(), 1);
     EXPECT_FLOAT_EQ(check.scaledScore(10), 10);
 }

@@ -1,7 +1,7 @@
 // One run of the reference grader winping: its argument text, and the "score.dat" and "err.dat"
 // it leaves in the code page with CR LF line ends.
-#include "operation_grading/winping_run.h"
 #include "operation_grading/grader_files.h"
+#include "operation_grading/winping_run.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -24,11 +24,12 @@ struct ArgumentCase {
 void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
 
 const ArgumentCase kArguments[] = {
-    {"WithDates", "D:\\KS\\`#4\r\nmd #\\A 4`2.5`2004/5/10`2026/12/13", "D:\\KS\\", "#4\r\nmd #\\A 4", 2.5f,
-     "2004/5/10", false},
+    {"WithDates", "D:\\KS\\`#4\r\nmd #\\A 4`2.5`2004/5/10`2026/12/13", "D:\\KS\\",
+     "#4\r\nmd #\\A 4", 2.5f, "2004/5/10", false},
     {"WithoutDates", "D:\\KS\\`#4\r\nmd #\\A 4`4", "D:\\KS\\", "#4\r\nmd #\\A 4", 4, "", false},
-    {"GraveAccentInsideTheConvention", "D:\\KS\\`#4\r\nfilecont #\\a.txt* a`b 4`4`2004/5/10`2026/12/13",
-     "D:\\KS\\", "#4\r\nfilecont #\\a.txt* a`b 4", 4, "2004/5/10", false},
+    {"GraveAccentInsideTheConvention",
+     "D:\\KS\\`#4\r\nfilecont #\\a.txt* a`b 4`4`2004/5/10`2026/12/13", "D:\\KS\\",
+     "#4\r\nfilecont #\\a.txt* a`b 4", 4, "2004/5/10", false},
     {"MarksNotANumber", "D:\\KS\\`#4\r\nmd #\\A 4`x", "D:\\KS\\", "#4\r\nmd #\\A 4", 0, "", true},
     {"TooFewFields", "D:\\KS\\ #4", "", "", 0, "", true},
 };
@@ -65,7 +66,8 @@ TEST(WinpingRun, WritesTheScaledScoreAndTheMissingItemsInTheCodePage)
     const QString ks = dir.path() + "/ks\\";
     const QString program = dir.path() + "/program";
 
-    const int code = RunWinping(ks + "`#10\r\nmd #\\A 3\r\nmd #\\B 7`5`2004/5/10`2026/12/13", program, {});
+    const int code =
+        RunWinping(ks + "`#10\r\nmd #\\A 3\r\nmd #\\B 7`5`2004/5/10`2026/12/13", program, {});
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(bytesOf(program + "/score.dat"), QByteArray("1.5\r\n"));
@@ -84,7 +86,8 @@ TEST(WinpingRun, AFolderInWhichEverythingHoldsLeavesNoErrorFile)
     const QString program = dir.path() + "/program";
     writeLines(program + "/err.dat", {QStringLiteral("stale")});
 
-    EXPECT_EQ(RunWinping(dir.path() + "/ks`#10\r\nmd #\\A 10`20`2004/5/10`2026/12/13", program, {}), 0);
+    EXPECT_EQ(RunWinping(dir.path() + "/ks`#10\r\nmd #\\A 10`20`2004/5/10`2026/12/13", program, {}),
+              0);
 
     EXPECT_EQ(bytesOf(program + "/score.dat"), QByteArray("20\r\n"));
     EXPECT_FALSE(QFile::exists(program + "/err.dat"));
@@ -96,7 +99,8 @@ TEST(WinpingRun, ABadArgumentTextScoresZeroAndSaysWhy)
     const int code = RunWinping(QStringLiteral("no fields"), dir.path(), {});
     EXPECT_EQ(code, 2);
     EXPECT_EQ(bytesOf(dir.path() + "/score.dat"), QByteArray("0\r\n"));
-    EXPECT_TRUE(decodeText(bytesOf(dir.path() + "/err.dat")).startsWith(QStringLiteral("评分参数应为")));
+    EXPECT_TRUE(
+        decodeText(bytesOf(dir.path() + "/err.dat")).startsWith(QStringLiteral("评分参数应为")));
 }
 
 } // namespace

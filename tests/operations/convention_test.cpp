@@ -12,8 +12,8 @@ struct ItemCase {
     const char* line;
     ConventionItemKind kind;
     int score;
-    const char* command;      // command lines
-    QStringList operands;     // command lines; shortcut lines: {link, target}
+    const char* command;  // command lines
+    QStringList operands; // command lines; shortcut lines: {link, target}
     bool fileFlag;
     int days;
     bool hasProblem;
@@ -43,31 +43,117 @@ TEST_P(ConventionItemTest, ReadsTheLine)
 }
 
 using K = ConventionItemKind;
-INSTANTIATE_TEST_SUITE_P(Lines, ConventionItemTest, ::testing::Values(
-    ItemCase{"Md", "md #\\A\\B 2", K::Command, 2, "md", {"#\\A\\B"}, false, 0, false},
-    ItemCase{"StarMarksAFile", "*del #\\a*.txt 1", K::Command, 1, "del", {"#\\a.txt"}, true, 0, false},
-    ItemCase{"CopyTwoPaths", "*copy #\\a.txt #\\B\\b.txt 3", K::Command, 3, "copy", {"#\\a.txt", "#\\B\\b.txt"}, true, 0, false},
-    ItemCase{"WordAnyCase", "MOVE #\\S #\\T 2", K::Command, 2, "move", {"#\\S", "#\\T"}, false, 0, false},
-    ItemCase{"FilecontKeepsContentBlanks", "*filecont #\\n.txt hello world 2", K::Command, 2, "filecont", {"#\\n.txt", "hello world"}, true, 0, false},
-    ItemCase{"AttribTokens", "*attrib #\\a.txt +H -R 1", K::Command, 1, "attrib", {"#\\a.txt", "+H -R"}, true, 0, false},
-    ItemCase{"Filelen", "*filelen #\\f.dat 20K 2", K::Command, 2, "filelen", {"#\\f.dat", "20K"}, true, 0, false},
-    ItemCase{"Filetime", "*filetime #\\t.dat 2 2004-5-10 1", K::Command, 1, "filetime", {"#\\t.dat", "2", "2004-5-10"}, true, 0, false},
-    ItemCase{"Screensafe", "screensafe ssstars 60 1", K::Command, 1, "screensafe", {"ssstars", "60"}, false, 0, false},
-    ItemCase{"ScoreRoundsHalfToEven", "md #\\A 2.5", K::Command, 2, "md", {"#\\A"}, false, 0, false},
-    ItemCase{"UnknownWord", "xyz #\\q 1", K::Command, 1, "xyz", {}, false, 0, true},
-    ItemCase{"NoWord", "md 1", K::Command, 1, "", {}, false, 0, true},
-    ItemCase{"CopyWithOnePath", "*copy #\\a.txt 1", K::Command, 1, "copy", {"", ""}, true, 0, true},
-    ItemCase{"DayEarlier", "day\\-2 1", K::Day, 1, "", {}, false, -2, false},
-    ItemCase{"DayWithoutBackslash", "DAY 1", K::Day, 1, "", {}, false, 0, false},
-    ItemCase{"DesktopShortcut", "^\\记事本.LNK|xC:\\W\\N.EXE 2", K::DesktopShortcut, 2, "", {"记事本", "C:\\W\\N.EXE"}, false, 0, false},
-    ItemCase{"FolderShortcut", "^#\\A\\s.lnk|x#\\b.txt 2", K::FolderShortcut, 2, "", {"^#\\A\\s.lnk", "#\\b.txt"}, false, 0, false},
-    ItemCase{"ShortcutWithoutBar", "^#\\s.lnk 1", K::FolderShortcut, 1, "", {}, false, 0, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConventionItemTest,
+    ::testing::Values(
+        ItemCase{"Md", "md #\\A\\B 2", K::Command, 2, "md", {"#\\A\\B"}, false, 0, false},
+        ItemCase{"StarMarksAFile",
+                 "*del #\\a*.txt 1",
+                 K::Command,
+                 1,
+                 "del",
+                 {"#\\a.txt"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"CopyTwoPaths",
+                 "*copy #\\a.txt #\\B\\b.txt 3",
+                 K::Command,
+                 3,
+                 "copy",
+                 {"#\\a.txt", "#\\B\\b.txt"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"WordAnyCase",
+                 "MOVE #\\S #\\T 2",
+                 K::Command,
+                 2,
+                 "move",
+                 {"#\\S", "#\\T"},
+                 false,
+                 0,
+                 false},
+        ItemCase{"FilecontKeepsContentBlanks",
+                 "*filecont #\\n.txt hello world 2",
+                 K::Command,
+                 2,
+                 "filecont",
+                 {"#\\n.txt", "hello world"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"AttribTokens",
+                 "*attrib #\\a.txt +H -R 1",
+                 K::Command,
+                 1,
+                 "attrib",
+                 {"#\\a.txt", "+H -R"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"Filelen",
+                 "*filelen #\\f.dat 20K 2",
+                 K::Command,
+                 2,
+                 "filelen",
+                 {"#\\f.dat", "20K"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"Filetime",
+                 "*filetime #\\t.dat 2 2004-5-10 1",
+                 K::Command,
+                 1,
+                 "filetime",
+                 {"#\\t.dat", "2", "2004-5-10"},
+                 true,
+                 0,
+                 false},
+        ItemCase{"Screensafe",
+                 "screensafe ssstars 60 1",
+                 K::Command,
+                 1,
+                 "screensafe",
+                 {"ssstars", "60"},
+                 false,
+                 0,
+                 false},
+        ItemCase{
+            "ScoreRoundsHalfToEven", "md #\\A 2.5", K::Command, 2, "md", {"#\\A"}, false, 0, false},
+        ItemCase{"UnknownWord", "xyz #\\q 1", K::Command, 1, "xyz", {}, false, 0, true},
+        ItemCase{"NoWord", "md 1", K::Command, 1, "", {}, false, 0, true},
+        ItemCase{
+            "CopyWithOnePath", "*copy #\\a.txt 1", K::Command, 1, "copy", {"", ""}, true, 0, true},
+        ItemCase{"DayEarlier", "day\\-2 1", K::Day, 1, "", {}, false, -2, false},
+        ItemCase{"DayWithoutBackslash", "DAY 1", K::Day, 1, "", {}, false, 0, false},
+        ItemCase{"DesktopShortcut",
+                 "^\\记事本.LNK|xC:\\W\\N.EXE 2",
+                 K::DesktopShortcut,
+                 2,
+                 "",
+                 {"记事本", "C:\\W\\N.EXE"},
+                 false,
+                 0,
+                 false},
+        ItemCase{"FolderShortcut",
+                 "^#\\A\\s.lnk|x#\\b.txt 2",
+                 K::FolderShortcut,
+                 2,
+                 "",
+                 {"^#\\A\\s.lnk", "#\\b.txt"},
+                 false,
+                 0,
+                 false},
+        ItemCase{
+            "ShortcutWithoutBar", "^#\\s.lnk 1", K::FolderShortcut, 1, "", {}, false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convention, HeaderTotalAndStopLine)
 {
-    const Convention c = readConvention(QStringLiteral(
-        "\r\n#20\r\nmd #\\A 2\r\n*copy #\\a.txt #\\A\\b.txt 3\r\nday\\-2 1\r\nmd #\\Z 0\r\nmd #\\Y 4\r\n\r\n"));
+    const Convention c =
+        readConvention(QStringLiteral("\r\n#20\r\nmd #\\A 2\r\n*copy #\\a.txt #\\A\\b.txt "
+                                      "3\r\nday\\-2 1\r\nmd #\\Z 0\r\nmd #\\Y 4\r\n\r\n"));
     EXPECT_EQ(c.total, 20);
     EXPECT_EQ(c.lastLine, 5);
     ASSERT_EQ(c.items.size(), 3);
@@ -101,13 +187,14 @@ TEST_P(StrictReadingTest, NamesTheBadLine)
     EXPECT_TRUE(p.error.contains(QString::fromUtf8(c.errorHolds))) << p.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrictReadingTest, ::testing::Values(
-    StrictCase{"Readable", "#10\r\nmd #\\A 2\r\n*del #\\a.txt 1", -1, ""},
-    StrictCase{"DeliberateStop", "#10\r\nmd #\\A 2\r\nmd #\\B 0", -1, ""},
-    StrictCase{"HeaderNotANumber", "#abc\r\nmd #\\A 2", 0, "#abc"},
-    StrictCase{"UnknownWord", "#10\r\nmd #\\A 2\r\nxyz #\\q 1", 2, "xyz"},
-    StrictCase{"NoScore", "#10\r\nmd #\\A", 1, "md #\\A"},
-    StrictCase{"ShortcutWithoutBar", "#10\r\n^#\\s.lnk 1", 1, "^#\\s.lnk"}),
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StrictReadingTest,
+    ::testing::Values(StrictCase{"Readable", "#10\r\nmd #\\A 2\r\n*del #\\a.txt 1", -1, ""},
+                      StrictCase{"DeliberateStop", "#10\r\nmd #\\A 2\r\nmd #\\B 0", -1, ""},
+                      StrictCase{"HeaderNotANumber", "#abc\r\nmd #\\A 2", 0, "#abc"},
+                      StrictCase{"UnknownWord", "#10\r\nmd #\\A 2\r\nxyz #\\q 1", 2, "xyz"},
+                      StrictCase{"NoScore", "#10\r\nmd #\\A", 1, "md #\\A"},
+                      StrictCase{"ShortcutWithoutBar", "#10\r\n^#\\s.lnk 1", 1, "^#\\s.lnk"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convention, ExpandsTheStudentFolder)

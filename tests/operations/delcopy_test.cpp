@@ -54,7 +54,8 @@ TEST_F(WinopTest, DelcopyRefusesAFiftyFirstSubfolder)
     EXPECT_FALSE(Base().Delcopy(ks + "\\S", ks + "\\T"));
     const QStringList t = trace();
     ASSERT_EQ(t.size(), 3);
-    EXPECT_TRUE(t[0].startsWith(QStringLiteral("错误产生于Delcopy函数：  9:30:00  "))) << t[0].toStdString();
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("错误产生于Delcopy函数：  9:30:00  ")))
+        << t[0].toStdString();
     EXPECT_TRUE(t[1].startsWith(QStringLiteral("错误号为：9  "))) << t[1].toStdString();
     EXPECT_TRUE(t[2].startsWith(QStringLiteral("错误描述为：下标越界  "))) << t[2].toStdString();
     EXPECT_TRUE(t[2].endsWith(QStringLiteral("  2026/1/1"))) << t[2].toStdString();
@@ -74,7 +75,8 @@ TEST_F(WinopTest, DelcopyDatesItsErrorLinesAsTheRecordLogDoes)
     const QStringList t = trace();
     ASSERT_EQ(t.size(), 3);
     for (const QString& line : t)
-        EXPECT_TRUE(line.endsWith(QStringLiteral("  ") + date)) << line.toStdString() << " vs " << date.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral("  ") + date))
+            << line.toStdString() << " vs " << date.toStdString();
 }
 
 TEST_F(WinopTest, DelcopyTakesFiftySubfolders)

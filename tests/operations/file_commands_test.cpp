@@ -49,29 +49,76 @@ TEST_P(CommandTest, LeavesTheStudentFolderAsExpected)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandTest, ::testing::Values(
-    CommandCase{"MdOnExistingFolder", {{"A", nullptr}, {"A/f", "1"}}, {"md #\\A 2"}, {{"A", nullptr}, {"A/f", "1"}}},
-    CommandCase{"MdOnANameTakenByAFile", {{"A", "file"}}, {"md #\\A 2"}, {{"A", "file"}}},
-    CommandCase{"RdRemovesAnEmptyFolder", {{"A", nullptr}}, {"rd #\\A 2"}, {}},
-    CommandCase{"RdLeavesAFolderWithFiles", {{"A/f.txt", "1"}}, {"rd #\\A 2"}, {{"A", nullptr}, {"A/f.txt", "1"}}},
-    CommandCase{"DelOfAMissingFile", {}, {"*del #\\a.txt 1"}, {}},
-    CommandCase{"RenWithOnlyTheSource", {{"a.txt", "src"}}, {"*ren #\\a.txt #\\b.txt 2"}, {{"b.txt", "src"}}},
-    CommandCase{"RenWithNeitherName", {}, {"*ren #\\a.txt #\\b.txt 2"}, {{"b.txt", "dsf\r\n"}}},
-    CommandCase{"RenWithBothNames", {{"a.txt", "1"}, {"b.txt", "2"}}, {"*ren #\\a.txt #\\b.txt 2"}, {{"b.txt", "2"}}},
-    CommandCase{"RenIntoANewFolder", {{"a.txt", "1"}}, {"*ren #\\a.txt #\\N\\b.txt 2"}, {{"N", nullptr}, {"N/b.txt", "1"}}},
-    CommandCase{"RenFolderEmpty", {{"A", nullptr}}, {"ren #\\A #\\B 2"}, {{"B", nullptr}}},
-    CommandCase{"RenFolderWithFilesKeepsTheSource", {{"A/f", "1"}}, {"ren #\\A #\\B 2"}, {{"A", nullptr}, {"A/f", "1"}, {"B", nullptr}}},
-    CommandCase{"MoveOfAMissingSource", {}, {"*move #\\m.txt #\\D\\m.txt 2"}, {{"D", nullptr}, {"D/m.txt", "AA\r\n"}}},
-    CommandCase{"MoveOfAFile", {{"m.txt", "data"}}, {"*move #\\m.txt #\\D\\m.txt 2"}, {{"D", nullptr}, {"D/m.txt", "data"}}},
-    CommandCase{"MoveOfAFolderDropsItsContents", {{"S/f", "1"}, {"S/sub/g", "2"}}, {"move #\\S #\\T 2"}, {{"T", nullptr}}},
-    CommandCase{"CopyOfAFile", {{"c.txt", "data"}}, {"*copy #\\c.txt #\\D\\c.txt 2"}, {{"c.txt", "data"}, {"D", nullptr}, {"D/c.txt", "data"}}},
-    CommandCase{"CopyOfAMissingSource", {}, {"*copy #\\S\\c.txt #\\D\\c.txt 2"}, {{"S", nullptr}, {"S/c.txt", "AA\r\n"}, {"D", nullptr}, {"D/c.txt", "AA\r\n"}}},
-    CommandCase{"CopyOfAFolderCreatesOnlyFolders", {{"S/f", "1"}}, {"copy #\\S #\\T 2"}, {{"S", nullptr}, {"S/f", "1"}, {"T", nullptr}}},
-    CommandCase{"FilecontReplacesTheFile", {{"F/t.txt", "old old old"}}, {"filecont #\\F\\t.txt hello world 2"}, {{"F", nullptr}, {"F/t.txt", "hello world\r\n"}}},
-    CommandCase{"ReturnFolder", {}, {"return #\\R\\Q 1"}, {{"R", nullptr}, {"R/Q", nullptr}}},
-    CommandCase{"NorecycledFile", {{"n.txt", "1"}, {"keep", "2"}}, {"*norecycled #\\n.txt 1"}, {{"keep", "2"}}},
-    CommandCase{"NorecycledFolderWithContents", {{"N/f", "1"}}, {"norecycled #\\N 1"}, {}},
-    CommandCase{"LetterCaseOfExistingEntriesIsIgnored", {{"Data/File.TXT", "1"}}, {"*del #\\DATA\\file.txt 1"}, {{"Data", nullptr}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandTest,
+    ::testing::Values(
+        CommandCase{"MdOnExistingFolder",
+                    {{"A", nullptr}, {"A/f", "1"}},
+                    {"md #\\A 2"},
+                    {{"A", nullptr}, {"A/f", "1"}}},
+        CommandCase{"MdOnANameTakenByAFile", {{"A", "file"}}, {"md #\\A 2"}, {{"A", "file"}}},
+        CommandCase{"RdRemovesAnEmptyFolder", {{"A", nullptr}}, {"rd #\\A 2"}, {}},
+        CommandCase{"RdLeavesAFolderWithFiles",
+                    {{"A/f.txt", "1"}},
+                    {"rd #\\A 2"},
+                    {{"A", nullptr}, {"A/f.txt", "1"}}},
+        CommandCase{"DelOfAMissingFile", {}, {"*del #\\a.txt 1"}, {}},
+        CommandCase{"RenWithOnlyTheSource",
+                    {{"a.txt", "src"}},
+                    {"*ren #\\a.txt #\\b.txt 2"},
+                    {{"b.txt", "src"}}},
+        CommandCase{"RenWithNeitherName", {}, {"*ren #\\a.txt #\\b.txt 2"}, {{"b.txt", "dsf\r\n"}}},
+        CommandCase{"RenWithBothNames",
+                    {{"a.txt", "1"}, {"b.txt", "2"}},
+                    {"*ren #\\a.txt #\\b.txt 2"},
+                    {{"b.txt", "2"}}},
+        CommandCase{"RenIntoANewFolder",
+                    {{"a.txt", "1"}},
+                    {"*ren #\\a.txt #\\N\\b.txt 2"},
+                    {{"N", nullptr}, {"N/b.txt", "1"}}},
+        CommandCase{"RenFolderEmpty", {{"A", nullptr}}, {"ren #\\A #\\B 2"}, {{"B", nullptr}}},
+        CommandCase{"RenFolderWithFilesKeepsTheSource",
+                    {{"A/f", "1"}},
+                    {"ren #\\A #\\B 2"},
+                    {{"A", nullptr}, {"A/f", "1"}, {"B", nullptr}}},
+        CommandCase{"MoveOfAMissingSource",
+                    {},
+                    {"*move #\\m.txt #\\D\\m.txt 2"},
+                    {{"D", nullptr}, {"D/m.txt", "AA\r\n"}}},
+        CommandCase{"MoveOfAFile",
+                    {{"m.txt", "data"}},
+                    {"*move #\\m.txt #\\D\\m.txt 2"},
+                    {{"D", nullptr}, {"D/m.txt", "data"}}},
+        CommandCase{"MoveOfAFolderDropsItsContents",
+                    {{"S/f", "1"}, {"S/sub/g", "2"}},
+                    {"move #\\S #\\T 2"},
+                    {{"T", nullptr}}},
+        CommandCase{"CopyOfAFile",
+                    {{"c.txt", "data"}},
+                    {"*copy #\\c.txt #\\D\\c.txt 2"},
+                    {{"c.txt", "data"}, {"D", nullptr}, {"D/c.txt", "data"}}},
+        CommandCase{"CopyOfAMissingSource",
+                    {},
+                    {"*copy #\\S\\c.txt #\\D\\c.txt 2"},
+                    {{"S", nullptr}, {"S/c.txt", "AA\r\n"}, {"D", nullptr}, {"D/c.txt", "AA\r\n"}}},
+        CommandCase{"CopyOfAFolderCreatesOnlyFolders",
+                    {{"S/f", "1"}},
+                    {"copy #\\S #\\T 2"},
+                    {{"S", nullptr}, {"S/f", "1"}, {"T", nullptr}}},
+        CommandCase{"FilecontReplacesTheFile",
+                    {{"F/t.txt", "old old old"}},
+                    {"filecont #\\F\\t.txt hello world 2"},
+                    {{"F", nullptr}, {"F/t.txt", "hello world\r\n"}}},
+        CommandCase{"ReturnFolder", {}, {"return #\\R\\Q 1"}, {{"R", nullptr}, {"R/Q", nullptr}}},
+        CommandCase{"NorecycledFile",
+                    {{"n.txt", "1"}, {"keep", "2"}},
+                    {"*norecycled #\\n.txt 1"},
+                    {{"keep", "2"}}},
+        CommandCase{"NorecycledFolderWithContents", {{"N/f", "1"}}, {"norecycled #\\N 1"}, {}},
+        CommandCase{"LetterCaseOfExistingEntriesIsIgnored",
+                    {{"Data/File.TXT", "1"}},
+                    {"*del #\\DATA\\file.txt 1"},
+                    {{"Data", nullptr}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "return" writes the file's own full path as its content.
@@ -126,14 +173,21 @@ TEST_P(FilelenTest, WritesTheLengthPlusOneZeroByte)
     EXPECT_EQ(content("f.dat").count('\0'), GetParam().length);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, FilelenTest, ::testing::Values(
-    LengthCase{"Kilobytes", {"filelen #\\f.dat 20K 2"}, 20 * 1024 + 1},
-    LengthCase{"Bytes", {"filelen #\\f.dat 100B 2"}, 101},
-    LengthCase{"SmallKKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 20k 2"}, 4},
-    LengthCase{"SmallKAsTheFirstLineMeansZero", {"filelen #\\f.dat 20k 2"}, 1},
-    LengthCase{"NoSizeKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 1"}, 4},
-    LengthCase{"OverflowingSizeKeepsThePreviousLength", {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 99999999999K 1"}, 4},
-    LengthCase{"IntoANewFolder", {"filelen #\\f.dat 1K 2"}, 1025}),
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, FilelenTest,
+    ::testing::Values(LengthCase{"Kilobytes", {"filelen #\\f.dat 20K 2"}, 20 * 1024 + 1},
+                      LengthCase{"Bytes", {"filelen #\\f.dat 100B 2"}, 101},
+                      LengthCase{"SmallKKeepsThePreviousLength",
+                                 {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 20k 2"},
+                                 4},
+                      LengthCase{"SmallKAsTheFirstLineMeansZero", {"filelen #\\f.dat 20k 2"}, 1},
+                      LengthCase{"NoSizeKeepsThePreviousLength",
+                                 {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 1"},
+                                 4},
+                      LengthCase{"OverflowingSizeKeepsThePreviousLength",
+                                 {"filelen #\\g.dat 3B 1", "filelen #\\f.dat 99999999999K 1"},
+                                 4},
+                      LengthCase{"IntoANewFolder", {"filelen #\\f.dat 1K 2"}, 1025}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopTest, FilelenWithinNineBytesIsDone)
@@ -174,12 +228,16 @@ TEST_P(AttribTest, LeavesExactlyThePlusTokensNoLaterMinusUndoes)
     EXPECT_EQ(getAttributes(path(GetParam().target)) & ~attr::Directory, GetParam().attributes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tokens, AttribTest, ::testing::Values(
-    AttribCase{"FolderHiddenReadOnly", "attrib #\\A +H +R 1", "A", attr::Hidden | attr::ReadOnly},
-    AttribCase{"FolderPlusThenMinus", "attrib #\\A +H -H 1", "A", 0},
-    AttribCase{"NewFolder", "attrib #\\N\\M +S 1", "N/M", attr::System},
-    AttribCase{"FileLowerCaseLetters", "*attrib #\\A\\f.txt +h +a 1", "A/f.txt", attr::Hidden | attr::Archive},
-    AttribCase{"FileUnknownTokensIgnored", "*attrib #\\A\\f.txt +X ~H +R 1", "A/f.txt", attr::ReadOnly}),
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, AttribTest,
+    ::testing::Values(AttribCase{"FolderHiddenReadOnly", "attrib #\\A +H +R 1", "A",
+                                 attr::Hidden | attr::ReadOnly},
+                      AttribCase{"FolderPlusThenMinus", "attrib #\\A +H -H 1", "A", 0},
+                      AttribCase{"NewFolder", "attrib #\\N\\M +S 1", "N/M", attr::System},
+                      AttribCase{"FileLowerCaseLetters", "*attrib #\\A\\f.txt +h +a 1", "A/f.txt",
+                                 attr::Hidden | attr::Archive},
+                      AttribCase{"FileUnknownTokensIgnored", "*attrib #\\A\\f.txt +X ~H +R 1",
+                                 "A/f.txt", attr::ReadOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopTest, AttribOnAMissingFileWritesIt)
@@ -214,7 +272,8 @@ TEST_F(WinopTest, FiletimeGivesTheFileTheDate)
     write("t.dat", "abc");
     run({"#10", "filetime #\\t.dat 2 2003-01-02 1"});
     EXPECT_EQ(content("t.dat"), QByteArray(1025, '\0'));
-    EXPECT_EQ(getFileTimes(path("t.dat")).lastWrite.toUTC(), QDateTime(QDate(2003, 1, 2), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(getFileTimes(path("t.dat")).lastWrite.toUTC(),
+              QDateTime(QDate(2003, 1, 2), QTime(0, 0), Qt::UTC));
 }
 
 TEST_F(WinopTest, FiletimeWithTheDateAlreadySetIsDone)
@@ -232,7 +291,8 @@ TEST_F(WinopTest, ScreensafeStoresNameAndTimeOut)
     const QString group = QStringLiteral("Control Panel/Desktop");
     EXPECT_EQ(userSetting(group, QStringLiteral("SCRNSAVE.EXE")).toString(),
               SystemFolder() + QStringLiteral("\\other.SCR"));
-    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toInt(), 2); // rounded half to even
+    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toInt(),
+              2); // rounded half to even
     run({"#10", "screensafe ssstars 120 1"});
     EXPECT_EQ(userSetting(group, QStringLiteral("SCRNSAVE.EXE")).toString(),
               SystemFolder() + QStringLiteral("\\ssstars.scr"));

@@ -29,10 +29,11 @@ QStringList snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString p = it.next();
         const QFileInfo info(p);
-        out << QDir(folder).relativeFilePath(p) + QStringLiteral(" %1 %2 %3")
-                   .arg(info.isDir() ? 0 : info.size())
-                   .arg(info.isDir() ? 0 : info.lastModified().toMSecsSinceEpoch())
-                   .arg(getAttributes(p));
+        out << QDir(folder).relativeFilePath(p)
+                + QStringLiteral(" %1 %2 %3")
+                      .arg(info.isDir() ? 0 : info.size())
+                      .arg(info.isDir() ? 0 : info.lastModified().toMSecsSinceEpoch())
+                      .arg(getAttributes(p));
     }
     out.sort();
     return out;
@@ -55,8 +56,9 @@ protected:
 
 TEST_P(ProtectedFolderTest, IsNeitherDeletedNorMoved)
 {
-    for (const QString& f : {drive + "/KS/work.txt", drive + "/other.txt", QDir::homePath() + "/keep.txt",
-                             program + "/keep.dat", root_->path() + "/beside.txt"}) {
+    for (const QString& f :
+         {drive + "/KS/work.txt", drive + "/other.txt", QDir::homePath() + "/keep.txt",
+          program + "/keep.dat", root_->path() + "/beside.txt"}) {
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
@@ -67,12 +69,15 @@ TEST_P(ProtectedFolderTest, IsNeitherDeletedNorMoved)
     line.replace(QStringLiteral("@HOME@"), QDir::homePath());
     line.replace(QStringLiteral("@PROG@"), program);
     line.replace(QStringLiteral("@ROOT@"), root_->path());
-    WinCls(base).fPing(QStringLiteral("E:\\KS"), QStringList{"#10", line}.join(QStringLiteral("\r\n")), 100,
-                   QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
+    WinCls(base).fPing(QStringLiteral("E:\\KS"),
+                       QStringList{"#10", line}.join(QStringLiteral("\r\n")), 100,
+                       QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     const QStringList after = snapshot(root_->path());
     // the run trace grows in the program folder
     auto withoutTrace = [](QStringList l) {
-        l.erase(std::remove_if(l.begin(), l.end(), [](const QString& e) { return e.startsWith("prog/rubrixlog.dat"); }), l.end());
+        l.erase(std::remove_if(l.begin(), l.end(),
+                               [](const QString& e) { return e.startsWith("prog/rubrixlog.dat"); }),
+                l.end());
         return l;
     };
     EXPECT_EQ(withoutTrace(after), withoutTrace(before));
@@ -80,14 +85,16 @@ TEST_P(ProtectedFolderTest, IsNeitherDeletedNorMoved)
     EXPECT_TRUE(traced(trace(), Refused)) << trace().join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ProtectedFolderTest, ::testing::Values(
-    "norecycled E:\\ 1", "recycled E:\\ 1", "norecycled E: 1", "norecycled E:\\KS 1",
-    "norecycled @HOME@ 1", "recycled @HOME@ 1", "norecycled @PROG@ 1", "norecycled @ROOT@ 1",
-    "rd E:\\ 1", "norecycled #\\.. 1"),
-    [](const auto& info) {
-        std::string n = "Line" + std::to_string(info.index);
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Lines, ProtectedFolderTest,
+                         ::testing::Values("norecycled E:\\ 1", "recycled E:\\ 1",
+                                           "norecycled E: 1", "norecycled E:\\KS 1",
+                                           "norecycled @HOME@ 1", "recycled @HOME@ 1",
+                                           "norecycled @PROG@ 1", "norecycled @ROOT@ 1",
+                                           "rd E:\\ 1", "norecycled #\\.. 1"),
+                         [](const auto& info) {
+                             std::string n = "Line" + std::to_string(info.index);
+                             return n;
+                         });
 
 TEST_F(WinopTest, ShellDeleteRefusesTheRootAndFoldersHoldingTheStudentFolder)
 {
@@ -125,32 +132,35 @@ TEST_P(EscapeTest, IsRefusedAndChangesNothingOutside)
     const QStringList before = snapshot(outside);
     run({"#10", QString::fromUtf8(GetParam().line)});
     EXPECT_EQ(snapshot(outside), before);
-    EXPECT_TRUE(traced(trace(), Refused + QStringLiteral("路径超出考生文件夹"))) << trace().join("\n").toStdString();
+    EXPECT_TRUE(traced(trace(), Refused + QStringLiteral("路径超出考生文件夹")))
+        << trace().join("\n").toStdString();
     EXPECT_FALSE(has("m.txt"));
     EXPECT_FALSE(has("r.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, EscapeTest, ::testing::Values(
-    EscapeCase{"DelClimbs", "*del #\\..\\outside\\o.txt 1"},
-    EscapeCase{"RdClimbs", "rd #\\..\\outside\\empty 1"},
-    EscapeCase{"NorecycledClimbs", "norecycled #\\..\\outside 1"},
-    EscapeCase{"RecycledFileClimbs", "*recycled #\\..\\outside\\o.txt 1"},
-    EscapeCase{"CopyTargetClimbs", "*copy #\\a.txt #\\..\\outside\\c.txt 1"},
-    EscapeCase{"MoveSourceClimbs", "*move #\\..\\outside\\o.txt #\\m.txt 1"},
-    EscapeCase{"MoveFolderClimbs", "move #\\..\\outside #\\m.txt 1"},
-    EscapeCase{"RenSourceClimbs", "*ren #\\..\\outside\\o.txt #\\r.txt 1"},
-    EscapeCase{"FilecontClimbs", "*filecont #\\..\\outside\\f.txt hi 1"},
-    EscapeCase{"MdClimbs", "md #\\..\\outside\\new 1"},
-    EscapeCase{"MdClimbsFromADeeperLevel", "md #\\A\\..\\..\\outside\\new 1"},
-    EscapeCase{"AttribClimbs", "*attrib #\\..\\outside\\o.txt +H 1"},
-    EscapeCase{"FilelenClimbs", "*filelen #\\..\\outside\\o.txt 20K 1"},
-    EscapeCase{"FiletimeClimbs", "*filetime #\\..\\outside\\o.txt 2 2003-01-02 1"},
-    EscapeCase{"DelThroughLink", "*del #\\link\\o.txt 1"},
-    EscapeCase{"FilecontThroughLink", "*filecont #\\link\\f.txt hi 1"},
-    EscapeCase{"MdThroughLink", "md #\\link\\new 1"},
-    EscapeCase{"CopyThroughLink", "*copy #\\a.txt #\\link\\c.txt 1"},
-    EscapeCase{"AttribThroughLink", "attrib #\\link +H 1"},
-    EscapeCase{"FolderShortcutClimbs", "^#\\..\\outside\\s.lnk|xC:\\t.exe 1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EscapeTest,
+    ::testing::Values(EscapeCase{"DelClimbs", "*del #\\..\\outside\\o.txt 1"},
+                      EscapeCase{"RdClimbs", "rd #\\..\\outside\\empty 1"},
+                      EscapeCase{"NorecycledClimbs", "norecycled #\\..\\outside 1"},
+                      EscapeCase{"RecycledFileClimbs", "*recycled #\\..\\outside\\o.txt 1"},
+                      EscapeCase{"CopyTargetClimbs", "*copy #\\a.txt #\\..\\outside\\c.txt 1"},
+                      EscapeCase{"MoveSourceClimbs", "*move #\\..\\outside\\o.txt #\\m.txt 1"},
+                      EscapeCase{"MoveFolderClimbs", "move #\\..\\outside #\\m.txt 1"},
+                      EscapeCase{"RenSourceClimbs", "*ren #\\..\\outside\\o.txt #\\r.txt 1"},
+                      EscapeCase{"FilecontClimbs", "*filecont #\\..\\outside\\f.txt hi 1"},
+                      EscapeCase{"MdClimbs", "md #\\..\\outside\\new 1"},
+                      EscapeCase{"MdClimbsFromADeeperLevel", "md #\\A\\..\\..\\outside\\new 1"},
+                      EscapeCase{"AttribClimbs", "*attrib #\\..\\outside\\o.txt +H 1"},
+                      EscapeCase{"FilelenClimbs", "*filelen #\\..\\outside\\o.txt 20K 1"},
+                      EscapeCase{"FiletimeClimbs",
+                                 "*filetime #\\..\\outside\\o.txt 2 2003-01-02 1"},
+                      EscapeCase{"DelThroughLink", "*del #\\link\\o.txt 1"},
+                      EscapeCase{"FilecontThroughLink", "*filecont #\\link\\f.txt hi 1"},
+                      EscapeCase{"MdThroughLink", "md #\\link\\new 1"},
+                      EscapeCase{"CopyThroughLink", "*copy #\\a.txt #\\link\\c.txt 1"},
+                      EscapeCase{"AttribThroughLink", "attrib #\\link +H 1"},
+                      EscapeCase{"FolderShortcutClimbs", "^#\\..\\outside\\s.lnk|xC:\\t.exe 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopTest, DotDotThatStaysInsideIsCarriedOut)
@@ -173,17 +183,21 @@ TEST_F(WinopTest, DelTakesAQuestionMarkAsWritten)
     EXPECT_TRUE(trace().contains(QStringLiteral("删除了")));
 }
 
-// A student folder whose own path holds "un" ("/run/...", "/home/arjun/...") still gets its shortcuts.
+// A student folder whose own path holds "un" ("/run/...", "/home/arjun/...") still gets its
+// shortcuts.
 TEST_F(WinopTest, StudentFolderWithUnInItsPathGetsShortcuts)
 {
     const QString student = root_->path() + QStringLiteral("/run/arjun/ks");
     QDir().mkpath(student);
-    WinCls(base).fPing(student, QStringLiteral("#10\r\n^#\\s.lnk|x#\\b.txt 2\r\n^\\Work|x#\\w.exe 2"), 100,
-                   QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
+    WinCls(base).fPing(student,
+                       QStringLiteral("#10\r\n^#\\s.lnk|x#\\b.txt 2\r\n^\\Work|x#\\w.exe 2"), 100,
+                       QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     const auto link = readShellLink(student + QStringLiteral("/s.lnk"));
     ASSERT_TRUE(link.has_value());
     EXPECT_EQ(link->target, student + QStringLiteral("\\b.txt"));
-    EXPECT_TRUE(readShellLink(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/Work.lnk").has_value());
+    EXPECT_TRUE(readShellLink(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                              + "/Work.lnk")
+                    .has_value());
 }
 
 } // namespace

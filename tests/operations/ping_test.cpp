@@ -44,7 +44,8 @@ TEST_P(DayLineTest, MovesTheClockFromTheReferenceDate)
     EXPECT_EQ(fakeClock.now().time(), QTime(9, 30)); // only the date moves
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, DayLineTest,
+INSTANTIATE_TEST_SUITE_P(
+    Days, DayLineTest,
     ::testing::Values(DayCase{"TwoDaysEarlier", "day\\-2 1", QDate(2004, 5, 8)},
                       DayCase{"FiveDaysLater", "day\\5 1", QDate(2004, 5, 15)},
                       DayCase{"NoBackslashMeansTheReferenceDate", "day 1", QDate(2004, 5, 10)},
@@ -90,10 +91,10 @@ TEST_P(DeleteFormTest, StarAnywhereMakesAFileLineAndIsRemoved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DeleteFormTest,
-    ::testing::Values(DeleteCase{"LeadingStar", "*del #\\a.txt 1"},
-                      DeleteCase{"StarInsideTheName", "del #\\a*.txt 1"},
-                      DeleteCase{"UpperCaseWord", "DEL #\\a.txt 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DeleteCase{"LeadingStar", "*del #\\a.txt 1"},
+                                           DeleteCase{"StarInsideTheName", "del #\\a*.txt 1"},
+                                           DeleteCase{"UpperCaseWord", "DEL #\\a.txt 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PingTest, UnknownCommandWritesItsFrameAndChangesNothing)
 {
@@ -111,7 +112,7 @@ TEST_F(PingTest, UnknownCommandWritesItsFrameAndChangesNothing)
 TEST_F(PingTest, EmptyLinesAroundTheConventionAreIgnored)
 {
     WinCls(base).fPing(ks, QStringLiteral("\r\n\r\n#10\r\nmd #\\A 2\r\n\r\n\r\n"), 100,
-                   QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
+                       QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     EXPECT_EQ(tree(), QStringList{"A"});
     EXPECT_TRUE(trace().contains(QStringLiteral("7--->1")));
 }

@@ -26,8 +26,10 @@ TEST_P(ShellOperationTest, LeavesTheFolderAsTheShellWould)
         else
             write(entry, "x");
     }
-    const QString target = GetParam().target ? ks + "\\" + QString::fromUtf8(GetParam().target) : QString();
-    Base().fBooFileCopyMove(ks + "\\" + QString::fromUtf8(GetParam().source), target, GetParam().kind, false);
+    const QString target =
+        GetParam().target ? ks + "\\" + QString::fromUtf8(GetParam().target) : QString();
+    Base().fBooFileCopyMove(ks + "\\" + QString::fromUtf8(GetParam().source), target,
+                            GetParam().kind, false);
     QStringList expected;
     for (const char* e : GetParam().after)
         expected << QString::fromUtf8(e);
@@ -35,18 +37,31 @@ TEST_P(ShellOperationTest, LeavesTheFolderAsTheShellWould)
     EXPECT_EQ(tree(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, ShellOperationTest, ::testing::Values(
-    ShellOpCase{"DeleteFile", {"a.txt", "b.txt"}, "a.txt", nullptr, 0, {"b.txt"}},
-    ShellOpCase{"DeleteFolderTree", {"F/a", "F/G/b", "k"}, "F", nullptr, 0, {"k"}},
-    ShellOpCase{"DeleteMissing", {"k"}, "none", nullptr, 0, {"k"}},
-    ShellOpCase{"CopyFile", {"a.txt"}, "a.txt", "b.txt", 1, {"a.txt", "b.txt"}},
-    ShellOpCase{"CopyOntoAnExistingName", {"a.txt", "b.txt"}, "a.txt", "b.txt", 1, {"a.txt", "b.txt", "复件 b.txt"}},
-    ShellOpCase{"CopyFolderTree", {"F/a", "F/G/b"}, "F", "C", 1, {"F", "F/a", "F/G", "F/G/b", "C", "C/a", "C/G", "C/G/b"}},
-    ShellOpCase{"MoveFile", {"a.txt"}, "a.txt", "b.txt", 2, {"b.txt"}},
-    ShellOpCase{"MoveFolder", {"F/a"}, "F", "M", 2, {"M", "M/a"}},
-    ShellOpCase{"RenameFolder", {"qmzTemp/a"}, "qmzTemp", "R", 3, {"R", "R/a"}},
-    ShellOpCase{"RenameWithoutTarget", {"qmzTemp/a"}, "qmzTemp", nullptr, 3, {"qmzTemp", "qmzTemp/a"}},
-    ShellOpCase{"RenameOntoExisting", {"a", "b"}, "a", "b", 3, {"a", "b"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ShellOperationTest,
+    ::testing::Values(
+        ShellOpCase{"DeleteFile", {"a.txt", "b.txt"}, "a.txt", nullptr, 0, {"b.txt"}},
+        ShellOpCase{"DeleteFolderTree", {"F/a", "F/G/b", "k"}, "F", nullptr, 0, {"k"}},
+        ShellOpCase{"DeleteMissing", {"k"}, "none", nullptr, 0, {"k"}},
+        ShellOpCase{"CopyFile", {"a.txt"}, "a.txt", "b.txt", 1, {"a.txt", "b.txt"}},
+        ShellOpCase{"CopyOntoAnExistingName",
+                    {"a.txt", "b.txt"},
+                    "a.txt",
+                    "b.txt",
+                    1,
+                    {"a.txt", "b.txt", "复件 b.txt"}},
+        ShellOpCase{"CopyFolderTree",
+                    {"F/a", "F/G/b"},
+                    "F",
+                    "C",
+                    1,
+                    {"F", "F/a", "F/G", "F/G/b", "C", "C/a", "C/G", "C/G/b"}},
+        ShellOpCase{"MoveFile", {"a.txt"}, "a.txt", "b.txt", 2, {"b.txt"}},
+        ShellOpCase{"MoveFolder", {"F/a"}, "F", "M", 2, {"M", "M/a"}},
+        ShellOpCase{"RenameFolder", {"qmzTemp/a"}, "qmzTemp", "R", 3, {"R", "R/a"}},
+        ShellOpCase{
+            "RenameWithoutTarget", {"qmzTemp/a"}, "qmzTemp", nullptr, 3, {"qmzTemp", "qmzTemp/a"}},
+        ShellOpCase{"RenameOntoExisting", {"a", "b"}, "a", "b", 3, {"a", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopTest, DeleteTakesReadOnlyAndHiddenFiles)

@@ -14,9 +14,9 @@ QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::Desk
 
 struct ShortcutCase {
     const char* name;
-    const char* line;        // "#\" stands for the student folder
-    const char* linkFile;    // relative to the desktop ("D/") or the student folder ("K/")
-    const char* target;      // expected target, "#\" for the student folder
+    const char* line;     // "#\" stands for the student folder
+    const char* linkFile; // relative to the desktop ("D/") or the student folder ("K/")
+    const char* target;   // expected target, "#\" for the student folder
     const char* workingFolder;
 };
 
@@ -30,8 +30,10 @@ TEST_P(ShortcutTest, WritesALinkThatLnkinfoReadsBack)
     const QString file = rel.startsWith("D/") ? desktop() + rel.mid(1) : ks + rel.mid(1);
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     const QString studentFolder = ks + QStringLiteral("\\");
-    const QString target = QString::fromUtf8(GetParam().target).replace(QStringLiteral("#\\"), studentFolder);
-    const QString folder = QString::fromUtf8(GetParam().workingFolder).replace(QStringLiteral("#\\"), studentFolder);
+    const QString target =
+        QString::fromUtf8(GetParam().target).replace(QStringLiteral("#\\"), studentFolder);
+    const QString folder =
+        QString::fromUtf8(GetParam().workingFolder).replace(QStringLiteral("#\\"), studentFolder);
     const LnkinfoView info = lnkinfo(file);
     EXPECT_EQ(info.localPath, target);
     EXPECT_EQ(info.workingDirectory, folder);
@@ -41,16 +43,21 @@ TEST_P(ShortcutTest, WritesALinkThatLnkinfoReadsBack)
     EXPECT_FALSE(trace().contains(QStringLiteral("    *操作错误:快捷方式的目标位置操作有误!")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ShortcutTest, ::testing::Values(
-    ShortcutCase{"DesktopProgram", "^\\Editor|xC:\\Program Files\\Edit\\edit.exe 2", "D/Editor.lnk",
-                 "C:\\Program Files\\Edit\\edit.exe", "C:\\Program Files\\Edit\\"},
-    ShortcutCase{"DesktopNameWithLnk", "^\\Notes.LNK|x#\\docs\\a.txt 2", "D/Notes.lnk",
-                 "#\\docs\\a.txt", "#\\docs\\"},
-    ShortcutCase{"DesktopChineseName", "^\\记事本|xC:\\WINDOWS\\记事本.exe 2", "D/记事本.lnk",
-                 "C:\\WINDOWS\\记事本.exe", "C:\\WINDOWS\\"},
-    ShortcutCase{"FolderForm", "^#\\A\\B\\go.lnk|x#\\A\\t.exe 2", "K/A/B/go.lnk", "#\\A\\t.exe", "#\\A\\"},
-    ShortcutCase{"FolderFormBaseNameUpToTheFirstDot", "^#\\A\\my.app.lnk|xC:\\x.exe 2", "K/A/my.lnk",
-                 "C:\\x.exe", "C:\\"}),
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ShortcutTest,
+    ::testing::Values(ShortcutCase{"DesktopProgram",
+                                   "^\\Editor|xC:\\Program Files\\Edit\\edit.exe 2", "D/Editor.lnk",
+                                   "C:\\Program Files\\Edit\\edit.exe",
+                                   "C:\\Program Files\\Edit\\"},
+                      ShortcutCase{"DesktopNameWithLnk", "^\\Notes.LNK|x#\\docs\\a.txt 2",
+                                   "D/Notes.lnk", "#\\docs\\a.txt", "#\\docs\\"},
+                      ShortcutCase{"DesktopChineseName", "^\\记事本|xC:\\WINDOWS\\记事本.exe 2",
+                                   "D/记事本.lnk", "C:\\WINDOWS\\记事本.exe", "C:\\WINDOWS\\"},
+                      ShortcutCase{"FolderForm", "^#\\A\\B\\go.lnk|x#\\A\\t.exe 2", "K/A/B/go.lnk",
+                                   "#\\A\\t.exe", "#\\A\\"},
+                      ShortcutCase{"FolderFormBaseNameUpToTheFirstDot",
+                                   "^#\\A\\my.app.lnk|xC:\\x.exe 2", "K/A/my.lnk", "C:\\x.exe",
+                                   "C:\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopTest, TargetContainingUnMakesNoShortcut)

@@ -19,7 +19,7 @@ protected:
     void runOnDrive(const QStringList& lines)
     {
         WinCls(base).fPing(QStringLiteral("D:\\KS"), lines.join(QStringLiteral("\r\n")), 100,
-                       QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
+                           QDateTime(QDate(2004, 5, 10), QTime(0, 0)));
     }
     QString drive;
 };
@@ -31,8 +31,9 @@ TEST_F(WindowsPathTest, MdCreatesTheLevelsBelowTheDrive)
     const QStringList t = trace();
     const int at = t.indexOf(QStringLiteral("正在正在建立操作......1:4"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.mid(at + 1, 3), (QStringList{"正在正在建立操作......2:D:\\KS", "正在正在建立操作......2:D:\\KS\\A",
-                                             "正在正在建立操作......2:D:\\KS\\A\\B"}));
+    EXPECT_EQ(t.mid(at + 1, 3),
+              (QStringList{"正在正在建立操作......2:D:\\KS", "正在正在建立操作......2:D:\\KS\\A",
+                           "正在正在建立操作......2:D:\\KS\\A\\B"}));
 }
 
 TEST_F(WindowsPathTest, ExistingNamesMatchInAnyLetterCase)
@@ -40,7 +41,8 @@ TEST_F(WindowsPathTest, ExistingNamesMatchInAnyLetterCase)
     QDir().mkpath(drive + "/KS/Docs");
     QFile(drive + "/KS/Docs/Old.TXT").open(QIODevice::WriteOnly);
     runOnDrive({"#10", "*ren #\\DOCS\\old.txt #\\docs\\New.txt 2", "md #\\docs\\Sub 1"});
-    EXPECT_EQ(QDir(drive + "/KS").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Docs"});
+    EXPECT_EQ(QDir(drive + "/KS").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Docs"});
     EXPECT_EQ(QDir(drive + "/KS/Docs").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"New.txt", "Sub"}));
 }
@@ -48,7 +50,8 @@ TEST_F(WindowsPathTest, ExistingNamesMatchInAnyLetterCase)
 TEST_F(WindowsPathTest, DesktopShortcutKeepsTheWindowsTarget)
 {
     runOnDrive({"#10", "^\\Work|x#\\A\\w.exe 2"});
-    const auto link = readShellLink(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/Work.lnk");
+    const auto link = readShellLink(
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/Work.lnk");
     ASSERT_TRUE(link.has_value());
     EXPECT_EQ(link->target, QStringLiteral("D:\\KS\\A\\w.exe"));
     EXPECT_EQ(link->workingFolder, QStringLiteral("D:\\KS\\A\\"));

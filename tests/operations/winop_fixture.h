@@ -22,7 +22,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace nv::test {
 
@@ -31,7 +34,8 @@ namespace nv::test {
 inline std::unique_ptr<QTemporaryDir> makeTempDirWithoutUn()
 {
     for (;;) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nvwinop-XXXXXX"));
+        auto dir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nvwinop-XXXXXX"));
         if (dir->isValid() && !dir->path().contains(QLatin1String("un"), Qt::CaseInsensitive))
             return dir;
     }
@@ -55,10 +59,12 @@ protected:
         programFolder.reset();
     }
 
-    // Runs a convention given as lines (joined with CR LF) through WinCls, as answer generation does.
+    // Runs a convention given as lines (joined with CR LF) through WinCls, as answer generation
+    // does.
     void run(const QStringList& lines, QDate reference = QDate(2004, 5, 10))
     {
-        WinCls(base).fPing(ks, lines.join(QStringLiteral("\r\n")), 100, QDateTime(reference, QTime(0, 0)));
+        WinCls(base).fPing(ks, lines.join(QStringLiteral("\r\n")), 100,
+                           QDateTime(reference, QTime(0, 0)));
     }
 
     Base base; // the Base of the test's run

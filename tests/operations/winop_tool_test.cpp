@@ -19,8 +19,9 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& arguments, const QString& programDir)
 {
-    const ProgramRun r = runProgram(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments,
-                                    {.set = {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}, .timeoutMs = 60000});
+    const ProgramRun r = runProgram(
+        QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments,
+        {.set = {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}, .timeoutMs = 60000});
     EXPECT_TRUE(r.finished);
     return {r.exitCode, r.outText(), r.errText()};
 }
@@ -51,7 +52,8 @@ struct EncodingCase {
     const char* lineEnd;
 };
 
-class WinopToolEncodingTest : public WinopToolTest, public ::testing::WithParamInterface<EncodingCase> {};
+class WinopToolEncodingTest : public WinopToolTest,
+                              public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndPrintsTheTrace)
 {
@@ -65,24 +67,27 @@ TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndPrintsTheTrace)
     EXPECT_EQ(readAllText(ks + QStringLiteral("/说明.txt")), QStringLiteral("你好\r\n"));
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines.mid(0, 5), (QStringList{"6", "现在正在处理分解约定......", "分解完约定后,将对约定进行评分......",
-                                            "7--->2", "现在正在获得约定内总分......"}));
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"6", "现在正在处理分解约定......", "分解完约定后,将对约定进行评分......",
+                           "7--->2", "现在正在获得约定内总分......"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("正在生成文件内容操作......")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest, ::testing::Values(
-    EncodingCase{"Utf8WithLf", false, "\n"},
-    EncodingCase{"Utf8WithCrLf", false, "\r\n"},
-    EncodingCase{"GbkWithCrLf", true, "\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest,
+                         ::testing::Values(EncodingCase{"Utf8WithLf", false, "\n"},
+                                           EncodingCase{"Utf8WithCrLf", false, "\r\n"},
+                                           EncodingCase{"GbkWithCrLf", true, "\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinopToolTest, DayLinesMoveOnlyTheCommandsOwnClock)
 {
     writeFile("d.txt", "#10\nday\\-2 1\n");
     const QDate today = QDate::currentDate();
-    const ToolRun r = runTool({"apply", ks, dir.path() + "/d.txt", "--date", "2004-05-10"}, program);
+    const ToolRun r =
+        runTool({"apply", ks, dir.path() + "/d.txt", "--date", "2004-05-10"}, program);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("date after the day lines: 2004-05-08"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("date after the day lines: 2004-05-08")))
+        << r.err.toStdString();
     EXPECT_EQ(QDate::currentDate(), today);
 }
 
@@ -92,7 +97,8 @@ struct BadCallCase {
     const char* message;
 };
 
-class WinopToolBadCallTest : public WinopToolTest, public ::testing::WithParamInterface<BadCallCase> {};
+class WinopToolBadCallTest : public WinopToolTest,
+                             public ::testing::WithParamInterface<BadCallCase> {};
 
 TEST_P(WinopToolBadCallTest, ExitsNonZeroWithAClearMessage)
 {
@@ -106,12 +112,15 @@ TEST_P(WinopToolBadCallTest, ExitsNonZeroWithAClearMessage)
     EXPECT_TRUE(QDir(ks).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, WinopToolBadCallTest, ::testing::Values(
-    BadCallCase{"MissingFolder", {"apply", "@/nofolder", "@/c.txt"}, "student folder not found: "},
-    BadCallCase{"MissingFile", {"apply", "@/ks", "@/none.txt"}, "cannot read convention file"},
-    BadCallCase{"NoArguments", {}, "usage: nvscore-winop apply"},
-    BadCallCase{"UnknownVerb", {"run", "@/ks", "@/c.txt"}, "usage:"},
-    BadCallCase{"BadDate", {"apply", "@/ks", "@/c.txt", "--date", "10.5.2004"}, "not a date"}),
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WinopToolBadCallTest,
+    ::testing::Values(
+        BadCallCase{
+            "MissingFolder", {"apply", "@/nofolder", "@/c.txt"}, "student folder not found: "},
+        BadCallCase{"MissingFile", {"apply", "@/ks", "@/none.txt"}, "cannot read convention file"},
+        BadCallCase{"NoArguments", {}, "usage: nvscore-winop apply"},
+        BadCallCase{"UnknownVerb", {"run", "@/ks", "@/c.txt"}, "usage:"},
+        BadCallCase{"BadDate", {"apply", "@/ks", "@/c.txt", "--date", "10.5.2004"}, "not a date"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

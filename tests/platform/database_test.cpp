@@ -22,12 +22,14 @@ const char* kSchema[] = {
     "CREATE TABLE Tbl_AnalysisPaper (I_QuestionNo INTEGER, i_typeid INTEGER, S_Score TEXT, "
     "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, O_Aimcont BLOB, m_error TEXT, "
     "d_currentdate DATETIME, S_SubjectiveGetScore INTEGER, Extra_Col TEXT)",
-    "INSERT INTO Tbl_AnalysisPaper VALUES (1,1,'2','0','A',NULL,NULL,NULL,'2026-03-01 08:30:00',-1,'x')",
+    "INSERT INTO Tbl_AnalysisPaper VALUES (1,1,'2','0','A',NULL,NULL,NULL,'2026-03-01 "
+    "08:30:00',-1,'x')",
     "INSERT INTO Tbl_AnalysisPaper VALUES (2,1,'2','2','B','b',NULL,NULL,NULL,-1,'x')",
     "INSERT INTO Tbl_AnalysisPaper VALUES (3,26,'5','0','x@y',NULL,NULL,NULL,NULL,0,'x')",
     "INSERT INTO Tbl_AnalysisPaper VALUES (4,4,'0','0','conv',NULL,X'504B0304',NULL,NULL,-1,'x')",
     "INSERT INTO Tbl_AnalysisPaper VALUES (5,27,'1.5','0','Y',NULL,NULL,NULL,NULL,-1,'x')",
-    "CREATE TABLE TBL_ACCOUNT (i_questionno TEXT, I_TypeID INTEGER, I_Distin INTEGER, I_RecNo INTEGER, "
+    "CREATE TABLE TBL_ACCOUNT (i_questionno TEXT, I_TypeID INTEGER, I_Distin INTEGER, I_RecNo "
+    "INTEGER, "
     "I_Difficult INTEGER, C_StudentID TEXT, S_GetScore REAL)",
     "INSERT INTO TBL_ACCOUNT VALUES ('1',1,1,1,0,'abc123',NULL)",
     "INSERT INTO TBL_ACCOUNT VALUES ('2',1,1,2,0,NULL,NULL)",
@@ -35,13 +37,16 @@ const char* kSchema[] = {
     "INSERT INTO TBL_ACCOUNT VALUES ('4',4,2,4,0,NULL,NULL)",
     "INSERT INTO TBL_ACCOUNT VALUES ('5',27,1,5,0,NULL,NULL)",
     "CREATE TABLE tbl_questiontype (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-    "INSERT INTO tbl_questiontype VALUES (1,'选择题',''),(26,'填空题',''),(4,'Windows操作题','win.exe'),"
+    "INSERT INTO tbl_questiontype VALUES "
+    "(1,'选择题',''),(26,'填空题',''),(4,'Windows操作题','win.exe'),"
     "(27,'是非题',''),(99,'未用题型','')",
     "CREATE TABLE tbl_Encrypt (C_FieldName TEXT, I_EncryptNo INTEGER)",
     "INSERT INTO tbl_Encrypt VALUES ('S_Score',1)",
-    "CREATE TABLE tbl_Title (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, M_Title TEXT, "
+    "CREATE TABLE tbl_Title (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, M_Title "
+    "TEXT, "
     "m_analysis TEXT, C_Media TEXT)",
-    "INSERT INTO tbl_Title VALUES (3,26,2,'填空','',NULL),(1,1,1,'选择一','','demo1.swf'),(2,1,1,'选择二','',NULL)",
+    "INSERT INTO tbl_Title VALUES "
+    "(3,26,2,'填空','',NULL),(1,1,1,'选择一','','demo1.swf'),(2,1,1,'选择二','',NULL)",
     "CREATE TABLE tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, M_AnswerCont TEXT)",
     "INSERT INTO tbl_ChoiceVice VALUES (1,'C','三'),(1,'a','一'),(1,'B','二'),(2,'A','甲')",
     "CREATE TABLE tbl_paper (I_MoreChoiceScore TEXT)",
@@ -58,7 +63,8 @@ protected:
         file = dir.filePath("analysis.mdb");
         auto db = Database::create(file);
         db->beginTransaction();
-        for (const char* s : kSchema) db->execute(QString::fromUtf8(s));
+        for (const char* s : kSchema)
+            db->execute(QString::fromUtf8(s));
         db->commit();
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -76,61 +82,80 @@ struct QueryCase {
     const char* name;
     const char* sql;
     int rows;
-    const char* field;    // first row's field to look at, or nullptr
-    const char* text;     // its text
+    const char* field; // first row's field to look at, or nullptr
+    const char* text;  // its text
 };
 
 const QueryCase kQueries[] = {
     {"whole_paper", "select * from tbl_analysispaper", 5, "Extra_Col", "x"},
-    {"question_list", "select * from tbl_analysispaper where I_QuestionNo=3 or I_QuestionNo=5 ", 2, "i_questionno", "3"},
+    {"question_list", "select * from tbl_analysispaper where I_QuestionNo=3 or I_QuestionNo=5 ", 2,
+     "i_questionno", "3"},
     {"distinct_types", "select distinct I_TypeID from tbl_AnalysisPaper", 4, nullptr, nullptr},
     {"full_marks", "select S_Score from tbl_AnalysisPaper", 5, "s_score", "2"},
     {"by_type", "select * from tbl_analysispaper where i_typeid=1", 2, "M_TOPICANS", "A"},
     {"by_number", "select * from tbl_analysispaper where i_questionno=3", 1, "m_topicans", "x@y"},
     {"subjective_only",
-     "select * from tbl_analysispaper where S_SubjectiveGetScore<>-1 And S_Score>0 order by I_TypeID,I_QuestionNo asc",
+     "select * from tbl_analysispaper where S_SubjectiveGetScore<>-1 And S_Score>0 order by "
+     "I_TypeID,I_QuestionNo asc",
      1, "I_QuestionNo", "3"},
     {"paper_with_case", "select * from tbl_AnalysisPaper", 5, "S_SUBJECTIVEGETSCORE", "-1"},
     {"account", "select * from tbl_account", 5, "c_studentid", "abc123"},
-    {"account_by_number_stored_as_text", "select * from tbl_account where i_questionno=2", 1, "I_RecNo", "2"},
+    {"account_by_number_stored_as_text", "select * from tbl_account where i_questionno=2", 1,
+     "I_RecNo", "2"},
     {"account_by_level", "select * from tbl_account where i_distin=1", 3, nullptr, nullptr},
-    {"account_by_type_and_level", "select * from tbl_account where i_typeid=26 and i_distin=2", 1, "i_questionno", "3"},
+    {"account_by_type_and_level", "select * from tbl_account where i_typeid=26 and i_distin=2", 1,
+     "i_questionno", "3"},
     {"report_all",
-     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where TA.I_QuestionNo=TC.I_QuestionNO   "
+     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where "
+     "TA.I_QuestionNo=TC.I_QuestionNO   "
      "Order By TA.I_TypeID, TA.I_QuestionNO",
      5, "I_Distin", "1"},
     {"report_list",
-     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where TA.I_QuestionNo=TC.I_QuestionNO  And "
-     "(TA.I_QuestionNo=4 or TA.I_QuestionNo=3) And TA.S_Score>0  Order by TA.I_TypeId,I_Distin,TA.I_QuestionNO",
+     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where "
+     "TA.I_QuestionNo=TC.I_QuestionNO  And "
+     "(TA.I_QuestionNo=4 or TA.I_QuestionNo=3) And TA.S_Score>0  Order by "
+     "TA.I_TypeId,I_Distin,TA.I_QuestionNO",
      1, "I_QuestionNo", "3"},
     {"report_subject_order",
-     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where TA.I_QuestionNo=TC.I_QuestionNO   "
+     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC Where "
+     "TA.I_QuestionNo=TC.I_QuestionNO   "
      "Order by TA.I_TypeID,TA.I_QuestionNO",
      5, "i_typeid", "1"},
     {"bare_table_name", "tbl_QuestionType", 5, "C_TestStyle", "选择题"},
-    {"text_in_list", "select * from tbl_account where c_studentid in ('ABC123','x')", 1, "i_questionno", "1"},
-    {"like_pattern", "select * from tbl_questiontype where c_pingexe like 'WIN*'", 1, "i_typeid", "4"},
+    {"text_in_list", "select * from tbl_account where c_studentid in ('ABC123','x')", 1,
+     "i_questionno", "1"},
+    {"like_pattern", "select * from tbl_questiontype where c_pingexe like 'WIN*'", 1, "i_typeid",
+     "4"},
     {"type_by_id", "select * from tbl_questiontype where i_typeid=26", 1, "c_teststyle", "填空题"},
     {"types_of_paper",
-     "Select * From Tbl_QuestionType Where I_TypeID In (SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)",
+     "Select * From Tbl_QuestionType Where I_TypeID In (SELECT I_TypeID From Tbl_AnalysisPaper "
+     "Group by I_TypeID)",
      4, nullptr, nullptr},
-    {"encrypt_ignores_case", "select * from tbl_encrypt where c_fieldname='s_score'", 1, "i_encryptno", "1"},
+    {"encrypt_ignores_case", "select * from tbl_encrypt where c_fieldname='s_score'", 1,
+     "i_encryptno", "1"},
     {"levels", "select distinct I_Distin from tbl_Title", 2, nullptr, nullptr},
     {"title", "select * from tbl_title where i_questionno=1", 1, "M_Title", "选择一"},
-    {"option_count", "select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=1", 1, "AA", "3"},
-    {"options_sorted_ignoring_case", "select * from tbl_choicevice where i_questionno=1 order by C_ChoiceAnswer", 3,
+    {"option_count", "select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=1", 1, "AA",
+     "3"},
+    {"options_sorted_ignoring_case",
+     "select * from tbl_choicevice where i_questionno=1 order by C_ChoiceAnswer", 3,
      "c_choiceanswer", "a"},
     {"setting", "select * from tbl_setup where C_FLDNAME='basescore'", 1, "c_fldvalue", "5"},
     {"question_list_kind",
-     "SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID From Tbl_Account Acc,Tbl_QuestionType QT "
+     "SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID From Tbl_Account "
+     "Acc,Tbl_QuestionType QT "
      "Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = 3",
      1, "C_TestStyle", "填空题"},
     {"paper_rule", "select I_MoreChoiceScore from tbl_paper", 1, "i_morechoicescore", "2"},
-    {"packages", "select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo", 1,
+    {"packages",
+     "select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo", 1,
      "I_QuestionNo", "4"},
-    {"no_answer", "select * from tbl_analysispaper where isnull(M_StudentAnswer)=true", 4, nullptr, nullptr},
-    {"double_quoted_text", "select * from tbl_questiontype where c_teststyle=\"是非题\"", 1, "i_typeid", "27"},
-    {"bracketed_names", "select [I_QuestionNo] from [tbl_AnalysisPaper] where [i_typeid]=4", 1, "i_questionno", "4"},
+    {"no_answer", "select * from tbl_analysispaper where isnull(M_StudentAnswer)=true", 4, nullptr,
+     nullptr},
+    {"double_quoted_text", "select * from tbl_questiontype where c_teststyle=\"是非题\"", 1,
+     "i_typeid", "27"},
+    {"bracketed_names", "select [I_QuestionNo] from [tbl_AnalysisPaper] where [i_typeid]=4", 1,
+     "i_questionno", "4"},
 };
 
 class Queries : public DatabaseTest, public ::testing::WithParamInterface<QueryCase> {};
@@ -146,7 +171,8 @@ TEST_P(Queries, ReturnTheRowsThePaperHolds)
         EXPECT_EQ(rs->text(QString::fromUtf8(c.field)), QString::fromUtf8(c.text)) << c.sql;
     }
     int walked = 0;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) ++walked;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        ++walked;
     EXPECT_EQ(walked, c.rows);
 }
 
@@ -180,7 +206,7 @@ TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
 
         auto acc = db->openRecordset("select * from tbl_account where i_questionno=2");
         acc->edit();
-        acc->setValue("S_GETSCORE", "2");   // text of a number into a numeric column
+        acc->setValue("S_GETSCORE", "2"); // text of a number into a numeric column
         acc->setValue("c_studentid", "ABC123");
         acc->update();
         EXPECT_EQ(acc->value("s_getscore").toDouble(), 2.0);
@@ -189,7 +215,8 @@ TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
     auto rs = db->openRecordset("select * from tbl_analysispaper where i_questionno=2");
     EXPECT_EQ(rs->text("s_getscore"), "1.5");
     EXPECT_TRUE(rs->isNull("M_StudentAnswer"));
-    EXPECT_EQ(rs->value("d_currentdate").toDateTime(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(rs->value("d_currentdate").toDateTime(),
+              QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
     auto other = db->openRecordset("select * from tbl_analysispaper where i_questionno=1");
     EXPECT_EQ(other->text("s_getscore"), "0"); // only the current row changed
     auto acc = db->openRecordset("select * from tbl_account where c_studentid='abc123'");
@@ -199,37 +226,55 @@ TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
 TEST_F(DatabaseTest, EditingMisusesAreRunErrors)
 {
     auto db = Database::open(file);
-    struct Case { const char* name; std::function<void()> act; int number; };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int number;
+    };
     const Case cases[] = {
-        {"join_is_read_only", [&] {
-             auto rs = db->openRecordset("Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
-                                         "Where TA.I_QuestionNo=TC.I_QuestionNO");
+        {"join_is_read_only",
+         [&] {
+             auto rs = db->openRecordset(
+                 "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
+                 "Where TA.I_QuestionNo=TC.I_QuestionNO");
              rs->edit();
-         }, 3027},
-        {"set_without_edit", [&] {
+         },
+         3027},
+        {"set_without_edit",
+         [&] {
              auto rs = db->openRecordset("select * from tbl_account");
              rs->setValue("s_getscore", 1);
-         }, 3020},
-        {"unknown_field", [&] {
+         },
+         3020},
+        {"unknown_field",
+         [&] {
              auto rs = db->openRecordset("select * from tbl_account");
              rs->value("no_such_field");
-         }, err::DbFieldNotFound},
-        {"no_current_record", [&] {
+         },
+         err::DbFieldNotFound},
+        {"no_current_record",
+         [&] {
              auto rs = db->openRecordset("select * from tbl_account where i_distin=9");
              EXPECT_TRUE(rs->eof());
              EXPECT_TRUE(rs->bof());
              rs->value("s_getscore");
-         }, err::DbNoCurrentRecord},
-        {"past_the_end", [&] {
+         },
+         err::DbNoCurrentRecord},
+        {"past_the_end",
+         [&] {
              auto rs = db->openRecordset("select * from tbl_paper");
              rs->moveNext();
              rs->moveNext();
-         }, err::DbNoCurrentRecord},
+         },
+         err::DbNoCurrentRecord},
         {"unknown_table", [&] { db->openRecordset("select * from tbl_nothing"); }, err::DbNoTable},
-        {"unknown_column_in_query", [&] { db->openRecordset("select nothing_here from tbl_paper"); }, err::DbFieldNotFound},
+        {"unknown_column_in_query",
+         [&] { db->openRecordset("select nothing_here from tbl_paper"); }, err::DbFieldNotFound},
         {"syntax", [&] { db->execute("update tbl_paper set where"); }, err::DbSyntax},
-        {"unterminated_text", [&] { db->execute("select * from tbl_paper where x='abc"); }, err::DbSyntax},
-        {"missing_parameter", [&] { db->openRecordset("select * from tbl_account where c_studentid=?"); }, 3061},
+        {"unterminated_text", [&] { db->execute("select * from tbl_paper where x='abc"); },
+         err::DbSyntax},
+        {"missing_parameter",
+         [&] { db->openRecordset("select * from tbl_account where c_studentid=?"); }, 3061},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(test::expectRunError(c.act, c.number, c.name).isEmpty()) << c.name;
@@ -241,10 +286,11 @@ TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
     EXPECT_EQ(db->execute("select * into ls_title from tbl_title order by i_questionno"), 3);
     db->execute("select * into ls_choicevice from tbl_choicevice order by i_questionno");
     db->execute("select * into ls_analysispaper from tbl_analysispaper order by i_questionno");
-    EXPECT_TRUE(test::expectRunError(
-                    [&] { db->execute("select * into ls_title from tbl_title order by i_questionno"); },
-                    err::DbTableExists, "copy over an existing table")
-                    .contains("ls_title"));
+    EXPECT_TRUE(
+        test::expectRunError(
+            [&] { db->execute("select * into ls_title from tbl_title order by i_questionno"); },
+            err::DbTableExists, "copy over an existing table")
+            .contains("ls_title"));
     EXPECT_FALSE(db->fieldExists("LS_TITLE", "i_newno"));
     db->addField("ls_title", "i_newno", FieldType::Long);
     db->addField("ls_choicevice", "c_newanswer", FieldType::Text);
@@ -262,11 +308,16 @@ TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
     auto again = db->openRecordset("select * from ls_title where i_newno=1");
     EXPECT_EQ(again->recordCount(), 1);
     // The copy compares its texts ignoring letter case, and so do the added text columns.
-    EXPECT_EQ(db->openRecordset("select * from ls_title where c_media='DEMO1.SWF'")->recordCount(), 1);
+    EXPECT_EQ(db->openRecordset("select * from ls_title where c_media='DEMO1.SWF'")->recordCount(),
+              1);
     db->execute("update ls_choicevice set c_newanswer=c_choiceanswer");
-    EXPECT_EQ(db->openRecordset("select * from ls_choicevice where c_newanswer=c_newanswer and c_newanswer='A' "
-                                "and i_questionno=1")->recordCount(), 1);
-    EXPECT_EQ(db->openRecordset("select * from ls_analysispaper where i_questionno=4")->recordCount(), 1);
+    EXPECT_EQ(db->openRecordset(
+                    "select * from ls_choicevice where c_newanswer=c_newanswer and c_newanswer='A' "
+                    "and i_questionno=1")
+                  ->recordCount(),
+              1);
+    EXPECT_EQ(
+        db->openRecordset("select * from ls_analysispaper where i_questionno=4")->recordCount(), 1);
 }
 
 TEST_F(DatabaseTest, TableDefinitionsListUserTablesOnly)
@@ -281,7 +332,8 @@ TEST_F(DatabaseTest, TableDefinitionsListUserTablesOnly)
     }
     EXPECT_TRUE(names.contains("Tbl_AnalysisPaper"));
     EXPECT_TRUE(names.contains("counters"));
-    for (const auto& n : names) EXPECT_FALSE(n.startsWith("sqlite_")) << n.toStdString();
+    for (const auto& n : names)
+        EXPECT_FALSE(n.startsWith("sqlite_")) << n.toStdString();
     EXPECT_TRUE(db->tableExists("TBL_ANALYSISPAPER"));
     EXPECT_TRUE(db->fieldNames("tbl_analysispaper").contains("Extra_Col"));
 }
@@ -290,14 +342,20 @@ TEST_F(DatabaseTest, ParametersNeverChangeTheStatement)
 {
     auto db = Database::open(file);
     const QString ticket = "1' or '1'='1";
-    EXPECT_EQ(db->openRecordset("select * from tbl_account where c_studentid=?", {ticket})->recordCount(), 0);
-    EXPECT_EQ(db->execute("update tbl_account set c_studentid=? where c_studentid=?", {"x", ticket}), 0);
-    EXPECT_EQ(db->execute("update tbl_account set c_studentid=? where i_questionno=?", {ticket, 5}), 1);
+    EXPECT_EQ(
+        db->openRecordset("select * from tbl_account where c_studentid=?", {ticket})->recordCount(),
+        0);
+    EXPECT_EQ(
+        db->execute("update tbl_account set c_studentid=? where c_studentid=?", {"x", ticket}), 0);
+    EXPECT_EQ(db->execute("update tbl_account set c_studentid=? where i_questionno=?", {ticket, 5}),
+              1);
     auto rs = db->openRecordset("select * from tbl_account where c_studentid=?", {ticket});
     ASSERT_EQ(rs->recordCount(), 1);
     EXPECT_EQ(rs->text("i_questionno"), "5");
     // A bound text compares ignoring letter case, like a literal does.
-    EXPECT_EQ(db->openRecordset("select * from tbl_account where c_studentid=?", {"ABC123"})->recordCount(), 1);
+    EXPECT_EQ(db->openRecordset("select * from tbl_account where c_studentid=?", {"ABC123"})
+                  ->recordCount(),
+              1);
 }
 
 TEST_F(DatabaseTest, TransactionsRollBack)
@@ -321,7 +379,8 @@ TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites)
     EXPECT_EQ(db->openRecordset("tbl_account")->recordCount(), 5);
 }
 
-// createufdata's merge: the target's tables emptied and refilled from the source, new tables copied.
+// createufdata's merge: the target's tables emptied and refilled from the source, new tables
+// copied.
 TEST_F(DatabaseTest, StatementsReachAnotherFileThroughIn)
 {
     QDir(dir.path()).mkpath("包 dir");
@@ -336,12 +395,14 @@ TEST_F(DatabaseTest, StatementsReachAnotherFileThroughIn)
     const QString target = dir.filePath("target.mdb");
     {
         auto t = Database::create(target);
-        t->execute("CREATE TABLE gl_accvouch (b TEXT, extra TEXT, A INTEGER)"); // other order, extra column
+        t->execute("CREATE TABLE gl_accvouch (b TEXT, extra TEXT, A INTEGER)"); // other order,
+                                                                                // extra column
         t->execute("INSERT INTO gl_accvouch VALUES ('old', 'e', 9)");
     }
     auto db = Database::open(target);
     db->execute("delete * from Gl_Accvouch");
-    EXPECT_EQ(db->execute("insert into Gl_Accvouch select * from Gl_Accvouch in '" + source + "'"), 2);
+    EXPECT_EQ(db->execute("insert into Gl_Accvouch select * from Gl_Accvouch in '" + source + "'"),
+              2);
     EXPECT_EQ(db->execute("select * into Code from Code in '" + source + "'"), 1);
     auto rs = db->openRecordset("select * from gl_accvouch order by a");
     ASSERT_EQ(rs->recordCount(), 2);
@@ -353,7 +414,10 @@ TEST_F(DatabaseTest, StatementsReachAnotherFileThroughIn)
     auto fromThere = db->openRecordset("select * from Code in '" + source + "'");
     EXPECT_EQ(fromThere->recordCount(), 1);
     EXPECT_TRUE(test::expectRunError(
-                    [&] { db->execute("select * into Code from Code in '" + dir.filePath("nowhere.mdb") + "'"); },
+                    [&] {
+                        db->execute("select * into Code from Code in '"
+                                    + dir.filePath("nowhere.mdb") + "'");
+                    },
                     err::DbCannotOpen, "missing external file")
                     .contains("nowhere.mdb"));
 }
@@ -372,27 +436,32 @@ const TranslateCase kTranslations[] = {
     {"isnull_false", "select * from t where isnull(o_aimcont)=false",
      "select * from t where (CASE WHEN (o_aimcont) IS NULL THEN -1 ELSE 0 END)=0"},
     {"true_constant", "update t set b=true", "update t set b=-1"},
-    {"text_literal", "select * from t where c='AbC'", "select * from t where c='AbC' COLLATE NOCASE"},
+    {"text_literal", "select * from t where c='AbC'",
+     "select * from t where c='AbC' COLLATE NOCASE"},
     {"parameter", "select * from t where c = ?", "select * from t where c = ? COLLATE NOCASE"},
     {"quoted_text_untouched", "select * from t where c='delete * from isnull(true) in ''x'''",
      "select * from t where c='delete * from isnull(true) in ''x''' COLLATE NOCASE"},
     {"bare_table", "tbl_QuestionType", "select * from tbl_QuestionType"},
     {"bracketed_bare_table", "[tbl QuestionType]", "select * from \"tbl QuestionType\""},
-    {"in_list", "select * from t where c in ('a','B')", "select * from t where c COLLATE NOCASE in ('a','B')"},
-    {"like_wildcards", "select * from t where c like 'ab*c?'", "select * from t where c like 'ab%c_' COLLATE NOCASE"},
+    {"in_list", "select * from t where c in ('a','B')",
+     "select * from t where c COLLATE NOCASE in ('a','B')"},
+    {"like_wildcards", "select * from t where c like 'ab*c?'",
+     "select * from t where c like 'ab%c_' COLLATE NOCASE"},
     {"concatenation", "select a & b from t", "select a || b from t"},
     {"join", "Select TA.*,TC.I_Distin From A TA,B TC Where TA.I_QuestionNo=TC.I_QuestionNO",
      "Select TA.*,TC.I_Distin From A TA,B TC Where TA.I_QuestionNo=TC.I_QuestionNO"},
     {"count_alias", "select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=1",
      "select count(*) as aa from tbl_ChoiceVice where I_QuestionNo=1"},
-    {"external", "insert into T select * from T in '/a b/u.mdb'", "insert into T select * from nv_ext0.\"T\""},
+    {"external", "insert into T select * from T in '/a b/u.mdb'",
+     "insert into T select * from nv_ext0.\"T\""},
 };
 
 class Translations : public ::testing::TestWithParam<TranslateCase> {};
 
 TEST_P(Translations, RewriteTheOriginalDialect)
 {
-    EXPECT_EQ(Database::translate(QString::fromUtf8(GetParam().jet)), QString::fromUtf8(GetParam().sqlite));
+    EXPECT_EQ(Database::translate(QString::fromUtf8(GetParam().jet)),
+              QString::fromUtf8(GetParam().sqlite));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialect, Translations, ::testing::ValuesIn(kTranslations),
@@ -406,10 +475,15 @@ TEST_F(DatabaseTest, MalformedFilesGiveErrorsNamingTheFile)
     const QByteArray whole = real.readAll();
     QByteArray jet(64, '\0');
     jet.replace(4, 15, "Standard Jet DB");
-    struct Case { const char* name; QString path; int number; };
+    struct Case {
+        const char* name;
+        QString path;
+        int number;
+    };
     const Case cases[] = {
         {"missing", dir.filePath("missing.mdb"), err::DbCannotOpen},
-        {"text_file", writeFile("notes.mdb", "just some text, not a database\n"), err::DbNotDatabase},
+        {"text_file", writeFile("notes.mdb", "just some text, not a database\n"),
+         err::DbNotDatabase},
         {"empty_file", writeFile("empty.mdb", QByteArray()), err::DbNotDatabase},
         {"truncated", writeFile("truncated.mdb", whole.left(whole.size() / 2)), err::DbNotDatabase},
         {"header_only", writeFile("header.mdb", whole.left(100)), err::DbNotDatabase},
@@ -418,8 +492,10 @@ TEST_F(DatabaseTest, MalformedFilesGiveErrorsNamingTheFile)
         {"jet_without_importer", writeFile("old.mdb", jet), err::DbNotDatabase},
     };
     for (const auto& c : cases) {
-        const QString description = test::expectRunError([&] { Database::open(c.path); }, c.number, c.name);
-        EXPECT_TRUE(description.contains(QFileInfo(c.path).fileName())) << c.name << ": " << description.toStdString();
+        const QString description =
+            test::expectRunError([&] { Database::open(c.path); }, c.number, c.name);
+        EXPECT_TRUE(description.contains(QFileInfo(c.path).fileName()))
+            << c.name << ": " << description.toStdString();
     }
 }
 
@@ -427,9 +503,9 @@ TEST_F(DatabaseTest, LockedFileGivesErrorNamingIt)
 {
     Database::setBusyTimeout(50);
     auto holder = Database::open(file, {true, false, {}});
-    const QString description = test::expectRunError(
-        [&] { Database::open(file)->openRecordset("tbl_account"); }, err::DbLocked,
-        "opened a file held exclusively");
+    const QString description =
+        test::expectRunError([&] { Database::open(file)->openRecordset("tbl_account"); },
+                             err::DbLocked, "opened a file held exclusively");
     EXPECT_TRUE(description.contains("analysis.mdb")) << description.toStdString();
     holder->close();
     EXPECT_EQ(Database::open(file)->openRecordset("tbl_account")->recordCount(), 5);
@@ -448,7 +524,10 @@ TEST_F(DatabaseTest, TransactionWaitsOutAnotherWriter)
     EXPECT_EQ(graded->execute("update tbl_account set s_getscore = 1"), 5);
     graded->commit();
     EXPECT_GE(other.waits(), 1);
-    EXPECT_EQ(Database::open(file)->openRecordset("select * from tbl_account where s_getscore = 1")->recordCount(), 5);
+    EXPECT_EQ(Database::open(file)
+                  ->openRecordset("select * from tbl_account where s_getscore = 1")
+                  ->recordCount(),
+              5);
 }
 
 TEST_F(DatabaseTest, WriteLockHeldPastTheTimeOutIsReportedLockedNamingTheFile)

@@ -1,7 +1,7 @@
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "temp_program_folder.h"
 #include "support/run_error_expect.h"
+#include "temp_program_folder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,13 +17,16 @@ namespace {
 QByteArray rawAttribute(const QString& native)
 {
     QByteArray buffer(256, '\0');
-    const ssize_t n = getxattr(QFile::encodeName(native).constData(), "user.DOSATTRIB", buffer.data(), buffer.size());
+    const ssize_t n = getxattr(QFile::encodeName(native).constData(), "user.DOSATTRIB",
+                               buffer.data(), buffer.size());
     return n < 0 ? QByteArray("<none>") : buffer.left(n);
 }
 
 void storeRaw(const QString& native, const QByteArray& value)
 {
-    ASSERT_EQ(setxattr(QFile::encodeName(native).constData(), "user.DOSATTRIB", value.constData(), value.size(), 0), 0);
+    ASSERT_EQ(setxattr(QFile::encodeName(native).constData(), "user.DOSATTRIB", value.constData(),
+                       value.size(), 0),
+              0);
 }
 
 mode_t modeOf(const QString& native)
@@ -61,23 +64,57 @@ TEST_F(AttributesTest, ReadsEveryStoredForm)
         QByteArray stored;
         uint32_t expected;
     };
-    // Samba's record: hex text, NUL, (pad to 2) version, level, (pad to 4) [valid flags] attributes.
+    // Samba's record: hex text, NUL, (pad to 2) version, level, (pad to 4) [valid flags]
+    // attributes.
     const Case cases[] = {
         {"plain text", "0x22", 0x22},
         {"plain text, capitals", "0x2A", 0x2a},
         {"text with NUL, no record", QByteArray("0x6\0", 4), 0x06},
         {"Samba version 4 as written by smbd",
-         QByteArray::fromHex("30783230000004000400000011000000200000002f1b38622436da010000000000000000"), 0x20},
+         QByteArray::fromHex(
+             "30783230000004000400000011000000200000002f1b38622436da010000000000000000"),
+         0x20},
         {"Samba version 5, record wins over stale text",
-         QByteArray::fromHex("3078323000" "00" "0500" "0500" "0000" "01000000" "26000000" "0000000000000000"), 0x26},
+         QByteArray::fromHex("3078323000"
+                             "00"
+                             "0500"
+                             "0500"
+                             "0000"
+                             "01000000"
+                             "26000000"
+                             "0000000000000000"),
+         0x26},
         {"Samba version 3, empty text",
-         QByteArray::fromHex("00" "00" "0300" "0300" "0000" "01000000" "07000000" "00000000"), 0x07},
+         QByteArray::fromHex("00"
+                             "00"
+                             "0300"
+                             "0300"
+                             "0000"
+                             "01000000"
+                             "07000000"
+                             "00000000"),
+         0x07},
         {"Samba version 1, attributes first",
-         QByteArray::fromHex("307832" "00" "0100" "0100" "22000000" "00000000"), 0x22},
-        {"record cut short falls back to the text", QByteArray::fromHex("30783200" "0500"), 0x02},
+         QByteArray::fromHex("307832"
+                             "00"
+                             "0100"
+                             "0100"
+                             "22000000"
+                             "00000000"),
+         0x22},
+        {"record cut short falls back to the text",
+         QByteArray::fromHex("30783200"
+                             "0500"),
+         0x02},
         {"garbage reads as normal", "hello", 0},
         {"bad hex reads as normal", "0xZZ", 0},
-        {"unknown record version, no text", QByteArray::fromHex("00" "00" "0900" "0900" "ffffffff"), 0},
+        {"unknown record version, no text",
+         QByteArray::fromHex("00"
+                             "00"
+                             "0900"
+                             "0900"
+                             "ffffffff"),
+         0},
         {"long value", QByteArray("0x24") + QByteArray(400, ' '), 0x24},
     };
     for (const Case& c : cases) {
@@ -123,7 +160,8 @@ TEST_F(AttributesTest, FoldersCarryTheDirectoryBit)
 TEST_F(AttributesTest, MissingEntryIsFileNotFound)
 {
     const QString missing = test::backslashed(dir.path()) + "\\missing.txt";
-    const QString description = test::expectRunError([&] { getAttributes(missing); }, 53, "missing file");
+    const QString description =
+        test::expectRunError([&] { getAttributes(missing); }, 53, "missing file");
     EXPECT_TRUE(description.contains(missing)) << description.toStdString();
     EXPECT_THROW(setAttributes(missing, attr::Hidden), RunError);
 }

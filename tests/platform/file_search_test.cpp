@@ -20,11 +20,15 @@ protected:
             uint32_t attributes;
             bool folder;
         } entries[] = {
-            {"normal.txt", attr::Normal, false},   {"archive.txt", attr::Archive, false},
-            {"hidden.txt", attr::Hidden, false},   {"system.txt", attr::System, false},
+            {"normal.txt", attr::Normal, false},
+            {"archive.txt", attr::Archive, false},
+            {"hidden.txt", attr::Hidden, false},
+            {"system.txt", attr::System, false},
             {"hidsys.txt", attr::Hidden | attr::System, false},
-            {"readonly.txt", attr::ReadOnly, false}, {".dotfile", attr::Normal, false},
-            {"Sub", attr::Normal, true},           {"HiddenSub", attr::Hidden, true},
+            {"readonly.txt", attr::ReadOnly, false},
+            {".dotfile", attr::Normal, false},
+            {"Sub", attr::Normal, true},
+            {"HiddenSub", attr::Hidden, true},
             {"ReadOnlySub", attr::ReadOnly, true},
         };
         for (const auto& e : entries) {
@@ -51,26 +55,32 @@ TEST_F(SearchTest, EachClassFindsItsEntries)
     const Case cases[] = {
         {"normal", SearchClass::Normal, {"archive.txt", "normal.txt"}},
         {"hidden", SearchClass::Hidden, {".dotfile", "archive.txt", "hidden.txt", "normal.txt"}},
-        {"hidden+system", SearchClass::HiddenSystem,
+        {"hidden+system",
+         SearchClass::HiddenSystem,
          {".dotfile", "archive.txt", "hidden.txt", "hidsys.txt", "normal.txt", "system.txt"}},
-        {"read-only+hidden", SearchClass::ReadOnlyHidden,
+        {"read-only+hidden",
+         SearchClass::ReadOnlyHidden,
          {".dotfile", "archive.txt", "hidden.txt", "normal.txt", "readonly.txt"}},
         {"folder", SearchClass::Folder, {".", "..", "archive.txt", "normal.txt", "Sub"}},
-        {"folder+hidden", SearchClass::FolderHidden,
+        {"folder+hidden",
+         SearchClass::FolderHidden,
          {".", "..", ".dotfile", "archive.txt", "hidden.txt", "HiddenSub", "normal.txt", "Sub"}},
-        {"folder+read-only+hidden", SearchClass::FolderReadOnlyHidden,
-         {".", "..", ".dotfile", "archive.txt", "hidden.txt", "HiddenSub", "normal.txt", "readonly.txt",
-          "ReadOnlySub", "Sub"}},
-        {"all", SearchClass::All,
-         {".", "..", ".dotfile", "archive.txt", "hidden.txt", "HiddenSub", "hidsys.txt", "normal.txt",
-          "readonly.txt", "ReadOnlySub", "Sub", "system.txt"}},
+        {"folder+read-only+hidden",
+         SearchClass::FolderReadOnlyHidden,
+         {".", "..", ".dotfile", "archive.txt", "hidden.txt", "HiddenSub", "normal.txt",
+          "readonly.txt", "ReadOnlySub", "Sub"}},
+        {"all",
+         SearchClass::All,
+         {".", "..", ".dotfile", "archive.txt", "hidden.txt", "HiddenSub", "hidsys.txt",
+          "normal.txt", "readonly.txt", "ReadOnlySub", "Sub", "system.txt"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(findEntries(pattern("*.*"), c.cls), c.expected) << c.name;
         for (const QString& name : c.expected) {
             if (name == "." || name == "..")
                 continue;
-            EXPECT_TRUE(exists(pattern(name.toUtf8().constData()), c.cls)) << c.name << " " << name.toStdString();
+            EXPECT_TRUE(exists(pattern(name.toUtf8().constData()), c.cls))
+                << c.name << " " << name.toStdString();
         }
     }
 }
@@ -107,14 +117,20 @@ TEST_F(SearchTest, ExistsTellsClassesApart)
         bool expected;
     };
     const Case cases[] = {
-        {"hidden.txt", SearchClass::Normal, false},  {"HIDDEN.TXT", SearchClass::Hidden, true},
-        {"system.txt", SearchClass::Hidden, false},  {"system.txt", SearchClass::HiddenSystem, true},
-        {"readonly.txt", SearchClass::Hidden, false}, {"readonly.txt", SearchClass::ReadOnlyHidden, true},
-        {"Sub", SearchClass::HiddenSystem, false},   {"Sub\\", SearchClass::Folder, true},
-        {"HiddenSub", SearchClass::Folder, false},   {"HiddenSub", SearchClass::FolderHidden, true},
+        {"hidden.txt", SearchClass::Normal, false},
+        {"HIDDEN.TXT", SearchClass::Hidden, true},
+        {"system.txt", SearchClass::Hidden, false},
+        {"system.txt", SearchClass::HiddenSystem, true},
+        {"readonly.txt", SearchClass::Hidden, false},
+        {"readonly.txt", SearchClass::ReadOnlyHidden, true},
+        {"Sub", SearchClass::HiddenSystem, false},
+        {"Sub\\", SearchClass::Folder, true},
+        {"HiddenSub", SearchClass::Folder, false},
+        {"HiddenSub", SearchClass::FolderHidden, true},
         {"ReadOnlySub", SearchClass::FolderHidden, false},
         {"ReadOnlySub", SearchClass::FolderReadOnlyHidden, true},
-        {"missing.txt", SearchClass::All, false},    {"missing\\deeper.txt", SearchClass::All, false},
+        {"missing.txt", SearchClass::All, false},
+        {"missing\\deeper.txt", SearchClass::All, false},
         {"norm*.txt", SearchClass::Normal, true},
     };
     for (const Case& c : cases)

@@ -51,7 +51,8 @@ TEST_F(PathsTest, ResolvesPathTexts)
     };
     for (const PathCase& c : cases) {
         const QString text = QString::fromUtf8(c.text).replace(QStringLiteral("<tmp>"), root);
-        const QString expected = QString::fromUtf8(c.expected).isEmpty() ? root : root + "/" + c.expected;
+        const QString expected =
+            QString::fromUtf8(c.expected).isEmpty() ? root : root + "/" + c.expected;
         EXPECT_EQ(nativePath(text), expected) << c.name;
     }
 }

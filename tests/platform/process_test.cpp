@@ -20,7 +20,12 @@ TEST(ProcessTest, RunsAndReportsHowTheRunEnded)
     };
     const Case cases[] = {
         {"exit code", "sh", {"-c", "exit 3"}, 30000, ProcessEnd::Finished, 3},
-        {"path text with backslashes", "\\bin\\sh", {"-c", "exit 0"}, 30000, ProcessEnd::Finished, 0},
+        {"path text with backslashes",
+         "\\bin\\sh",
+         {"-c", "exit 0"},
+         30000,
+         ProcessEnd::Finished,
+         0},
         {"missing program", "/no/such/program", {}, 30000, ProcessEnd::StartFailed, -1},
         {"killed by a signal", "sh", {"-c", "kill -9 $$"}, 30000, ProcessEnd::Crashed, -1},
         {"hung program", "sleep", {"30"}, 200, ProcessEnd::Hang, -1},
@@ -36,7 +41,8 @@ TEST(ProcessTest, ArgumentsNeverPassThroughAShell)
 {
     QTemporaryDir dir;
     const QString out = dir.path() + "/out.txt";
-    const ProcessResult r = runProcess("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", "a;b $HOME `x`", out}, 30000);
+    const ProcessResult r =
+        runProcess("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", "a;b $HOME `x`", out}, 30000);
     ASSERT_EQ(r.end, ProcessEnd::Finished);
     EXPECT_EQ(test::fileBytes(out), QByteArray("a;b $HOME `x`"));
 }
@@ -48,7 +54,8 @@ TEST(ProcessTest, WorkingFolder)
     const ProcessResult r = runProcess("sh", {"-c", "pwd > where.txt"}, 30000, true,
                                        test::backslashed(dir.path()) + "\\WORK");
     ASSERT_EQ(r.end, ProcessEnd::Finished);
-    EXPECT_EQ(test::fileBytes(dir.path() + "/Work/where.txt").trimmed(), QFile::encodeName(dir.path() + "/Work"));
+    EXPECT_EQ(test::fileBytes(dir.path() + "/Work/where.txt").trimmed(),
+              QFile::encodeName(dir.path() + "/Work"));
 }
 
 TEST(ProcessTest, HungProgramIsTerminatedAndReaped)
@@ -83,7 +90,8 @@ TEST(ProcessTest, SplitsCommandLines)
     const Case cases[] = {
         {"word.exe a b", {"word.exe", "a", "b"}},
         {"  spaced   out  ", {"spaced", "out"}},
-        {"\"C:\\Program Files\\x.exe\" \"one two\" three", {"C:\\Program Files\\x.exe", "one two", "three"}},
+        {"\"C:\\Program Files\\x.exe\" \"one two\" three",
+         {"C:\\Program Files\\x.exe", "one two", "three"}},
         {"a \"\" b", {"a", "", "b"}},
         {"pre\"fix mid\"post", {"prefix midpost"}},
         {"tab\tseparated", {"tab", "separated"}},

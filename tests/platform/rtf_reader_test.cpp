@@ -42,9 +42,9 @@ struct Look {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color;             // invalid: the automatic colour
-    double points = 0;        // 0: no size of its own
-    QString family;           // empty: no font of its own
+    QColor color;      // invalid: the automatic colour
+    double points = 0; // 0: no size of its own
+    QString family;    // empty: no font of its own
     QColor background;
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
 };
@@ -65,14 +65,16 @@ void expectLook(const QTextDocument& doc, const QString& probe, const Look& look
     else
         EXPECT_EQ(f.background().style(), Qt::NoBrush);
     EXPECT_EQ(f.fontPointSize(), look.points);
-    EXPECT_EQ(f.fontFamilies().toStringList(), look.family.isEmpty() ? QStringList() : QStringList{look.family});
+    EXPECT_EQ(f.fontFamilies().toStringList(),
+              look.family.isEmpty() ? QStringList() : QStringList{look.family});
     EXPECT_EQ(f.verticalAlignment(), look.vertical);
 }
 
 const QColor red(255, 0, 0);
 const QColor green(0, 128, 0);
 const QColor blue(0, 0, 255);
-const QString colours = QStringLiteral("{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}");
+const QString colours =
+    QStringLiteral("{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}");
 const QString fonts = QStringLiteral("{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
                                      "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"); // 宋体
 
@@ -90,20 +92,43 @@ TEST(RtfReaderTest, SmallDocuments)
         {"bold group", "{\\rtf1 a {\\b bold} c}", "a bold c", "bold", {.bold = true}},
         {"bold ends with its group", "{\\rtf1 a {\\b bold} after}", "a bold after", "after"},
         {"bold switched off", "{\\rtf1 \\b on\\b0 off}", "onoff", "off"},
-        {"italic", "{\\rtf1 \\i slanted\\i0  upright}", "slanted upright", "slanted", {.italic = true}},
-        {"double underline", "{\\rtf1 \\uldb double\\ulnone  none}", "double none", "double", {.underline = true}},
+        {"italic",
+         "{\\rtf1 \\i slanted\\i0  upright}",
+         "slanted upright",
+         "slanted",
+         {.italic = true}},
+        {"double underline",
+         "{\\rtf1 \\uldb double\\ulnone  none}",
+         "double none",
+         "double",
+         {.underline = true}},
         {"underline off", "{\\rtf1 \\ul u\\ulnone  none}", "u none", "none"},
         {"underline colour is not underline", "{\\rtf1 \\ulc1 x}", "x", "x"},
         {"text colour", "{\\rtf1" + colours + "\\cf2 green}", "green", "green", {.color = green}},
-        {"colour table without the automatic entry", "{\\rtf1{\\colortbl\\red0\\green128\\blue0;\\red255;}\\cf1 r}", "r",
-         "r", {.color = red}},
+        {"colour table without the automatic entry",
+         "{\\rtf1{\\colortbl\\red0\\green128\\blue0;\\red255;}\\cf1 r}",
+         "r",
+         "r",
+         {.color = red}},
         {"automatic colour", "{\\rtf1" + colours + "\\cf1 r\\cf0 auto}", "rauto", "auto"},
-        {"highlight", "{\\rtf1" + colours + "\\highlight1 marked}", "marked", "marked", {.background = red}},
+        {"highlight",
+         "{\\rtf1" + colours + "\\highlight1 marked}",
+         "marked",
+         "marked",
+         {.background = red}},
         {"size in half points", "{\\rtf1 \\fs32 big}", "big", "big", {.points = 16}},
         {"font from the table", "{\\rtf1" + fonts + "\\f0 x}", "x", "x", {.family = "Arial"}},
         {"font name in its charset", "{\\rtf1" + fonts + "\\f1 x}", "x", "x", {.family = "宋体"}},
-        {"default font", "{\\rtf1\\deff0{\\fonttbl{\\f0 Courier New;}}x}", "x", "x", {.family = "Courier New"}},
-        {"superscript", "{\\rtf1 x{\\super 2}}", "x2", "2", {.vertical = QTextCharFormat::AlignSuperScript}},
+        {"default font",
+         "{\\rtf1\\deff0{\\fonttbl{\\f0 Courier New;}}x}",
+         "x",
+         "x",
+         {.family = "Courier New"}},
+        {"superscript",
+         "{\\rtf1 x{\\super 2}}",
+         "x2",
+         "2",
+         {.vertical = QTextCharFormat::AlignSuperScript}},
         {"unicode with fallback", "{\\rtf1 \\u20013?\\u25991?}", "中文"},
         {"negative unicode", "{\\rtf1 \\u-21504?}", "가"},
         {"two-byte fallback", "{\\rtf1\\uc2 \\u20013\\'d6\\'d0x}", "中x"},
@@ -112,17 +137,32 @@ TEST(RtfReaderTest, SmallDocuments)
         {"surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", QString::fromUcs4(U"\U0001F600")},
         {"GBK code page", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", "中文"},
         {"GBK font in a western document",
-         "{\\rtf1\\ansi" + fonts + "\\f1 \\'d6\\'d0\\f0 \\'e9}", "中é", "中", {.family = "宋体"}},
+         "{\\rtf1\\ansi" + fonts + "\\f1 \\'d6\\'d0\\f0 \\'e9}",
+         "中é",
+         "中",
+         {.family = "宋体"}},
         {"GBK trail byte as a plain character", "{\\rtf1\\ansicpg936 \\'81@}", "丂"},
         {"Word's double-byte font switch",
-         "{\\rtf1\\ansi" + fonts + "\\f0\\hich\\af1\\dbch\\af1\\loch\\f1 \\'d6\\'d0}", "中", "中", {.family = "宋体"}},
-        {"associated bold after dbch", "{\\rtf1 {\\dbch\\ab\\dbch \\u20013?}{\\loch x}}", "中x", "中", {.bold = true}},
-        {"associated size after dbch", "{\\rtf1 \\fs20\\afs32{\\dbch \\u20013?}{\\loch x}}", "中x", "中", {.points = 16}},
+         "{\\rtf1\\ansi" + fonts + "\\f0\\hich\\af1\\dbch\\af1\\loch\\f1 \\'d6\\'d0}",
+         "中",
+         "中",
+         {.family = "宋体"}},
+        {"associated bold after dbch",
+         "{\\rtf1 {\\dbch\\ab\\dbch \\u20013?}{\\loch x}}",
+         "中x",
+         "中",
+         {.bold = true}},
+        {"associated size after dbch",
+         "{\\rtf1 \\fs20\\afs32{\\dbch \\u20013?}{\\loch x}}",
+         "中x",
+         "中",
+         {.points = 16}},
         {"western default code page", "{\\rtf1\\ansi caf\\'e9}", "café"},
         {"unknown code page", "{\\rtf1\\ansicpg99999 \\'e9}", "é"},
         {"escaped characters", "{\\rtf1 a\\{b\\}c\\\\d}", "a{b}c\\d"},
         {"non-breaking space and hyphen", "{\\rtf1 a\\~b\\_c\\-d}", "a\u00A0b\u2011cd"},
-        {"typographic characters", "{\\rtf1 \\ldblquote x\\rdblquote\\emdash}", "\u201Cx\u201D\u2014"},
+        {"typographic characters", "{\\rtf1 \\ldblquote x\\rdblquote\\emdash}",
+         "\u201Cx\u201D\u2014"},
         {"tab", "{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
         {"paragraphs, the last mark ending the document", "{\\rtf1 one\\par two\\par}", "one\ntwo"},
         {"empty paragraph", "{\\rtf1 one\\par\\par two}", "one\n\ntwo"},
@@ -132,16 +172,21 @@ TEST(RtfReaderTest, SmallDocuments)
         {"hidden text", "{\\rtf1 a{\\v hidden}b}", "ab"},
         {"optional destinations", "{\\rtf1{\\*\\unknown secret}{\\*\\bkmkstart b}shown}", "shown"},
         {"document parts not shown",
-         "{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title t}}{\\header h}{\\footnote f}shown}", "shown"},
-        {"field result shows, instruction not", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}",
-         "link"},
+         "{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title t}}{\\header h}{\\footnote f}shown}",
+         "shown"},
+        {"field result shows, instruction not",
+         "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link"},
         {"binary data with braces skipped", "{\\rtf1{\\*\\blob\\bin3 }}}}x}", "x"},
         {"text after the document", "{\\rtf1 in}out", "in"},
-        {"Unicode version of a text that has both", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u20013?}}}x}", "中x"},
+        {"Unicode version of a text that has both", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u20013?}}}x}",
+         "中x"},
         {"the example of the header",
          "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-         "{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24 A\\b\\cf1 \\'d6\\'d0\\b0\\cf0\\par \\u25991?}",
-         "A中\n文", "中", {.bold = true, .color = red, .points = 12, .family = "宋体"}},
+         "{\\colortbl ;\\red255\\green0\\blue0;}\\f0\\fs24 A\\b\\cf1 \\'d6\\'d0\\b0\\cf0\\par "
+         "\\u25991?}",
+         "A中\n文",
+         "中",
+         {.bold = true, .color = red, .points = 12, .family = "宋体"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +214,9 @@ TEST(RtfReaderTest, MalformedInputIsReadAsFarAsItGoes)
         {"byte with one hex digit", "{\\rtf1 ab\\'4x}", "abx"},
         {"backslash at the end", "{\\rtf1 abc\\", "abc"},
         {"lone lead byte", "{\\rtf1\\ansicpg936 a\\'d6}", "a", true},
-        {"huge numbers", "{\\rtf1\\fs99999999999999999999 a\\u99999999999 b\\uc2147483647 c\\cf2147483647 d"
-                         "\\f-99999999999 e\\highlight99999 f}",
+        {"huge numbers",
+         "{\\rtf1\\fs99999999999999999999 a\\u99999999999 b\\uc2147483647 c\\cf2147483647 d"
+         "\\f-99999999999 e\\highlight99999 f}",
          "acdef"},
         {"unicode at the end", "{\\rtf1 \\u20013", "中"},
         {"binary longer than the text", "{\\rtf1 a\\bin999999999 bc}", "a"},
@@ -178,7 +224,8 @@ TEST(RtfReaderTest, MalformedInputIsReadAsFarAsItGoes)
         {"very long control word", "{\\rtf1 \\" + QString(1000, u'a') + " x}", "x"},
         {"deep nesting, never closed", "{\\rtf1 " + deep + "deep", "deep"},
         {"deep nesting, closed", "{\\rtf1 " + deep + "deep" + QString(100000, u'}') + "}", "deep"},
-        {"deep skipped destination", "{\\rtf1{\\*\\x" + deep + "}}shown" + QString(100000, u'}'), ""},
+        {"deep skipped destination", "{\\rtf1{\\*\\x" + deep + "}}shown" + QString(100000, u'}'),
+         ""},
         {"colour table without entries", "{\\rtf1{\\colortbl}\\cf3 x}", "x"},
         {"font table entry without a name", "{\\rtf1{\\fonttbl{\\f0}}\\f0 x}", "x"},
         {"just the start", "{\\rtf", ""},
@@ -198,8 +245,9 @@ TEST(RtfReaderTest, MalformedInputIsReadAsFarAsItGoes)
 
 TEST(RtfReaderTest, TextNotRtfShowsAsPlainText)
 {
-    for (const QString& text : {QStringLiteral("考生答案为：{\\b A}"), QStringLiteral(" {\\rtf1 leading space"),
-                                QStringLiteral("{\\RTF1 x}"), QString()}) {
+    for (const QString& text :
+         {QStringLiteral("考生答案为：{\\b A}"), QStringLiteral(" {\\rtf1 leading space"),
+          QStringLiteral("{\\RTF1 x}"), QString()}) {
         EXPECT_EQ(read(text), text);
     }
     QTextDocument doc;
@@ -213,8 +261,10 @@ TEST(RtfReaderTest, TextNotRtfShowsAsPlainText)
 TEST(RtfReaderTest, ParagraphFormats)
 {
     QTextDocument doc;
-    setRichOrPlainText(doc, QStringLiteral("{\\rtf1\\qc one\\par\\pard two\\par\\qr\\li300\\fi-150\\sb600 three\\par"
-                                           "{\\pard\\qj four\\par}five}"));
+    setRichOrPlainText(
+        doc,
+        QStringLiteral("{\\rtf1\\qc one\\par\\pard two\\par\\qr\\li300\\fi-150\\sb600 three\\par"
+                       "{\\pard\\qj four\\par}five}"));
     ASSERT_EQ(doc.blockCount(), 5);
     const QTextBlockFormat one = doc.findBlockByNumber(0).blockFormat();
     const QTextBlockFormat two = doc.findBlockByNumber(1).blockFormat();
@@ -225,9 +275,11 @@ TEST(RtfReaderTest, ParagraphFormats)
     EXPECT_EQ(three.leftMargin(), 20);
     EXPECT_EQ(three.textIndent(), -10);
     EXPECT_EQ(three.topMargin(), 40);
-    EXPECT_EQ(doc.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    EXPECT_EQ(doc.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignJustify);
     // The group held the paragraph properties of "four"; "five" has those from before it.
-    EXPECT_EQ(doc.findBlockByNumber(4).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(doc.findBlockByNumber(4).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -252,8 +304,8 @@ QImage twoColourImage(int width, int height)
 }
 
 struct ShownPicture {
-    QImage image;     // the document's resource
-    QSizeF size;      // the size it is shown at, in pixels
+    QImage image; // the document's resource
+    QSizeF size;  // the size it is shown at, in pixels
 };
 
 QList<ShownPicture> pictures(const QTextDocument& doc)
@@ -264,8 +316,9 @@ QList<ShownPicture> pictures(const QTextDocument& doc)
             const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
             if (!f.isValid())
                 continue;
-            found.append({doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>(),
-                          QSizeF(f.width(), f.height())});
+            found.append(
+                {doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>(),
+                 QSizeF(f.width(), f.height())});
         }
     }
     return found;
@@ -282,20 +335,29 @@ TEST(RtfReaderTest, Pictures)
         QList<QSizeF> shown;
     };
     const Case cases[] = {
-        {"PNG at its goal size", "{\\rtf1 a{\\pict\\pngblip\\picw10\\pich6\\picwgoal300\\pichgoal150 " + png + "}b}",
-         {{10, 6}}, {{20, 10}}},
-        {"JPEG at its own size, scaled", "{\\rtf1{\\pict\\jpegblip\\picscalex200\\picscaley50 " + jpeg + "}}",
-         {{8, 4}}, {{16, 2}}},
-        {"hex split over lines", "{\\rtf1{\\pict\\pngblip\n" + png.left(20) + "\r\n" + png.mid(20) + "}}",
-         {{10, 6}}, {{10, 6}}},
-        {"binary data", "{\\rtf1{\\pict\\pngblip\\bin" + QString::number(png.size() / 2) + " "
-                            + QString::fromLatin1(QByteArray::fromHex(png.toLatin1())) + "}}",
-         {{10, 6}}, {{10, 6}}},
+        {"PNG at its goal size",
+         "{\\rtf1 a{\\pict\\pngblip\\picw10\\pich6\\picwgoal300\\pichgoal150 " + png + "}b}",
+         {{10, 6}},
+         {{20, 10}}},
+        {"JPEG at its own size, scaled",
+         "{\\rtf1{\\pict\\jpegblip\\picscalex200\\picscaley50 " + jpeg + "}}",
+         {{8, 4}},
+         {{16, 2}}},
+        {"hex split over lines",
+         "{\\rtf1{\\pict\\pngblip\n" + png.left(20) + "\r\n" + png.mid(20) + "}}",
+         {{10, 6}},
+         {{10, 6}}},
+        {"binary data",
+         "{\\rtf1{\\pict\\pngblip\\bin" + QString::number(png.size() / 2) + " "
+             + QString::fromLatin1(QByteArray::fromHex(png.toLatin1())) + "}}",
+         {{10, 6}},
+         {{10, 6}}},
         {"metafile skipped", "{\\rtf1{\\pict\\wmetafile8 " + png + "}}", {}, {}},
         {"copy for old readers skipped",
-         "{\\rtf1{\\*\\shppict{\\pict{\\*\\picprop x}\\pngblip " + png + "}}{\\nonshppict{\\pict\\pngblip " + jpeg
-             + "}}}",
-         {{10, 6}}, {{10, 6}}},
+         "{\\rtf1{\\*\\shppict{\\pict{\\*\\picprop x}\\pngblip " + png
+             + "}}{\\nonshppict{\\pict\\pngblip " + jpeg + "}}}",
+         {{10, 6}},
+         {{10, 6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +386,8 @@ TEST(RtfReaderTest, PiecesComposeOneDocument)
     QTextCursor cursor(&doc);
     cursor.insertText(QStringLiteral("A、"));
     insertRtf(cursor, "{\\rtf1" + colours + "\\qc\\cf1 \\u30002?\\par}");
-    cursor.insertBlock(QTextBlockFormat()); // the RTF's paragraph properties stay with its paragraphs
+    cursor.insertBlock(
+        QTextBlockFormat()); // the RTF's paragraph properties stay with its paragraphs
     cursor.insertText(QStringLiteral("B、"));
     insertRtf(cursor, "{\\rtf1\\ansicpg936{\\pict\\pngblip " + png + "}\\b \\'d2\\'d2}");
     cursor.insertText(QStringLiteral(" end"));
@@ -333,7 +396,8 @@ TEST(RtfReaderTest, PiecesComposeOneDocument)
     expectLook(doc, QStringLiteral("甲"), {.color = red});
     expectLook(doc, QStringLiteral("乙"), {.bold = true});
     expectLook(doc, QStringLiteral(" end"), {});
-    EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment(), QTextBlockFormat().alignment());
     ASSERT_EQ(pictures(doc).size(), 1);
     EXPECT_EQ(pictures(doc)[0].image.size(), QSize(4, 4));
@@ -352,10 +416,12 @@ TEST(RtfReaderTest, WordProcessorFormats)
 {
     QTextDocument doc;
     setRichOrPlainText(doc, fixture("formats.rtf"));
-    EXPECT_EQ(shownText(doc), QStringLiteral("第一题 选择题\n"
-                                             "下列说法中，粗体正确的是斜体Italic和红色文字。\n"
-                                             "蓝色大字 Blue\t下划线 plain ASCII"));
-    EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(shownText(doc),
+              QStringLiteral("第一题 选择题\n"
+                             "下列说法中，粗体正确的是斜体Italic和红色文字。\n"
+                             "蓝色大字 Blue\t下划线 plain ASCII"));
+    EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     const QString serif = QStringLiteral("Liberation Serif");
     expectLook(doc, QStringLiteral("下列"), {.points = 12});
@@ -374,7 +440,8 @@ TEST(RtfReaderTest, WordProcessorPicture)
     QTextDocument doc;
     setRichOrPlainText(doc, fixture("picture.rtf"));
     EXPECT_EQ(shownText(doc), QStringLiteral("图片如下：\uFFFC绿色结束"));
-    expectLook(doc, QStringLiteral("绿色结束"), {.color = green, .points = 12, .family = "WenQuanYi Micro Hei"});
+    expectLook(doc, QStringLiteral("绿色结束"),
+               {.color = green, .points = 12, .family = "WenQuanYi Micro Hei"});
     const QList<ShownPicture> shown = pictures(doc);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].image.size(), QSize(32, 16));

@@ -11,7 +11,11 @@ namespace {
 
 TEST(RunErrorNaming, AddsAfterTheOriginalTextInOneBracket)
 {
-    struct Row { const char* name; QStringList named; const char* description; };
+    struct Row {
+        const char* name;
+        QStringList named;
+        const char* description;
+    };
     const Row rows[] = {
         {"nothing", {}, "溢出"},
         {"field", {"字段 s_score"}, "溢出 (字段 s_score)"},
@@ -34,7 +38,8 @@ TEST(RunErrorNaming, ConvertingFieldNamesFieldAndTable)
                         []() -> int { throw RunError(err::TypeMismatch); });
         ADD_FAILURE() << "no error";
     } catch (const RunError& e) {
-        EXPECT_EQ(e.description(), QStringLiteral("类型不匹配 (字段 I_TypeID, 表 tbl_AnalysisPaper)"));
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("类型不匹配 (字段 I_TypeID, 表 tbl_AnalysisPaper)"));
     }
     EXPECT_EQ(convertingField(QStringLiteral("x"), {}, [] { return 5; }), 5);
 }

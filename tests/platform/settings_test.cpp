@@ -17,12 +17,18 @@ TEST(SettingsTest, BuiltInDefaultsWithoutAFile)
         const char* expected;
     };
     const Case cases[] = {
-        {setting::ManualPassword, "KS4471"},    {setting::BankPassword, "mgfqz944380"},
-        {setting::ClientPassword, "hhrxsk950567"}, {setting::EncipherKey, "PelMarTuka"},
-        {setting::DecipherKey, "PelMarTuko"},   {setting::ServiceKey, ""},
-        {setting::CodePage, "GBK"},             {setting::Edition, ""},
-        {setting::WordClass, "libreoffice-writer"}, {setting::ExcelClass, "libreoffice-calc"},
-        {setting::PowerPointClass, "libreoffice-impress"}, {"Drives/C", "/"},
+        {setting::ManualPassword, "KS4471"},
+        {setting::BankPassword, "mgfqz944380"},
+        {setting::ClientPassword, "hhrxsk950567"},
+        {setting::EncipherKey, "PelMarTuka"},
+        {setting::DecipherKey, "PelMarTuko"},
+        {setting::ServiceKey, ""},
+        {setting::CodePage, "GBK"},
+        {setting::Edition, ""},
+        {setting::WordClass, "libreoffice-writer"},
+        {setting::ExcelClass, "libreoffice-calc"},
+        {setting::PowerPointClass, "libreoffice-impress"},
+        {"Drives/C", "/"},
         {"No/SuchKey", ""},
     };
     for (const Case& c : cases)
@@ -32,8 +38,9 @@ TEST(SettingsTest, BuiltInDefaultsWithoutAFile)
 
 TEST(SettingsTest, FileOverridesAndIsReadAgainWhenChanged)
 {
-    test::TempProgramFolder program("CodePage=GB18030\nEdition=广东版\n[Security]\nManualPassword=secret\n"
-                                    "[Drives]\nD=/srv/exam\n[Office]\nWordClass=\"a, b\"\n");
+    test::TempProgramFolder program(
+        "CodePage=GB18030\nEdition=广东版\n[Security]\nManualPassword=secret\n"
+        "[Drives]\nD=/srv/exam\n[Office]\nWordClass=\"a, b\"\n");
     EXPECT_EQ(programSetting(setting::CodePage), "GB18030");
     EXPECT_EQ(programSetting(setting::Edition), QStringLiteral("广东版"));
     EXPECT_EQ(programSetting(setting::ManualPassword), "secret");
@@ -55,7 +62,8 @@ TEST(SettingsTest, PerUserStoreKeepsRegistryKeysAsGroups)
     setUserSetting("Control Panel\\Desktop", "SCRNSAVE.EXE", "/usr/lib/saver.scr");
     EXPECT_EQ(userSetting("norvo/winks", "card"), "12345");
     EXPECT_EQ(userSetting("Control Panel/Desktop", "SCRNSAVE.EXE"), "/usr/lib/saver.scr");
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/nvscore-user.ini";
+    const QString file =
+        QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/nvscore-user.ini";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     EXPECT_TRUE(f.readAll().contains("12345"));

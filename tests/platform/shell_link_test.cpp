@@ -24,8 +24,9 @@ TEST_P(ShellLinkTest, ReadsBackTargetWorkingFolderAndRelativePath)
     const LinkCase& c = GetParam();
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/link.lnk");
-    const QByteArray bytes = buildShellLink(QString::fromUtf8(c.linkPath), QString::fromUtf8(c.target),
-                                            QString::fromUtf8(c.workingFolder));
+    const QByteArray bytes =
+        buildShellLink(QString::fromUtf8(c.linkPath), QString::fromUtf8(c.target),
+                       QString::fromUtf8(c.workingFolder));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes);
@@ -43,15 +44,19 @@ TEST_P(ShellLinkTest, ReadsBackTargetWorkingFolderAndRelativePath)
     EXPECT_EQ(own->relativePath, QString::fromUtf8(c.relativePath));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, ShellLinkTest, ::testing::Values(
-    LinkCase{"ProgramOnAnotherDrive", "D:\\Desktop\\x.lnk", "C:\\Program Files\\x.exe", "C:\\Program Files\\",
-             "C:\\Program Files\\x.exe"},
-    LinkCase{"SameFolder", "C:\\KS\\a.lnk", "C:\\KS\\a.txt", "C:\\KS\\", ".\\a.txt"},
-    LinkCase{"SiblingFolder", "C:\\KS\\A\\a.lnk", "c:\\ks\\B\\b.txt", "c:\\ks\\B\\", "..\\B\\b.txt"},
-    LinkCase{"ChineseNames", "C:\\考生\\快捷.lnk", "C:\\考生\\文档\\说明.txt", "C:\\考生\\文档\\", ".\\文档\\说明.txt"},
-    LinkCase{"LinuxStudentFolder", "/home/u/ks\\A\\a.lnk", "/home/u/ks\\B\\t.exe", "/home/u/ks\\B\\",
-             "..\\B\\t.exe"},
-    LinkCase{"EmptyWorkingFolder", "C:\\a.lnk", "C:\\x.exe", "", ".\\x.exe"}),
+INSTANTIATE_TEST_SUITE_P(
+    Links, ShellLinkTest,
+    ::testing::Values(
+        LinkCase{"ProgramOnAnotherDrive", "D:\\Desktop\\x.lnk", "C:\\Program Files\\x.exe",
+                 "C:\\Program Files\\", "C:\\Program Files\\x.exe"},
+        LinkCase{"SameFolder", "C:\\KS\\a.lnk", "C:\\KS\\a.txt", "C:\\KS\\", ".\\a.txt"},
+        LinkCase{"SiblingFolder", "C:\\KS\\A\\a.lnk", "c:\\ks\\B\\b.txt", "c:\\ks\\B\\",
+                 "..\\B\\b.txt"},
+        LinkCase{"ChineseNames", "C:\\考生\\快捷.lnk", "C:\\考生\\文档\\说明.txt",
+                 "C:\\考生\\文档\\", ".\\文档\\说明.txt"},
+        LinkCase{"LinuxStudentFolder", "/home/u/ks\\A\\a.lnk", "/home/u/ks\\B\\t.exe",
+                 "/home/u/ks\\B\\", "..\\B\\t.exe"},
+        LinkCase{"EmptyWorkingFolder", "C:\\a.lnk", "C:\\x.exe", "", ".\\x.exe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellLinkBytes, HeaderCarriesTheLinkFlags)
@@ -75,7 +80,8 @@ TEST(ShellLinkBytes, MalformedInputReadsAsNoLink)
     for (qsizetype cut = good.size() - 5; cut > 0x4C; --cut)
         EXPECT_FALSE(parseShellLink(good.left(cut)).has_value()) << cut;
     QByteArray hugeCount = good;
-    hugeCount[hugeCount.size() - 4 - 2 * 7 - 2] = char(0xFF); // low byte of the working-folder length
+    hugeCount[hugeCount.size() - 4 - 2 * 7 - 2] =
+        char(0xFF); // low byte of the working-folder length
     EXPECT_FALSE(parseShellLink(hugeCount).has_value());
     EXPECT_FALSE(readShellLink(QStringLiteral("/nonexistent/folder/x.lnk")).has_value());
 }

@@ -1,7 +1,7 @@
 // Files the student folder provides are read only when they are regular files within the bound:
 // links, FIFOs and files past Grading/MaxAnswerFileBytes are refused with an error naming the file.
-#include "platform/student_file.h"
 #include "platform/run_error.h"
+#include "platform/student_file.h"
 #include "support/run_error_expect.h"
 #include "temp_program_folder.h"
 
@@ -13,7 +13,16 @@
 namespace nv {
 namespace {
 
-enum class Kind { Regular, AtTheBound, PastTheBound, LinkToRegular, LinkToDevice, Fifo, Folder, Missing };
+enum class Kind {
+    Regular,
+    AtTheBound,
+    PastTheBound,
+    LinkToRegular,
+    LinkToDevice,
+    Fifo,
+    Folder,
+    Missing
+};
 struct StudentFileCase {
     const char* name;
     Kind kind;
@@ -44,20 +53,36 @@ TEST_P(StudentFile, ReadOrRefused)
     const QString outside = dir.path() + QStringLiteral("/outside.txt");
     test::makeFile(outside, "12");
     switch (c.kind) {
-    case Kind::Regular: test::makeFile(path, "480\r\n"); break;
-    case Kind::AtTheBound: test::makeFile(path, "480\r\n   "); break;
-    case Kind::PastTheBound: test::makeFile(path, "480\r\n    "); break;
-    case Kind::LinkToRegular: ASSERT_TRUE(QFile::link(outside, path)); break;
-    case Kind::LinkToDevice: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); break;
-    case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); break;
-    case Kind::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
-    case Kind::Missing: break;
+    case Kind::Regular:
+        test::makeFile(path, "480\r\n");
+        break;
+    case Kind::AtTheBound:
+        test::makeFile(path, "480\r\n   ");
+        break;
+    case Kind::PastTheBound:
+        test::makeFile(path, "480\r\n    ");
+        break;
+    case Kind::LinkToRegular:
+        ASSERT_TRUE(QFile::link(outside, path));
+        break;
+    case Kind::LinkToDevice:
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        break;
+    case Kind::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        break;
+    case Kind::Folder:
+        ASSERT_TRUE(QDir().mkpath(path));
+        break;
+    case Kind::Missing:
+        break;
     }
     if (c.error == 0) {
         EXPECT_EQ(readStudentFileLines(path).value(0), QStringLiteral("480"));
         return;
     }
-    const QString description = test::expectRunError([&] { readStudentFileBytes(path); }, c.error, c.name);
+    const QString description =
+        test::expectRunError([&] { readStudentFileBytes(path); }, c.error, c.name);
     EXPECT_TRUE(description.contains(QStringLiteral("engl000.log"))) << description.toStdString();
     EXPECT_TRUE(description.contains(QString::fromUtf8(c.reason))) << description.toStdString();
 }
@@ -67,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StudentFile, ::testing::ValuesIn(kCases),
 
 TEST(StudentFileBound, SettingOrItsDefault)
 {
-    struct Row { QByteArray ini; qint64 bytes; };
+    struct Row {
+        QByteArray ini;
+        qint64 bytes;
+    };
     const Row rows[] = {{"", 4 * 1024 * 1024},
                         {"[Grading]\nMaxAnswerFileBytes=1000\n", 1000},
                         {"[Grading]\nMaxAnswerFileBytes=lots\n", 4 * 1024 * 1024},

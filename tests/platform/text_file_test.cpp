@@ -1,7 +1,7 @@
 #include "platform/run_error.h"
 #include "platform/text_file.h"
-#include "temp_program_folder.h"
 #include "support/run_error_expect.h"
+#include "temp_program_folder.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -75,7 +75,8 @@ TEST_F(TextFileTest, Failures)
     const QString missing = test::backslashed(p("missing.txt"));
     EXPECT_TRUE(test::expectRunError([&] { readLines(missing); }, 53).contains(missing));
     makeFile(p("readonly.txt"), "keep");
-    QFile::setPermissions(p("readonly.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(p("readonly.txt"),
+                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     struct Case {
         const char* name;
         std::function<void()> write;

@@ -57,19 +57,21 @@ protected:
     }
 
     // A top-level window as a program would make it, owned by the test's connection.
-    Window makeWindow(Display* d, const char* title, const char* instance, const char* cls, bool netName)
+    Window makeWindow(Display* d, const char* title, const char* instance, const char* cls,
+                      bool netName)
     {
         const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
         if (netName)
-            XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(title), int(strlen(title)));
+            XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False),
+                            XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(title), int(strlen(title)));
         else
             setLegacyName(d, w, title);
         XClassHint hint{const_cast<char*>(instance), const_cast<char*>(cls)};
         XSetClassHint(d, w, &hint);
         const unsigned long pid = static_cast<unsigned long>(getpid());
-        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
         Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(d, w, &del, 1);
         XMapWindow(d, w);
@@ -128,8 +130,8 @@ TEST_F(X11WindowsTest, FindsWindowsByTitleAndClass)
         QList<x11::WindowId> expected;
     };
     const TitleCase titles[] = {
-        {"NVScore", {net}}, {"nvscore", {}}, {"NVScor", {}}, {"考试 NCRE", {plain}}, {"Framed", {framed}},
-        {"Caf\u00e9", {latin}},
+        {"NVScore", {net}},     {"nvscore", {}},      {"NVScor", {}},
+        {"考试 NCRE", {plain}}, {"Framed", {framed}}, {"Caf\u00e9", {latin}},
     };
     for (const TitleCase& c : titles)
         EXPECT_EQ(x11::findWindowsByTitle(QString::fromUtf8(c.title)), c.expected) << c.title;
@@ -139,8 +141,11 @@ TEST_F(X11WindowsTest, FindsWindowsByTitleAndClass)
         QList<x11::WindowId> expected;
     };
     const ClassCase classes[] = {
-        {"LibreOffice-Writer", {plain}}, {"SOFFICE", {plain}}, {"libreoffice-calc", {framed}},
-        {"ksclient", {net}}, {"libreoffice", {}},
+        {"LibreOffice-Writer", {plain}},
+        {"SOFFICE", {plain}},
+        {"libreoffice-calc", {framed}},
+        {"ksclient", {net}},
+        {"libreoffice", {}},
     };
     for (const ClassCase& c : classes)
         EXPECT_EQ(x11::findWindowsByClass(c.name), c.expected) << c.name;
@@ -180,8 +185,8 @@ TEST_F(X11WindowsTest, TerminatesTheOwnerProcess)
         const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
         XStoreName(d, w, "victim");
         const unsigned long pid = static_cast<unsigned long>(getpid());
-        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
         XMapWindow(d, w);
         XSync(d, False);
         for (;;)

@@ -28,17 +28,20 @@ TEST_F(XmlDocumentTest, DeclaredEncodings)
         const char* name;
         QByteArray bytes;
     };
-    const QString body = QStringLiteral("<Paras><GradeDesc>二级</GradeDesc><Grade>2</Grade></Paras>");
+    const QString body =
+        QStringLiteral("<Paras><GradeDesc>二级</GradeDesc><Grade>2</Grade></Paras>");
     const Case cases[] = {
         {"GBK", gbk(QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\"?>") + body)},
-        {"gb2312, single quotes", gbk(QStringLiteral("<?xml version='1.0' encoding='gb2312'?>\r\n") + body)},
+        {"gb2312, single quotes",
+         gbk(QStringLiteral("<?xml version='1.0' encoding='gb2312'?>\r\n") + body)},
         {"UTF-8", (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + body).toUtf8()},
         {"no declaration", body.toUtf8()},
     };
     for (const Case& c : cases) {
         makeFile(p("RunGradix.xml"), c.bytes);
         XmlDocument doc;
-        ASSERT_TRUE(doc.load(test::backslashed(p("rungradix.XML")))) << c.name << doc.errorText().toStdString();
+        ASSERT_TRUE(doc.load(test::backslashed(p("rungradix.XML"))))
+            << c.name << doc.errorText().toStdString();
         EXPECT_EQ(doc.firstNodeText("//Paras/GradeDesc"), QStringLiteral("二级")) << c.name;
         EXPECT_EQ(doc.firstNodeText("//Paras/Grade"), QStringLiteral("2")) << c.name;
     }
@@ -46,8 +49,9 @@ TEST_F(XmlDocumentTest, DeclaredEncodings)
 
 TEST_F(XmlDocumentTest, NodeSelection)
 {
-    makeFile(p("config.xml"), "<ws><Services> http://a/x.wsdl </Services><Services>second</Services>"
-                              "<LoadTime><![CDATA[30]]></LoadTime><Deep>a<b>b</b>c</Deep><e/></ws>");
+    makeFile(p("config.xml"),
+             "<ws><Services> http://a/x.wsdl </Services><Services>second</Services>"
+             "<LoadTime><![CDATA[30]]></LoadTime><Deep>a<b>b</b>c</Deep><e/></ws>");
     XmlDocument doc;
     ASSERT_TRUE(doc.load(p("config.xml")));
     struct Case {
@@ -85,7 +89,8 @@ TEST_F(XmlDocumentTest, FailedLoadsAreReported)
             makeFile(p("bad.xml"), *c.bytes);
         XmlDocument doc;
         EXPECT_FALSE(doc.load(p("bad.xml"))) << c.name;
-        EXPECT_TRUE(doc.errorText().contains(p("bad.xml"))) << c.name << ": " << doc.errorText().toStdString();
+        EXPECT_TRUE(doc.errorText().contains(p("bad.xml")))
+            << c.name << ": " << doc.errorText().toStdString();
         EXPECT_EQ(doc.firstNodeText("//Paras/Grade"), std::nullopt) << c.name;
     }
 }

@@ -35,8 +35,8 @@ TEST(QuestionViewer, ShowsTheFirstQuestionAfterGrading)
     report.load();
     EXPECT_EQ(report.window->grid()->currentRow(), 2);
     const int first = report.pass->questionList().text(2, listcol::QuestionNo).toInt();
-    auto title = report.bank()->openRecordset("select m_title from tbl_title where i_questionno=" +
-                                              QString::number(first));
+    auto title = report.bank()->openRecordset("select m_title from tbl_title where i_questionno="
+                                              + QString::number(first));
     QTextDocument stored; // the sample's titles are partly rich text
     setRichOrPlainText(stored, title->text("m_title"));
     EXPECT_EQ(report.titleText(), stored.toPlainText());
@@ -58,10 +58,14 @@ TEST(QuestionViewer, ChoiceQuestionShowsItsOptionsWithTheStandardOnesInBlue)
     const struct {
         QString text;
         QColor colour;
-    } expected[] = {{"A、", StandardOptionColour}, {"硬盘", StandardOptionColour},
-                    {"B、", Qt::black},            {"鼠标", Qt::black},
-                    {"C、", StandardOptionColour}, {"光盘", StandardOptionColour},
-                    {"D、", Qt::black},            {"键盘", Qt::black}};
+    } expected[] = {{"A、", StandardOptionColour},
+                    {"硬盘", StandardOptionColour},
+                    {"B、", Qt::black},
+                    {"鼠标", Qt::black},
+                    {"C、", StandardOptionColour},
+                    {"光盘", StandardOptionColour},
+                    {"D、", Qt::black},
+                    {"键盘", Qt::black}};
     for (const auto& e : expected) {
         const QTextCharFormat f = FormatAt(options, e.text);
         EXPECT_EQ(f.foreground().color(), e.colour) << e.text.toStdString();
@@ -121,7 +125,8 @@ TEST(QuestionViewer, FillInWithFullMarksShowsTheAnswersAsAnswerInformation)
     report.load();
     report.select(11);
     ASSERT_EQ(report.cell(11, listcol::Obtained), report.cell(11, listcol::FullMark));
-    EXPECT_TRUE(report.choiceText().startsWith("标准答案为：")) << report.choiceText().toStdString();
+    EXPECT_TRUE(report.choiceText().startsWith("标准答案为："))
+        << report.choiceText().toStdString();
     EXPECT_FALSE(report.choiceText().contains("此题"));
     EXPECT_EQ(report.choiceCaption(), "答题信息：");
     EXPECT_EQ(report.window->viewAction(2)->text(), "显示答题信息");
@@ -142,7 +147,8 @@ TEST(QuestionViewer, QuestionWithoutTitleRowKeepsTheTitleShownBefore)
 TEST(QuestionViewer, UserMarkerInTheTitleBecomesTheStudentsFolder)
 {
     ReportOnSample report;
-    report.bank()->execute("update tbl_title set m_title='打开%user%下的文件' where i_questionno=2");
+    report.bank()->execute(
+        "update tbl_title set m_title='打开%user%下的文件' where i_questionno=2");
     report.load();
     report.select(2);
     EXPECT_EQ(report.titleText(), "打开" + report.exam.ks(kTicket) + "下的文件");
@@ -211,16 +217,19 @@ TEST(QuestionViewer, HiddenExportWritesEveryQuestionToTk)
     EXPECT_EQ(report.actions.boxes, QStringList{"评分:OK"});
     const QStringList lines = readLines(report.exam.root + "/bin/tk.txt");
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.contains("题面(" + QString::number(report.rowOf(5) - 1) + "):下列属于存储设备的是____。"));
+    EXPECT_TRUE(lines.contains("题面(" + QString::number(report.rowOf(5) - 1)
+                               + "):下列属于存储设备的是____。"));
     EXPECT_TRUE(lines.contains("答案:AC"));
-    EXPECT_EQ(lines.filter(QRegularExpression("^题面\\(")).size(), report.pass->questionList().rows() - 2);
+    EXPECT_EQ(lines.filter(QRegularExpression("^题面\\(")).size(),
+              report.pass->questionList().rows() - 2);
 }
 
 TEST(QuestionViewer, LargeOptionsLoadBehindTheProgressMask)
 {
     ReportOnSample report;
-    report.bank()->execute("update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
-                           {QString(6000, QChar(u'盘'))});
+    report.bank()->execute(
+        "update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
+        {QString(6000, QChar(u'盘'))});
     report.load();
     report.select(5);
     auto* progress = report.control<QProgressBar>("PbUnion");
@@ -262,8 +271,9 @@ TEST_P(LoadingMask, CoversTheOptionsWhileLargeOnesLoad)
 {
     const MaskCase& c = GetParam();
     ReportOnSample report;
-    report.bank()->execute("update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
-                           {QString(c.optionChars, QChar(u'盘'))});
+    report.bank()->execute(
+        "update tbl_choicevice set m_answercont=? where i_questionno=5 and c_choiceanswer='A'",
+        {QString(c.optionChars, QChar(u'盘'))});
     report.load();
     auto* progress = report.control<QProgressBar>("PbUnion");
     auto* mask = report.control<QWidget>("PicMaskUnion");
@@ -295,10 +305,12 @@ TEST(QuestionViewer, RichTextTitleShowsItsChineseTextBoldAndColoured)
     report.load();
     report.select(1);
     EXPECT_EQ(report.titleText(), "计算机中数据的最小单位是____。");
-    const QTextCharFormat marked = FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "最小单位");
+    const QTextCharFormat marked =
+        FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "最小单位");
     EXPECT_EQ(marked.fontWeight(), QFont::Bold);
     EXPECT_EQ(marked.foreground().color(), QColor(255, 0, 0));
-    const QTextCharFormat plain = FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "计算机");
+    const QTextCharFormat plain =
+        FormatAt(report.control<QTextBrowser>("RtfTitle")->document(), "计算机");
     EXPECT_NE(plain.fontWeight(), QFont::Bold);
 }
 
@@ -308,8 +320,9 @@ TEST(QuestionViewer, RichTextOptionsKeepTheirStylesInTheOptionColours)
     report.load();
     report.select(4);
     EXPECT_EQ(report.titleText(), "下列属于操作系统的是____。\n（多选题，选全得满分）");
-    EXPECT_EQ(report.choiceText(), "A、Linux（开源的操作系统）\n\nB、Word（文字处理软件）\n\n"
-                                   "C、Windows（微软的操作系统）\n\nD、Excel（电子表格软件）\n\n");
+    EXPECT_EQ(report.choiceText(),
+              "A、Linux（开源的操作系统）\n\nB、Word（文字处理软件）\n\n"
+              "C、Windows（微软的操作系统）\n\nD、Excel（电子表格软件）\n\n");
     QTextDocument* options = report.control<QTextBrowser>("RtfChoice")->document();
     const struct {
         QString text;

@@ -7,10 +7,10 @@
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading/question_list_model.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "report/question_grid.h"
 #include "report/report_window.h"
-#include "platform/clock.h"
 #include "run/run_context.h"
 #include "support/program_folder.h"
 
@@ -23,7 +23,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace nv::test {
 
@@ -31,9 +34,9 @@ inline const QString kTicket = QStringLiteral("4112999999010001");
 
 struct RecordingActions : ReportActions {
     int answersGenerated = 0;
-    QStringList boxes;                       // "title:text"
-    QList<std::pair<QString, long>> sent;    // clipboard text, message
-    QList<int> reviewed;                     // question numbers the review window was opened for
+    QStringList boxes;                    // "title:text"
+    QList<std::pair<QString, long>> sent; // clipboard text, message
+    QList<int> reviewed;                  // question numbers the review window was opened for
     void generateAnswers() override { ++answersGenerated; }
     void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
@@ -74,15 +77,15 @@ struct ReportOnSample {
     SampleExam exam;
     std::optional<ProgramFolder> programFolder;
     FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
-    RunContext run;                         // the report run, fresh for every test
+    RunContext run; // the report run, fresh for every test
     RecordingActions actions;
     TestClockTimer* timer = nullptr;
     ProgressSink progress;
     NoOperationGrader operations;
-    OperationGrader* grader = &operations;  // a test may grade the operation questions for real
+    OperationGrader* grader = &operations; // a test may grade the operation questions for real
     ReportSetup setup;
     PassParameters parameters{false, true, 4};
-    std::unique_ptr<GradingPass> pass;     // declared before the window: the window goes first
+    std::unique_ptr<GradingPass> pass; // declared before the window: the window goes first
     std::unique_ptr<ReportWindow> window;
 
     ReportOnSample()
@@ -124,7 +127,10 @@ struct ReportOnSample {
         QApplication::processEvents();
     }
 
-    std::unique_ptr<Database> bank() const { return Database::open(exam.pf(kTicket) + "/pbase.mdb"); }
+    std::unique_ptr<Database> bank() const
+    {
+        return Database::open(exam.pf(kTicket) + "/pbase.mdb");
+    }
     std::unique_ptr<Database> analysis() const { return exam.analysis(kTicket); }
 
     int rowOf(int questionNo) const
@@ -146,7 +152,8 @@ struct ReportOnSample {
         return pass->questionList().text(rowOf(questionNo), column);
     }
 
-    template <typename T> T* control(const char* name) const
+    template <typename T>
+    T* control(const char* name) const
     {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;

@@ -46,7 +46,13 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {"F2GeneratesAnswers", true, true, Qt::Key_F2, 1, {"评分:答案生成完毕!答案已经生成到考生文件夹下."}, false},
+    {"F2GeneratesAnswers",
+     true,
+     true,
+     Qt::Key_F2,
+     1,
+     {"评分:答案生成完毕!答案已经生成到考生文件夹下."},
+     false},
     {"F2RefusedWithoutField9", false, true, Qt::Key_F2, 0, {}, false},
     {"F5Regrades", true, true, Qt::Key_F5, 0, {}, true},
     {"F5RefusedWithoutField15", true, false, Qt::Key_F5, 0, {}, false},
@@ -64,7 +70,8 @@ TEST_P(ReportKeys, RunOnlyWhenTheirFieldAllows)
     report.run.AllowCreateAnswer = c.field9;
     report.load();
     // The student corrects question 2 behind the window's back; only a regrade can show it.
-    report.analysis()->execute("update tbl_analysispaper set m_studentanswer='4' where i_questionno=2");
+    report.analysis()->execute(
+        "update tbl_analysispaper set m_studentanswer='4' where i_questionno=2");
     ASSERT_EQ(report.cell(2, listcol::Obtained), "0");
 
     QTest::keyClick(report.window->grid(), c.key);
@@ -84,18 +91,22 @@ struct ButtonCase {
     const char* name;
     bool field9;
     bool demo;
-    QStringList visible;    // left to right
-    QStringList rowOrder;   // every button of the row, left to right
+    QStringList visible;  // left to right
+    QStringList rowOrder; // every button of the row, left to right
 };
 
 const QStringList kOrderWithField9 = {"SSCommand1", "cmdDemo", "cmdCreateAnswer", "cmdPing",
-                                      "RetrunTest", "HandUp", "cmdshow"};
+                                      "RetrunTest", "HandUp",  "cmdshow"};
 const QStringList kOrderWithoutField9 = {"SSCommand1", "cmdDemo", "cmdCreateAnswer", "cmdPing",
-                                         "HandUp", "cmdshow", "RetrunTest"};
+                                         "HandUp",     "cmdshow", "RetrunTest"};
 
 const ButtonCase kButtons[] = {
     {"Field9", true, false, {"评析", "返回(&R)", "退出(&C)"}, kOrderWithField9},
-    {"Field9WithDemonstrations", true, true, {"评析", "操作演示", "返回(&R)", "退出(&C)"}, kOrderWithField9},
+    {"Field9WithDemonstrations",
+     true,
+     true,
+     {"评析", "操作演示", "返回(&R)", "退出(&C)"},
+     kOrderWithField9},
     {"NoField9", false, false, {"退出(&C)"}, kOrderWithoutField9},
     {"NoField9WithDemonstrations", false, true, {"操作演示", "退出(&C)"}, kOrderWithoutField9},
 };
@@ -249,12 +260,16 @@ struct LeaveCase {
 
 const LeaveCase kLeaves[] = {
     {"CloseBoxHandsIn", [](ReportWindow& w) { w.close(); }, "交卷|30.6|37.|67.6", 2025},
-    {"HandUpButtonHandsIn", [](ReportWindow& w) {
+    {"HandUpButtonHandsIn",
+     [](ReportWindow& w) {
          QTest::mouseClick(w.findChild<QPushButton*>("HandUp"), Qt::LeftButton);
-     }, "交卷|30.6|37.|67.6", 2025},
-    {"ReturnButtonReturns", [](ReportWindow& w) {
+     },
+     "交卷|30.6|37.|67.6", 2025},
+    {"ReturnButtonReturns",
+     [](ReportWindow& w) {
          QTest::mouseClick(w.findChild<QPushButton*>("RetrunTest"), Qt::LeftButton);
-     }, "返回", 2026},
+     },
+     "返回", 2026},
 };
 
 class ReportLeaves : public ::testing::TestWithParam<LeaveCase> {};
@@ -265,7 +280,8 @@ TEST_P(ReportLeaves, SendTheExamClientItsTextOnceAndEnd)
     ReportOnSample report;
     report.load();
     int finishedWith = -2;
-    QObject::connect(report.window.get(), &ReportWindow::finished, [&](int code) { finishedWith = code; });
+    QObject::connect(report.window.get(), &ReportWindow::finished,
+                     [&](int code) { finishedWith = code; });
     c.act(*report.window);
     QApplication::processEvents();
     report.window->close(); // a second close after leaving sends nothing more
@@ -320,7 +336,7 @@ struct TypedCase {
 };
 
 const TypedCase kTyped[] = {
-    {"Code21Shows", 21, true},   {"Code24Shows", 24, true},     {"Code28Shows", 28, true},
+    {"Code21Shows", 21, true},    {"Code24Shows", 24, true},    {"Code28Shows", 28, true},
     {"Code20Ignored", 20, false}, {"Code29Ignored", 29, false}, {"LetterIgnored", u'a', false},
 };
 
@@ -343,7 +359,8 @@ TEST_P(ReportTypedCharacters, ShowTheSelectedQuestionOnlyFrom21To28)
     report.window->activateWindow();
     grid->setFocus();
     QApplication::processEvents();
-    QTest::sendKeyEvent(QTest::Press, grid, Qt::Key_unknown, QString(QChar(c.code)), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, grid, Qt::Key_unknown, QString(QChar(c.code)),
+                        Qt::NoModifier);
     QApplication::processEvents();
     EXPECT_EQ(report.choiceText(),
               c.shows ? QString("标准答案为：甲\n\n考生答案为：乙\n此题不正确!") : before);

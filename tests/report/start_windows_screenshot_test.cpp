@@ -6,11 +6,11 @@
 #include "report/window_fakes.h"
 #include "run/run_context.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace nv::test {
@@ -33,8 +33,10 @@ void expectNothingCut(QWidget& window)
         const QRect r(child->mapTo(&window, QPoint(0, 0)), child->size());
         EXPECT_TRUE(inside.contains(r)) << child->objectName().toStdString();
         if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) {
-            EXPECT_GE(child->width(), child->minimumSizeHint().width()) << child->objectName().toStdString();
-            EXPECT_GE(child->height(), child->minimumSizeHint().height()) << child->objectName().toStdString();
+            EXPECT_GE(child->width(), child->minimumSizeHint().width())
+                << child->objectName().toStdString();
+            EXPECT_GE(child->height(), child->minimumSizeHint().height())
+                << child->objectName().toStdString();
         }
         if (auto* edit = qobject_cast<QLineEdit*>(child)) {
             const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text());

@@ -41,9 +41,8 @@ protected:
     std::unique_ptr<StartWindow> open()
     {
         return std::make_unique<StartWindow>(
-            exam.root, rs, dialogs, [this](std::unique_ptr<Database> db) {
-                startedWith << db->path();
-            });
+            exam.root, rs, dialogs,
+            [this](std::unique_ptr<Database> db) { startedWith << db->path(); });
     }
     static QComboBox* box(StartWindow& w, const char* name)
     {
@@ -78,9 +77,9 @@ struct ProposalCase {
     QString ticket;
     QStringList extraFolders;
     QStringList extraFiles;
-    QString ks;                // entry name proposed as the student folder ("" none)
-    QString pf;                // entry name proposed as the grading-database folder
-    QStringList listed;        // entry names both lists hold, in listing order
+    QString ks;         // entry name proposed as the student folder ("" none)
+    QString pf;         // entry name proposed as the grading-database folder
+    QStringList listed; // entry names both lists hold, in listing order
 };
 
 TEST_F(StartWindowTest, ProposesTheFoldersOfTheSelectedTicket)
@@ -88,9 +87,19 @@ TEST_F(StartWindowTest, ProposesTheFoldersOfTheSelectedTicket)
     const QString t1 = Ticket1;
     const QList<ProposalCase> cases = {
         {"second ticket", Ticket2, {}, {}, Ticket2 + ".bak", Ticket2, {Ticket2, Ticket2 + ".bak"}},
-        {"later .bak entry wins", t1, {t1 + "x.BAK"}, {}, t1 + "x.BAK", t1,
+        {"later .bak entry wins",
+         t1,
+         {t1 + "x.BAK"},
+         {},
+         t1 + "x.BAK",
+         t1,
          {t1, t1 + ".bak", t1 + "x.BAK"}},
-        {"name with another dot is listed, not proposed", t1, {}, {t1 + ".txt"}, t1 + ".bak", t1,
+        {"name with another dot is listed, not proposed",
+         t1,
+         {},
+         {t1 + ".txt"},
+         t1 + ".bak",
+         t1,
          {t1, t1 + ".bak", t1 + ".txt"}},
         {"no entry of the ticket", QStringLiteral("999"), {}, {}, {}, {}, {}},
     };
@@ -154,8 +163,9 @@ TEST_F(StartWindowTest, OkAsksWhetherTheFoldersAreRightAndYesStartsGrading)
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("yesno"));
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("路径是否正确"));
-    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("考试路径:\r") + exam.ks(Ticket1) +
-                                         QStringLiteral("\r\n评分库路径:\r") + exam.pf(Ticket1));
+    EXPECT_EQ(dialogs.asked[0].text,
+              QStringLiteral("考试路径:\r") + exam.ks(Ticket1) + QStringLiteral("\r\n评分库路径:\r")
+                  + exam.pf(Ticket1));
     ASSERT_EQ(startedWith.size(), 1);
     EXPECT_EQ(startedWith[0], exam.pf(Ticket1) + "/analysis.mdb");
     EXPECT_FALSE(w->isVisible());
@@ -230,8 +240,9 @@ TEST_F(StartWindowTest, BrowseButtonsPutTheChosenFolderInTheirField)
         const char* field;
         QString prompt;
     };
-    const QList<Case> cases = {{"cmdKsPath", "txtKsPath", QStringLiteral("请选择考生考试路径")},
-                               {"cmdPfPath", "txtPfPath", QStringLiteral("请选择考生评分库的路径")}};
+    const QList<Case> cases = {
+        {"cmdKsPath", "txtKsPath", QStringLiteral("请选择考生考试路径")},
+        {"cmdPfPath", "txtPfPath", QStringLiteral("请选择考生评分库的路径")}};
     auto w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -259,7 +270,7 @@ TEST(WaitWindowTest, DotsMoveAfterTheTicketNumberEveryTick)
     EXPECT_EQ(w.caption(), QStringLiteral("系统正在处理数据，请等待"));
     EXPECT_EQ(w.timer()->interval(), 200);
     const QString head = QStringLiteral("正在处理 4112999999010001 数据");
-    const QStringList expected = {head,          head + ".",    head + "..",  head + "...",
+    const QStringList expected = {head,          head + ".",     head + "..",     head + "...",
                                   head + "....", head + ".....", head + "......", head,
                                   head + "."};
     for (int i = 0; i < expected.size(); ++i) {
@@ -274,7 +285,8 @@ TEST(WaitWindowTest, Label2FollowsTheProgressSink)
     WaitWindow w(rs);
     ProgressSink& sink = w;
     sink.showWait();
-    for (const QString& text : {QStringLiteral("正在评分 Word 题"), QStringLiteral("第 3 题"), QString()}) {
+    for (const QString& text :
+         {QStringLiteral("正在评分 Word 题"), QStringLiteral("第 3 题"), QString()}) {
         sink.setMessage(text);
         EXPECT_EQ(w.message(), text);
     }

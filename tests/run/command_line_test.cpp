@@ -12,7 +12,7 @@ struct LineCase {
     const char* name;
     QString text;
     bool manualStart;
-    int errorField;  // -1: no error
+    int errorField; // -1: no error
     int errorNumber;
     const char* ksPath;
 };
@@ -32,14 +32,16 @@ TEST_P(CommandLineTable, Reads)
     EXPECT_EQ(line.KsPath, QString::fromUtf8(c.ksPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTable, testing::Values(
-    LineCase{"five_fields", "1,/ks,/pf,id,1", false, -1, 0, "/ks"},
-    LineCase{"four_fields_start_by_hand", "1,/ks,/pf,id", true, -1, 0, ""},
-    LineCase{"empty_student_folder", "1,,/pf,id,1", false, 2, err::InvalidProcedureCall, ""},
-    LineCase{"bad_switch_named", "1,/ks,/pf,id,1,yes", false, 6, err::TypeMismatch, "/ks"},
-    LineCase{"bad_list_named", "1,/ks,/pf,id,1,0,1,40000", false, 8, err::Overflow, "/ks"},
-    LineCase{"thirty_three_fields", "1,/ks,/pf,id,1" + QString(",0").repeated(28), false, 0,
-             err::SubscriptOutOfRange, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineTable,
+    testing::Values(
+        LineCase{"five_fields", "1,/ks,/pf,id,1", false, -1, 0, "/ks"},
+        LineCase{"four_fields_start_by_hand", "1,/ks,/pf,id", true, -1, 0, ""},
+        LineCase{"empty_student_folder", "1,,/pf,id,1", false, 2, err::InvalidProcedureCall, ""},
+        LineCase{"bad_switch_named", "1,/ks,/pf,id,1,yes", false, 6, err::TypeMismatch, "/ks"},
+        LineCase{"bad_list_named", "1,/ks,/pf,id,1,0,1,40000", false, 8, err::Overflow, "/ks"},
+        LineCase{"thirty_three_fields", "1,/ks,/pf,id,1" + QString(",0").repeated(28), false, 0,
+                 err::SubscriptOutOfRange, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, SwitchesAndModeAsGiven)

@@ -4,8 +4,8 @@
 #include "run/convert.h"
 #include "support/run_error_expect.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace nv {
 namespace {
@@ -23,24 +23,21 @@ TEST_P(ValTable, ReadsLeadingNumber)
     EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(GetParam().text)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Val, ValTable, testing::Values(
-    ValCase{"empty", "", 0},
-    ValCase{"digits_then_letters", "12ab", 12},
-    ValCase{"leading_blanks", "   7", 7},
-    ValCase{"negative_fraction", "-2.5", -2.5},
-    ValCase{"one_point_only", "1.2.3", 1.2},
-    ValCase{"exponent", "1e3", 1000},
-    ValCase{"letters_first", "abc", 0},
-    ValCase{"point_first", ".5", 0.5},
-    ValCase{"plus_sign", "+4", 4},
-    ValCase{"chinese_after_number", "40分", 40}),
+INSTANTIATE_TEST_SUITE_P(
+    Val, ValTable,
+    testing::Values(ValCase{"empty", "", 0}, ValCase{"digits_then_letters", "12ab", 12},
+                    ValCase{"leading_blanks", "   7", 7},
+                    ValCase{"negative_fraction", "-2.5", -2.5},
+                    ValCase{"one_point_only", "1.2.3", 1.2}, ValCase{"exponent", "1e3", 1000},
+                    ValCase{"letters_first", "abc", 0}, ValCase{"point_first", ".5", 0.5},
+                    ValCase{"plus_sign", "+4", 4}, ValCase{"chinese_after_number", "40分", 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StrictCase {
     const char* name;
     QVariant value;
-    int expected;     // value of CInt when errorNumber is 0
-    int errorNumber;  // RunError number expected, 0 for none
+    int expected;    // value of CInt when errorNumber is 0
+    int errorNumber; // RunError number expected, 0 for none
 };
 
 class CIntTable : public testing::TestWithParam<StrictCase> {};
@@ -55,21 +52,21 @@ TEST_P(CIntTable, ConvertsOrRaises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CInt, CIntTable, testing::Values(
-    StrictCase{"plain", QString("12"), 12, 0},
-    StrictCase{"blanks_around", QString("  12 "), 12, 0},
-    StrictCase{"half_to_even_down", QString("2.5"), 2, 0},
-    StrictCase{"half_to_even_up", QString("3.5"), 4, 0},
-    StrictCase{"negative_half", -2.5, -2, 0},
-    StrictCase{"largest", QString("32767"), 32767, 0},
-    StrictCase{"overflow_40000", QString("40000"), 0, 6},
-    StrictCase{"overflow_after_rounding", 32767.5, 0, 6},
-    StrictCase{"word_yes", QString("yes"), 0, 13},
-    StrictCase{"empty_text", QString(""), 0, 13},
-    StrictCase{"trailing_letters", QString("12ab"), 0, 13},
-    StrictCase{"boolean_true", true, -1, 0},
-    StrictCase{"null", QVariant(), 0, 94}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CInt, CIntTable,
+                         testing::Values(StrictCase{"plain", QString("12"), 12, 0},
+                                         StrictCase{"blanks_around", QString("  12 "), 12, 0},
+                                         StrictCase{"half_to_even_down", QString("2.5"), 2, 0},
+                                         StrictCase{"half_to_even_up", QString("3.5"), 4, 0},
+                                         StrictCase{"negative_half", -2.5, -2, 0},
+                                         StrictCase{"largest", QString("32767"), 32767, 0},
+                                         StrictCase{"overflow_40000", QString("40000"), 0, 6},
+                                         StrictCase{"overflow_after_rounding", 32767.5, 0, 6},
+                                         StrictCase{"word_yes", QString("yes"), 0, 13},
+                                         StrictCase{"empty_text", QString(""), 0, 13},
+                                         StrictCase{"trailing_letters", QString("12ab"), 0, 13},
+                                         StrictCase{"boolean_true", true, -1, 0},
+                                         StrictCase{"null", QVariant(), 0, 94}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convert, RaisedErrorsCarryTheChineseDescriptions)
 {
@@ -79,7 +76,8 @@ TEST(Convert, RaisedErrorsCarryTheChineseDescriptions)
     } catch (const RunError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("溢出"));
     }
-    EXPECT_EQ(test::expectRunError([] { CBool(QString("yes")); }, 13), QStringLiteral("类型不匹配"));
+    EXPECT_EQ(test::expectRunError([] { CBool(QString("yes")); }, 13),
+              QStringLiteral("类型不匹配"));
 }
 
 struct BoolCase {
@@ -101,18 +99,15 @@ TEST_P(CBoolTable, ReadsSwitchField)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CBool, CBoolTable, testing::Values(
-    BoolCase{"True", "True", 1},
-    BoolCase{"false_lower", "false", 0},
-    BoolCase{"TRUE_upper", "TRUE", 1},
-    BoolCase{"zero", "0", 0},
-    BoolCase{"one", "1", 1},
-    BoolCase{"minus_one", "-1", 1},
-    BoolCase{"fraction", "0.5", 1},
-    BoolCase{"yes", "yes", -1},
-    BoolCase{"empty", "", -1},
-    BoolCase{"blank", " ", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CBool, CBoolTable,
+                         testing::Values(BoolCase{"True", "True", 1},
+                                         BoolCase{"false_lower", "false", 0},
+                                         BoolCase{"TRUE_upper", "TRUE", 1},
+                                         BoolCase{"zero", "0", 0}, BoolCase{"one", "1", 1},
+                                         BoolCase{"minus_one", "-1", 1},
+                                         BoolCase{"fraction", "0.5", 1}, BoolCase{"yes", "yes", -1},
+                                         BoolCase{"empty", "", -1}, BoolCase{"blank", " ", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convert, IsNumericAcceptsWholeNumbersOnly)
 {
@@ -152,17 +147,15 @@ TEST_P(StrTable, PlainTextOfSingle)
     EXPECT_EQ(Str(GetParam().value), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Str, StrTable, testing::Values(
-    StrCase{"tenths", 2.3f, "2.3"},
-    StrCase{"half", 0.5f, "0.5"},
-    StrCase{"whole", 35.0f, "35"},
-    StrCase{"third", 1.0f / 3.0f, "0.3333333"},
-    StrCase{"minus_one", -1.0f, "-1"},
-    StrCase{"zero", 0.0f, "0"},
-    StrCase{"seven_digits", 1234567.0f, "1234567"},
-    StrCase{"large", 12345678.0f, "1.234568E+07"},
-    StrCase{"small", 0.00001f, "1E-05"},
-    StrCase{"ten_thousandth", 0.0001f, "0.0001"}),
+INSTANTIATE_TEST_SUITE_P(
+    Str, StrTable,
+    testing::Values(StrCase{"tenths", 2.3f, "2.3"}, StrCase{"half", 0.5f, "0.5"},
+                    StrCase{"whole", 35.0f, "35"}, StrCase{"third", 1.0f / 3.0f, "0.3333333"},
+                    StrCase{"minus_one", -1.0f, "-1"}, StrCase{"zero", 0.0f, "0"},
+                    StrCase{"seven_digits", 1234567.0f, "1234567"},
+                    StrCase{"large", 12345678.0f, "1.234568E+07"},
+                    StrCase{"small", 0.00001f, "1E-05"},
+                    StrCase{"ten_thousandth", 0.0001f, "0.0001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convert, PlainTextOfDouble)
@@ -188,23 +181,24 @@ TEST_P(FormatTable, AppliesPattern)
     EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Format, FormatTable, testing::Values(
-    FormatCase{"whole_keeps_point", 35, "##0.##", "35."},
-    FormatCase{"zero_keeps_digit_and_point", 0, "##0.##", "0."},
-    FormatCase{"rounds_two_places", 2.666, "##0.##", "2.67"},
-    FormatCase{"one_place", 2.5, "##0.##", "2.5"},
-    FormatCase{"half_away_from_zero", 2.675, "##0.##", "2.68"},
-    FormatCase{"single_score", double(2.3f), "##0.##", "2.3"},
-    FormatCase{"below_one", 0.5, "##0.##", "0.5"},
-    FormatCase{"large", 1234.5, "##0.##", "1234.5"},
-    FormatCase{"negative", -2.25, "##0.##", "-2.25"},
-    FormatCase{"rounds_to_whole", 99.999, "##0.##", "100."},
-    FormatCase{"leading_zeros", 5, "00#.##", "005."},
-    FormatCase{"leading_zeros_fraction", 12.5, "00#.##", "012.5"},
-    FormatCase{"four_places", 7.25, "###0.##", "7.25"},
-    FormatCase{"hash_zero_is_empty", 0, "#", ""},
-    FormatCase{"hash_whole", 42, "#", "42"},
-    FormatCase{"hash_rounds", 2.5, "#", "3"}),
+INSTANTIATE_TEST_SUITE_P(
+    Format, FormatTable,
+    testing::Values(FormatCase{"whole_keeps_point", 35, "##0.##", "35."},
+                    FormatCase{"zero_keeps_digit_and_point", 0, "##0.##", "0."},
+                    FormatCase{"rounds_two_places", 2.666, "##0.##", "2.67"},
+                    FormatCase{"one_place", 2.5, "##0.##", "2.5"},
+                    FormatCase{"half_away_from_zero", 2.675, "##0.##", "2.68"},
+                    FormatCase{"single_score", double(2.3f), "##0.##", "2.3"},
+                    FormatCase{"below_one", 0.5, "##0.##", "0.5"},
+                    FormatCase{"large", 1234.5, "##0.##", "1234.5"},
+                    FormatCase{"negative", -2.25, "##0.##", "-2.25"},
+                    FormatCase{"rounds_to_whole", 99.999, "##0.##", "100."},
+                    FormatCase{"leading_zeros", 5, "00#.##", "005."},
+                    FormatCase{"leading_zeros_fraction", 12.5, "00#.##", "012.5"},
+                    FormatCase{"four_places", 7.25, "###0.##", "7.25"},
+                    FormatCase{"hash_zero_is_empty", 0, "#", ""},
+                    FormatCase{"hash_whole", 42, "#", "42"},
+                    FormatCase{"hash_rounds", 2.5, "#", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TenthsCase {
@@ -221,15 +215,15 @@ TEST_P(TenthsTable, KeepsTheTenthShown)
     EXPECT_EQ(Str(TruncateToTenths(GetParam().value)), Str(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(TruncateToTenths, TenthsTable, testing::Values(
-    TenthsCase{"seven_tenths", 0.7f, 0.7f},
-    TenthsCase{"two_point_three", 2.3f, 2.3f},
-    TenthsCase{"cuts_hundredths", 2.39f, 2.3f},
-    TenthsCase{"whole", 5.0f, 5.0f},
-    TenthsCase{"negative_towards_zero", -1.25f, -1.2f},
-    TenthsCase{"tiny", 0.04f, 0.0f},
-    TenthsCase{"sum_of_tenths", 0.1f + 0.2f, 0.3f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TruncateToTenths, TenthsTable,
+                         testing::Values(TenthsCase{"seven_tenths", 0.7f, 0.7f},
+                                         TenthsCase{"two_point_three", 2.3f, 2.3f},
+                                         TenthsCase{"cuts_hundredths", 2.39f, 2.3f},
+                                         TenthsCase{"whole", 5.0f, 5.0f},
+                                         TenthsCase{"negative_towards_zero", -1.25f, -1.2f},
+                                         TenthsCase{"tiny", 0.04f, 0.0f},
+                                         TenthsCase{"sum_of_tenths", 0.1f + 0.2f, 0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace nv

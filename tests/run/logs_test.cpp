@@ -21,8 +21,11 @@ TEST_F(Logs, CreatelogWritesCodeCommaQuotedTextInGbk)
     QFile f(studentDir + "/NVScore.log");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes, QByteArray("9007,\"\xc3\xbb\xd3\xd0\xd3\xc3\xd3\xda\xc6\xc0\xb7\xd6\xb5\xc4\xca\xfd\xbe\xdd\xbf\xe2\"\r\n")
-                         + QByteArray("13,\"\xcb\xfb\xcb\xb5\"\xb6\xd4\"\"\r\n"));
+    EXPECT_EQ(bytes,
+              QByteArray("9007,"
+                         "\"\xc3\xbb\xd3\xd0\xd3\xc3\xd3\xda\xc6\xc0\xb7\xd6\xb5\xc4\xca\xfd\xbe"
+                         "\xdd\xbf\xe2\"\r\n")
+                  + QByteArray("13,\"\xcb\xfb\xcb\xb5\"\xb6\xd4\"\"\r\n"));
 }
 
 TEST_F(Logs, StudentFolderGetsItsBackslashOnce)
@@ -46,7 +49,8 @@ TEST_F(Logs, PingLogAndRunTraceAppendPlainLines)
     run.logs.PingLog(QStringLiteral("考生路径:C:\\KS"));
     run.logs.PingLog(QStringLiteral("准考证号:4112"));
     RunLogs::RunTraceLog(QStringLiteral("得到当前等级为3级"));
-    EXPECT_EQ(readGbk(studentDir + "/pinglog.log"), QStringLiteral("考生路径:C:\\KS\r\n准考证号:4112\r\n"));
+    EXPECT_EQ(readGbk(studentDir + "/pinglog.log"),
+              QStringLiteral("考生路径:C:\\KS\r\n准考证号:4112\r\n"));
     EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"), QStringLiteral("得到当前等级为3级\r\n"));
 }
 
@@ -67,10 +71,13 @@ TEST_P(ReturnLogTable, WritesStampLineThenKindAndText)
     EXPECT_EQ(readGbk(programDir + "/sReturn.Log"), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReturnLog, ReturnLogTable, testing::Values(
-    ReturnCase{"command_line", 2, "1,C:\\KS,D:\\PF,4112,1", "", "[2026/3/7 9:05:03]\r\n2 1,C:\\KS,D:\\PF,4112,1\r\n"},
-    ReturnCase{"function_name", 4, "DOMDocument", "GetConfigValue", "[2026/3/7 9:05:03] 函数名:[GetConfigValue]\r\n4 DOMDocument\r\n"},
-    ReturnCase{"empty_text", 74, "", "", "[2026/3/7 9:05:03]\r\n74 \r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    ReturnLog, ReturnLogTable,
+    testing::Values(ReturnCase{"command_line", 2, "1,C:\\KS,D:\\PF,4112,1", "",
+                               "[2026/3/7 9:05:03]\r\n2 1,C:\\KS,D:\\PF,4112,1\r\n"},
+                    ReturnCase{"function_name", 4, "DOMDocument", "GetConfigValue",
+                               "[2026/3/7 9:05:03] 函数名:[GetConfigValue]\r\n4 DOMDocument\r\n"},
+                    ReturnCase{"empty_text", 74, "", "", "[2026/3/7 9:05:03]\r\n74 \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
@@ -93,7 +100,10 @@ TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
 TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
 {
     enum class Kind { LinkToFileElsewhere, DanglingLink, Fifo };
-    struct Row { const char* name; Kind kind; };
+    struct Row {
+        const char* name;
+        Kind kind;
+    };
     const Row rows[] = {{"link to a file elsewhere", Kind::LinkToFileElsewhere},
                         {"dangling link", Kind::DanglingLink},
                         {"FIFO", Kind::Fifo}};
@@ -110,9 +120,15 @@ TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
             outside.write("kept\n");
             outside.close();
             switch (r.kind) {
-            case Kind::LinkToFileElsewhere: ASSERT_TRUE(QFile::link(elsewhere, log)); break;
-            case Kind::DanglingLink: ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/nowhere.txt"), log)); break;
-            case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0); break;
+            case Kind::LinkToFileElsewhere:
+                ASSERT_TRUE(QFile::link(elsewhere, log));
+                break;
+            case Kind::DanglingLink:
+                ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/nowhere.txt"), log));
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
+                break;
             }
             run.KsPath = studentDir;
             for (const auto& writer : writers)
@@ -121,7 +137,8 @@ TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
             EXPECT_FALSE(info.isSymLink()) << r.name << " " << name;
             EXPECT_TRUE(info.isFile()) << r.name << " " << name;
             const QString expected = QString::fromLatin1(name) == QStringLiteral("NVScore.log")
-                ? QStringLiteral("1,\"x\"\r\n") : QStringLiteral("x\r\n");
+                ? QStringLiteral("1,\"x\"\r\n")
+                : QStringLiteral("x\r\n");
             EXPECT_EQ(readGbk(log), expected) << r.name << " " << name;
             EXPECT_EQ(readGbk(elsewhere), QStringLiteral("kept\n")) << r.name << " " << name;
             EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/nowhere.txt"))) << r.name;

@@ -1,4 +1,5 @@
-// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a fresh run, and reading the logs back from their code page.
+// A temporary program folder (NVSCORE_PROGRAM_DIR) and student folder for one test, a fresh run,
+// and reading the logs back from their code page.
 #pragma once
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -53,7 +54,7 @@ protected:
     QString programDir;
     QString studentDir;
     std::optional<ProgramFolder> programFolder; // names programDir while the test runs
-    RunContext run; // the run under test, fresh for every test
+    RunContext run;                             // the run under test, fresh for every test
     FakeClock fakeClock{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))};
 };
 

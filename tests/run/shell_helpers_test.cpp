@@ -87,12 +87,16 @@ TEST_P(OfficeTable, CloseOfficeApps)
     EXPECT_EQ(fake.calls.join(u';'), QString::fromUtf8(GetParam().calls));
 }
 
-INSTANTIATE_TEST_SUITE_P(Office, OfficeTable, testing::Values(
-    OfficeCase{"none_running_returns_at_once", {{7, "gedit", "x"}}, ""},
-    OfficeCase{"calc_only", {{3, "libreoffice-calc", "Book1"}}, "terminate 3;pause 5000"},
-    OfficeCase{"all_three_in_order",
-               {{5, "libreoffice-impress", "p"}, {4, "libreoffice-calc", "c"}, {2, "libreoffice-writer", "w"}},
-               "terminate 2;pause 5000;terminate 4;pause 5000;terminate 5;pause 5000"}),
+INSTANTIATE_TEST_SUITE_P(
+    Office, OfficeTable,
+    testing::Values(
+        OfficeCase{"none_running_returns_at_once", {{7, "gedit", "x"}}, ""},
+        OfficeCase{"calc_only", {{3, "libreoffice-calc", "Book1"}}, "terminate 3;pause 5000"},
+        OfficeCase{"all_three_in_order",
+                   {{5, "libreoffice-impress", "p"},
+                    {4, "libreoffice-calc", "c"},
+                    {2, "libreoffice-writer", "w"}},
+                   "terminate 2;pause 5000;terminate 4;pause 5000;terminate 5;pause 5000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellHelpers, OfficeClassesComeFromTheSettings)
@@ -136,8 +140,8 @@ struct SaverCase {
     const char* name;
     const char* file;
     int seconds;
-    const char* stored;     // file name after SystemFolder & "\"
-    const char* timeout;    // stored time-out (it was 15 before)
+    const char* stored;  // file name after SystemFolder & "\"
+    const char* timeout; // stored time-out (it was 15 before)
 };
 
 class SaverTable : public ShellHelpers, public testing::WithParamInterface<SaverCase> {};
@@ -150,13 +154,15 @@ TEST_P(SaverTable, StoresInTheUserSettings)
     SetScreenSaver(QString::fromUtf8(c.file), c.seconds);
     EXPECT_EQ(userSetting(group, QStringLiteral("SCRNSAVE.EXE")).toString(),
               programDir + "/system\\" + QString::fromUtf8(c.stored));
-    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toString(), QString::fromUtf8(c.timeout));
+    EXPECT_EQ(userSetting(group, QStringLiteral("ScreenSaveTimeOut")).toString(),
+              QString::fromUtf8(c.timeout));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSaver, SaverTable, testing::Values(
-    SaverCase{"scr_appended", "ssmarquee", 60, "ssmarquee.scr", "60"},
-    SaverCase{"scr_kept", "logon.SCR", -1, "logon.SCR", "15"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenSaver, SaverTable,
+                         testing::Values(SaverCase{"scr_appended", "ssmarquee", 60, "ssmarquee.scr",
+                                                   "60"},
+                                         SaverCase{"scr_kept", "logon.SCR", -1, "logon.SCR", "15"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellHelpers, SpecialFolders)
 {

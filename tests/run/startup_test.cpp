@@ -15,7 +15,8 @@ protected:
         RunFolders::SetUp();
         pfDir = root.path() + QStringLiteral("/pf");
         QDir().mkpath(pfDir);
-        Database::create(pfDir + "/analysis.mdb")->execute(QStringLiteral("create table tbl_account(a text)"));
+        Database::create(pfDir + "/analysis.mdb")
+            ->execute(QStringLiteral("create table tbl_account(a text)"));
         hooks.ShowReport = [this] {
             ++reports;
             return 0;
@@ -74,21 +75,24 @@ TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
     EXPECT_TRUE(run.AnalysisDb->tableExists(QStringLiteral("tbl_account")));
     EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
     EXPECT_EQ(readGbk(studentDir + "/pinglog.log"),
-              QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:4112999999010001\r\n").arg(studentDir, pfDir));
+              QStringLiteral("考生路径:%1\r\n评分库路径:%2\r\n准考证号:4112999999010001\r\n")
+                  .arg(studentDir, pfDir));
     EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"), line("1") + "\r\n");
-    EXPECT_EQ(readGbk(programDir + "/sReturn.Log"), "[2026/3/7 9:05:03]\r\n2 " + line("1") + "\r\n");
+    EXPECT_EQ(readGbk(programDir + "/sReturn.Log"),
+              "[2026/3/7 9:05:03]\r\n2 " + line("1") + "\r\n");
 }
 
 TEST_F(Startup, AllFieldsConverted)
 {
-    EXPECT_EQ(Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), run, hooks), 0);
+    EXPECT_EQ(
+        Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), run, hooks), 0);
     const RunContext& rs = run;
     EXPECT_FALSE(rs.HandUpMode);
     EXPECT_TRUE(rs.LockSystemKeys);
     EXPECT_FALSE(rs.ShowGradeLabels);
     EXPECT_EQ(rs.QuestionList, (QList<int16_t>{3, 5, 12}));
     EXPECT_FALSE(rs.AllowCreateAnswer);
-    EXPECT_EQ(rs.ExamKind, 2);   // half to even
+    EXPECT_EQ(rs.ExamKind, 2); // half to even
     EXPECT_EQ(rs.UploadKind, 4);
     EXPECT_EQ(rs.CampaignID, QStringLiteral("camp 1"));
     EXPECT_TRUE(rs.DemoVariant);
@@ -121,15 +125,17 @@ TEST_P(FieldTable, SetsRunState)
     EXPECT_EQ(reports, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, FieldTable, testing::Values(
-    FieldCase{"report_two_stays_off", "2,%1,%2,id,1", false, true, ""},
-    FieldCase{"blank_one_blank_sets_report", " 1 ,%1,%2,id,0", true, false, ""},
-    FieldCase{"mode_other_text_stays_off", "1,%1,%2,id,x", true, false, ""},
-    FieldCase{"list_zero_is_no_list", "1,%1,%2,id,1,0,1,0", true, true, ""},
-    FieldCase{"list_zero_point_zero_is_no_list", "1,%1,%2,id,1,0,1,0.0", true, true, ""},
-    FieldCase{"list_empty_is_one_zero", "1,%1,%2,id,1,0,1,", true, true, "0"},
-    FieldCase{"list_pieces_read_leniently", "1,%1,%2,id,1,0,1,7a|x|2.5", true, true, "7|0|2"},
-    FieldCase{"trailing_backslash_on_student_folder", "1,%1\\,%2,id,1", true, true, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldTable,
+    testing::Values(
+        FieldCase{"report_two_stays_off", "2,%1,%2,id,1", false, true, ""},
+        FieldCase{"blank_one_blank_sets_report", " 1 ,%1,%2,id,0", true, false, ""},
+        FieldCase{"mode_other_text_stays_off", "1,%1,%2,id,x", true, false, ""},
+        FieldCase{"list_zero_is_no_list", "1,%1,%2,id,1,0,1,0", true, true, ""},
+        FieldCase{"list_zero_point_zero_is_no_list", "1,%1,%2,id,1,0,1,0.0", true, true, ""},
+        FieldCase{"list_empty_is_one_zero", "1,%1,%2,id,1,0,1,", true, true, "0"},
+        FieldCase{"list_pieces_read_leniently", "1,%1,%2,id,1,0,1,7a|x|2.5", true, true, "7|0|2"},
+        FieldCase{"trailing_backslash_on_student_folder", "1,%1\\,%2,id,1", true, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -148,14 +154,18 @@ TEST_P(ErrorTable, LogsAndEnds)
     EXPECT_EQ(run.logs.LastErrText + "\"\r\n", errorLog().mid(errorLog().indexOf(u'"') + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::Values(
-    ErrorCase{"switch_yes", "1,yes", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
-    ErrorCase{"switch_empty", "1,", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
-    ErrorCase{"list_overflow", "1,0,1,40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
-    ErrorCase{"list_piece_overflow", "1,0,1,3|40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
-    ErrorCase{"code_not_number", "1,0,1,0,1,x", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
-    ErrorCase{"code_overflow", "1,0,1,0,1,0,32768", "6,\"错误来自评分程序main()中溢出\"\r\n"},
-    ErrorCase{"last_switch_bad", "1,0,1,0,1,0,0,c,0,0,0,0,maybe", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorTable,
+    testing::Values(
+        ErrorCase{"switch_yes", "1,yes", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+        ErrorCase{"switch_empty", "1,", "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+        ErrorCase{"list_overflow", "1,0,1,40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+        ErrorCase{"list_piece_overflow", "1,0,1,3|40000", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+        ErrorCase{"code_not_number", "1,0,1,0,1,x",
+                  "13,\"错误来自评分程序main()中类型不匹配\"\r\n"},
+        ErrorCase{"code_overflow", "1,0,1,0,1,0,32768", "6,\"错误来自评分程序main()中溢出\"\r\n"},
+        ErrorCase{"last_switch_bad", "1,0,1,0,1,0,0,c,0,0,0,0,maybe",
+                  "13,\"错误来自评分程序main()中类型不匹配\"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Errors before the student folder is known: "\NVScore.log" would name the root of the file
@@ -166,7 +176,7 @@ struct EarlyErrorCase {
     QString commandLine;       // %1 student folder, %2 grading-database folder
     int exitCode;
     int reports;
-    QString programLogLine;    // the program folder's NVScore.log
+    QString programLogLine; // the program folder's NVScore.log
 };
 
 class EarlyErrorTable : public Startup, public testing::WithParamInterface<EarlyErrorCase> {};
@@ -183,15 +193,22 @@ TEST_P(EarlyErrorTable, LogsInTheProgramFolder)
     EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Early, EarlyErrorTable, testing::Values(
-    EarlyErrorCase{"malformed_run_parameters_go_on", "<Paras><Grade>2</Grade>", "1,%1,%2,id,1", 0, 1,
-                   QStringLiteral("4,\"[InitXParasObject]附加参数文件[%1\\RunGradix.xml]不是标准的Xml格式文件！\"\r\n")},
-    EarlyErrorCase{"thirty_three_fields", nullptr, "1,%1,%2,id,1" + QString(",0").repeated(28), exitcode::StartupError, 0,
-                   QStringLiteral("9,\"错误来自评分程序main()中下标越界\"\r\n")},
-    EarlyErrorCase{"empty_student_folder", nullptr, "1,,%2,id,1", exitcode::StartupError, 0,
-                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")},
-    EarlyErrorCase{"blank_student_folder", nullptr, "1,  ,%2,id,1", exitcode::StartupError, 0,
-                   QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")}),
+INSTANTIATE_TEST_SUITE_P(
+    Early, EarlyErrorTable,
+    testing::Values(
+        EarlyErrorCase{"malformed_run_parameters_go_on", "<Paras><Grade>2</Grade>", "1,%1,%2,id,1",
+                       0, 1,
+                       QStringLiteral("4,\"[InitXParasObject]附加参数文件[%1\\RunGradix.xml]"
+                                      "不是标准的Xml格式文件！\"\r\n")},
+        EarlyErrorCase{"thirty_three_fields", nullptr, "1,%1,%2,id,1" + QString(",0").repeated(28),
+                       exitcode::StartupError, 0,
+                       QStringLiteral("9,\"错误来自评分程序main()中下标越界\"\r\n")},
+        EarlyErrorCase{
+            "empty_student_folder", nullptr, "1,,%2,id,1", exitcode::StartupError, 0,
+            QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")},
+        EarlyErrorCase{
+            "blank_student_folder", nullptr, "1,  ,%2,id,1", exitcode::StartupError, 0,
+            QStringLiteral("5,\"错误来自评分程序main()中命令行第2个字段(考生文件夹)为空\"\r\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, EmptyStudentFolderGradesNothing)
@@ -226,8 +243,10 @@ TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
 {
     QFile::remove(pfDir + "/analysis.mdb");
     const QString missing = root.path() + "/gone";
-    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), run, hooks), exitcode::LogUnwritable);
-    EXPECT_TRUE(readGbk(programDir + "/tping.log").endsWith(QStringLiteral("错误来自createlog()\r\n")));
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), run, hooks),
+              exitcode::LogUnwritable);
+    EXPECT_TRUE(
+        readGbk(programDir + "/tping.log").endsWith(QStringLiteral("错误来自createlog()\r\n")));
     EXPECT_FALSE(QFile::exists(missing));
 }
 
@@ -259,7 +278,10 @@ TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
 
 TEST_F(Startup, InfoSettingsReadWithKeysInLowerCaseAndNullsSkipped)
 {
-    writeInfo({{"BaseScore", "2.5"}, {"showpingtime", "30.5"}, {"basescore", QVariant()}, {"other", "9"}});
+    writeInfo({{"BaseScore", "2.5"},
+               {"showpingtime", "30.5"},
+               {"basescore", QVariant()},
+               {"other", "9"}});
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
     EXPECT_FLOAT_EQ(run.BaseScore, 2.5f);
     EXPECT_EQ(run.ShowPingTime, 30);
@@ -270,7 +292,8 @@ TEST_F(Startup, RunParametersWithoutGradeUseTheBuiltInLevel)
     writeFile(programDir + "/RunGradix.xml", "<Paras><SubjectCode>2</SubjectCode></Paras>");
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
     EXPECT_EQ(run.ExamGrade, 3);
-    EXPECT_TRUE(readGbk(programDir + "/rubrixlog.dat").startsWith(QStringLiteral("得到当前等级为3级\r\n")));
+    EXPECT_TRUE(
+        readGbk(programDir + "/rubrixlog.dat").startsWith(QStringLiteral("得到当前等级为3级\r\n")));
 }
 
 TEST_F(Startup, RunParametersGradeIsTaken)
@@ -288,8 +311,8 @@ TEST_F(Startup, GradeFromTheExamClientIsNotReadableHere)
     EXPECT_EQ(GetNCREGrade(QStringLiteral("x")), 0);
     EXPECT_EQ(GetNCREGrade(QStringLiteral("2")), 2);
     EXPECT_EQ(readGbk(programDir + "/rubrixlog.dat"),
-              QStringLiteral("文件不存在") + client + "\r\n" + QStringLiteral("无法加载") + client + "\r\n"
-                  + QStringLiteral("得到当前等级为2级\r\n"));
+              QStringLiteral("文件不存在") + client + "\r\n" + QStringLiteral("无法加载") + client
+                  + "\r\n" + QStringLiteral("得到当前等级为2级\r\n"));
 }
 
 struct ManualCase {
@@ -324,11 +347,12 @@ TEST_P(ManualTable, PasswordGuardsTheManualStart)
     EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Manual, ManualTable, testing::Values(
-    ManualCase{"right", "KS4471", 0, true},
-    ManualCase{"lower_case_accepted", "ks4471", 0, true},
-    ManualCase{"wrong", "KS4470", exitcode::WrongPassword, false},
-    ManualCase{"cancelled", nullptr, exitcode::WrongPassword, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Manual, ManualTable,
+    testing::Values(ManualCase{"right", "KS4471", 0, true},
+                    ManualCase{"lower_case_accepted", "ks4471", 0, true},
+                    ManualCase{"wrong", "KS4470", exitcode::WrongPassword, false},
+                    ManualCase{"cancelled", nullptr, exitcode::WrongPassword, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, ManualPasswordComesFromTheSettings)

@@ -25,8 +25,8 @@ struct SplitCase {
     const char* name;
     const char* text;
     const char* delimiter;
-    int count;            // entries 1..n
-    const char* joined;   // entries joined by "|"
+    int count;          // entries 1..n
+    const char* joined; // entries joined by "|"
 };
 
 class SplitFieldsTable : public testing::TestWithParam<SplitCase> {};
@@ -39,15 +39,21 @@ TEST_P(SplitFieldsTable, Splits)
     EXPECT_EQ(entries(list), u(c.joined));
 }
 
-INSTANTIATE_TEST_SUITE_P(SplitFields, SplitFieldsTable, testing::Values(
-    SplitCase{"three_commas_four_entries", "1, C:\\ks ,d:\\pf,  4112", ",", 4, "1|C:\\ks|d:\\pf|4112"},
-    SplitCase{"empty_text_one_empty_entry", "", ",", 1, ""},
-    SplitCase{"trailing_delimiter_last_empty", "a,b,", ",", 3, "a|b|"},
-    SplitCase{"tabs_are_not_trimmed", "\ta ,b", ",", 2, "\ta|b"},
-    SplitCase{"two_char_delimiter_heads_next", "a#Eb#Ec", "#E", 3, "a|Eb|Ec"},
-    SplitCase{"pipe_list", "3|5|12", "|", 3, "3|5|12"},
-    SplitCase{"thirty_two_fields", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32", ",", 32,
-              "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30|31|32"}),
+INSTANTIATE_TEST_SUITE_P(
+    SplitFields, SplitFieldsTable,
+    testing::Values(SplitCase{"three_commas_four_entries", "1, C:\\ks ,d:\\pf,  4112", ",", 4,
+                              "1|C:\\ks|d:\\pf|4112"},
+                    SplitCase{"empty_text_one_empty_entry", "", ",", 1, ""},
+                    SplitCase{"trailing_delimiter_last_empty", "a,b,", ",", 3, "a|b|"},
+                    SplitCase{"tabs_are_not_trimmed", "\ta ,b", ",", 2, "\ta|b"},
+                    SplitCase{"two_char_delimiter_heads_next", "a#Eb#Ec", "#E", 3, "a|Eb|Ec"},
+                    SplitCase{"pipe_list", "3|5|12", "|", 3, "3|5|12"},
+                    SplitCase{"thirty_two_fields",
+                              "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,"
+                              "26,27,28,29,30,31,32",
+                              ",", 32,
+                              "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|"
+                              "26|27|28|29|30|31|32"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitFields, ThirtyThirdEntryIsSubscriptError)
@@ -72,15 +78,16 @@ TEST_P(ParentFolderTable, Derives)
     EXPECT_EQ(ParentFolder(u(GetParam().path)), u(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(ParentFolder, ParentFolderTable, testing::Values(
-    PathCase{"two_levels_below_root", "C:\\ks\\bin", "C:\\ks"},
-    PathCase{"directly_under_root", "C:\\ks", "C:"},
-    PathCase{"trailing_backslash", "C:\\ks\\bin\\", "C:\\ks\\bin"},
-    PathCase{"drive_root", "C:\\", "C:"},
-    PathCase{"single_name_with_backslash", "ks\\", "ks"},
-    PathCase{"forward_slashes", "/opt/nv/bin", "\\opt\\nv"},
-    PathCase{"linux_top_folder", "/opt", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ParentFolder, ParentFolderTable,
+                         testing::Values(PathCase{"two_levels_below_root", "C:\\ks\\bin", "C:\\ks"},
+                                         PathCase{"directly_under_root", "C:\\ks", "C:"},
+                                         PathCase{"trailing_backslash", "C:\\ks\\bin\\",
+                                                  "C:\\ks\\bin"},
+                                         PathCase{"drive_root", "C:\\", "C:"},
+                                         PathCase{"single_name_with_backslash", "ks\\", "ks"},
+                                         PathCase{"forward_slashes", "/opt/nv/bin", "\\opt\\nv"},
+                                         PathCase{"linux_top_folder", "/opt", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParentFolder, NameWithoutBackslashGivesCurrentFolder)
 {
@@ -113,11 +120,12 @@ TEST_P(SplitLinesTable, Splits)
     EXPECT_EQ(entries(list), u(GetParam().joined));
 }
 
-INSTANTIATE_TEST_SUITE_P(SplitLines, SplitLinesTable, testing::Values(
-    LinesCase{"two_lines_no_final_break_one_entry", "a\r\nb", "a", 1},
-    LinesCase{"two_lines_final_break", " a \r\nb\r\n", "a|b", 2},
-    LinesCase{"bare_lf_is_not_a_break", "a\nb\r\n", "a\nb", 1},
-    LinesCase{"no_break_no_entry", "abc", "", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    SplitLines, SplitLinesTable,
+    testing::Values(LinesCase{"two_lines_no_final_break_one_entry", "a\r\nb", "a", 1},
+                    LinesCase{"two_lines_final_break", " a \r\nb\r\n", "a|b", 2},
+                    LinesCase{"bare_lf_is_not_a_break", "a\nb\r\n", "a\nb", 1},
+                    LinesCase{"no_break_no_entry", "abc", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitLines, ThirtyThirdLineIsSubscriptError)
@@ -143,15 +151,16 @@ TEST_P(ReplaceTable, Replaces)
     EXPECT_EQ(ReplaceText(u(c.text), u(c.find), u(c.replacement), c.mode), u(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReplaceText, ReplaceTable, testing::Values(
-    ReplaceCase{"every_occurrence", "a-b-c", "-", "+", 0, "a+b+c"},
-    ReplaceCase{"replacement_contains_find", "aa", "a", "aa", 0, "aaaa"},
-    ReplaceCase{"case_sensitive_default", "Ab ab", "ab", "x", 0, "Ab x"},
-    ReplaceCase{"mode_one_ignores_case", "Ab ab", "ab", "x", 1, "x x"},
-    ReplaceCase{"caret_p_find_is_crlf", "a\r\nb", "^p", " ", 0, "a b"},
-    ReplaceCase{"caret_p_replacement_is_crlf", "a#b", "#", "^p", 0, "a\r\nb"},
-    ReplaceCase{"caret_p_inside_text_is_literal", "a^pb", "^p", "-", 0, "a^pb"},
-    ReplaceCase{"empty_find_changes_nothing", "abc", "", "x", 0, "abc"}),
+INSTANTIATE_TEST_SUITE_P(
+    ReplaceText, ReplaceTable,
+    testing::Values(ReplaceCase{"every_occurrence", "a-b-c", "-", "+", 0, "a+b+c"},
+                    ReplaceCase{"replacement_contains_find", "aa", "a", "aa", 0, "aaaa"},
+                    ReplaceCase{"case_sensitive_default", "Ab ab", "ab", "x", 0, "Ab x"},
+                    ReplaceCase{"mode_one_ignores_case", "Ab ab", "ab", "x", 1, "x x"},
+                    ReplaceCase{"caret_p_find_is_crlf", "a\r\nb", "^p", " ", 0, "a b"},
+                    ReplaceCase{"caret_p_replacement_is_crlf", "a#b", "#", "^p", 0, "a\r\nb"},
+                    ReplaceCase{"caret_p_inside_text_is_literal", "a^pb", "^p", "-", 0, "a^pb"},
+                    ReplaceCase{"empty_find_changes_nothing", "abc", "", "x", 0, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TrimCase {
@@ -168,13 +177,14 @@ TEST_P(TrimTable, Trims)
     EXPECT_EQ(TrimConvention(u(GetParam().text), GetParam().marks), u(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(TrimConvention, TrimTable, testing::Values(
-    TrimCase{"blanks_and_breaks", " \r\n abc \r\n", false, "abc"},
-    TrimCase{"marks_kept_without_flag", "abc#E", false, "abc#E"},
-    TrimCase{"break_then_mark", "abc#E\r\n", true, "abc"},
-    TrimCase{"marks_any_case_both_ends", "#e#Eabc#e", true, "abc"},
-    TrimCase{"tabs_stay", "\tabc", true, "\tabc"},
-    TrimCase{"blank_before_mark_stays", "abc #E", true, "abc "}),
+INSTANTIATE_TEST_SUITE_P(
+    TrimConvention, TrimTable,
+    testing::Values(TrimCase{"blanks_and_breaks", " \r\n abc \r\n", false, "abc"},
+                    TrimCase{"marks_kept_without_flag", "abc#E", false, "abc#E"},
+                    TrimCase{"break_then_mark", "abc#E\r\n", true, "abc"},
+                    TrimCase{"marks_any_case_both_ends", "#e#Eabc#e", true, "abc"},
+                    TrimCase{"tabs_stay", "\tabc", true, "\tabc"},
+                    TrimCase{"blank_before_mark_stays", "abc #E", true, "abc "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextHelpers, RepeatText)
@@ -198,23 +208,24 @@ TEST_P(CollapseTable, Collapses)
     EXPECT_EQ(CollapseDoubled(u(GetParam().text), QChar(GetParam().ch)), u(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(CollapseDoubled, CollapseTable, testing::Values(
-    CollapseCase{"four_become_two", "a@@@@b", '@', "a@@b"},
-    CollapseCase{"three_become_one", "a@@@b", '@', "a@b"},
-    CollapseCase{"single_disappears", "a\\@b", '\\', "a@b"},
-    CollapseCase{"doubled_escape", "a\\\\b", '\\', "a\\b"},
-    CollapseCase{"then_trimmed_with_marks", " x#E ", '@', "x"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CollapseDoubled, CollapseTable,
+                         testing::Values(CollapseCase{"four_become_two", "a@@@@b", '@', "a@@b"},
+                                         CollapseCase{"three_become_one", "a@@@b", '@', "a@b"},
+                                         CollapseCase{"single_disappears", "a\\@b", '\\', "a@b"},
+                                         CollapseCase{"doubled_escape", "a\\\\b", '\\', "a\\b"},
+                                         CollapseCase{"then_trimmed_with_marks", " x#E ", '@',
+                                                      "x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EscapedCase {
     const char* name;
     const char* text;
     const char* separator;
-    const char* escaped;    // SplitEscaped entries joined by "|"
+    const char* escaped; // SplitEscaped entries joined by "|"
     int escapedCount;
-    const char* unescaped;  // SplitUnescaped entries joined by "|"
+    const char* unescaped; // SplitUnescaped entries joined by "|"
     int unescapedCount;
-    int pieces;             // CountEscapedPieces
+    int pieces; // CountEscapedPieces
 };
 
 class EscapedTable : public testing::TestWithParam<EscapedCase> {};
@@ -232,16 +243,18 @@ TEST_P(EscapedTable, Splits)
     EXPECT_EQ(CountEscapedPieces(u(c.text), u(c.separator), esc), c.pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(SplitEscaped, EscapedTable, testing::Values(
-    EscapedCase{"empty", "", "@", "", 0, "", 0, 0},
-    EscapedCase{"plain", "a@b", "@", "a|b", 2, "a|b", 2, 2},
-    EscapedCase{"one_escape_keeps_separator", "a\\@b", "@", "a\\@b", 1, "a@b", 1, 1},
-    EscapedCase{"two_escapes_split", "a\\\\@b", "@", "a\\\\|b", 2, "a\\|b", 2, 2},
-    EscapedCase{"three_escapes_keep", "a\\\\\\@b", "@", "a\\\\\\@b", 1, "a\\@b", 1, 1},
-    EscapedCase{"trailing_at_gives_empty_piece", "a@b@", "@", "a|b|", 3, "a|b", 2, 3},
-    EscapedCase{"leading_separator", "@a", "@", "|a", 2, "|a", 2, 2},
-    EscapedCase{"hash_separator", "x#y\\#z", "#", "x|y\\#z", 2, "x|y#z", 2, 2},
-    EscapedCase{"hash_separator_at_end_rule", "x#y@", "#", "x|y@|", 3, "x|y@", 2, 2}),
+INSTANTIATE_TEST_SUITE_P(
+    SplitEscaped, EscapedTable,
+    testing::Values(
+        EscapedCase{"empty", "", "@", "", 0, "", 0, 0},
+        EscapedCase{"plain", "a@b", "@", "a|b", 2, "a|b", 2, 2},
+        EscapedCase{"one_escape_keeps_separator", "a\\@b", "@", "a\\@b", 1, "a@b", 1, 1},
+        EscapedCase{"two_escapes_split", "a\\\\@b", "@", "a\\\\|b", 2, "a\\|b", 2, 2},
+        EscapedCase{"three_escapes_keep", "a\\\\\\@b", "@", "a\\\\\\@b", 1, "a\\@b", 1, 1},
+        EscapedCase{"trailing_at_gives_empty_piece", "a@b@", "@", "a|b|", 3, "a|b", 2, 3},
+        EscapedCase{"leading_separator", "@a", "@", "|a", 2, "|a", 2, 2},
+        EscapedCase{"hash_separator", "x#y\\#z", "#", "x|y\\#z", 2, "x|y#z", 2, 2},
+        EscapedCase{"hash_separator_at_end_rule", "x#y@", "#", "x|y@|", 3, "x|y@", 2, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextHelpers, FileNameOfPath)

@@ -37,7 +37,8 @@ TEST(UserDialogs, TheWindowlessDialogsAnswerNoPrompt)
 {
     RecordingDialogs dialogs;
     setUserDialogs(&dialogs);
-    EXPECT_EQ(userDialogs().askPassword(QStringLiteral("请输入使用密码:")), QStringLiteral("secret"));
+    EXPECT_EQ(userDialogs().askPassword(QStringLiteral("请输入使用密码:")),
+              QStringLiteral("secret"));
     setUserDialogs(nullptr); // back to the windowless ones
     EXPECT_EQ(userDialogs().askPassword(QStringLiteral("请输入使用密码:")), std::nullopt);
     EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("请输入使用密码:")});

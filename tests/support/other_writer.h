@@ -17,7 +17,8 @@ public:
     explicit OtherWriter(const QString& nativeFile)
     {
         const QByteArray name = QFile::encodeName(nativeFile);
-        EXPECT_EQ(sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         held_ = true;
     }
@@ -35,7 +36,10 @@ public:
             sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         held_ = false;
     }
-    void finishWhenWaitedFor(Database& graded) { sqlite3_busy_handler(graded.handle(), &onBusy, this); }
+    void finishWhenWaitedFor(Database& graded)
+    {
+        sqlite3_busy_handler(graded.handle(), &onBusy, this);
+    }
     int waits() const { return waits_; }
 
 private:

@@ -12,12 +12,14 @@ bool PrivateXvfb::available()
 
 PrivateXvfb::PrivateXvfb()
 {
-    process_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+    process_.start(QStringLiteral("Xvfb"),
+                   {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
     if (!process_.waitForStarted(5000))
         return;
     QByteArray number;
     QDeadlineTimer deadline(30000);
-    while (!number.contains('\n') && !deadline.hasExpired() && process_.state() == QProcess::Running)
+    while (!number.contains('\n') && !deadline.hasExpired()
+           && process_.state() == QProcess::Running)
         if (process_.waitForReadyRead(1000))
             number += process_.readAllStandardOutput();
     if (number.contains('\n') && process_.state() == QProcess::Running)

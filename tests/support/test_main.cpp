@@ -2,8 +2,8 @@
 // test touches the real desktop, trash or settings, and with Qt on the offscreen platform.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -15,8 +15,10 @@ namespace {
 
 QString describe(const nv::ImportResult& r)
 {
-    if (!r.error.isEmpty()) return r.path + QStringLiteral(": error ") + r.error;
-    if (!r.imported) return r.path + QStringLiteral(": nothing to import");
+    if (!r.error.isEmpty())
+        return r.path + QStringLiteral(": error ") + r.error;
+    if (!r.imported)
+        return r.path + QStringLiteral(": nothing to import");
     return QStringLiteral("%1: imported %2 tables, %3 rows").arg(r.path).arg(r.tables).arg(r.rows);
 }
 
@@ -38,7 +40,8 @@ int main(int argc, char** argv)
     nv::JetImportTool tool;
     tool.program = QCoreApplication::applicationFilePath();
     if (paths.isEmpty()) {
-        err << "usage: nvscore-import PATH...  (Access/Jet files or folders to import into SQLite)\n";
+        err << "usage: nvscore-import PATH...  (Access/Jet files or folders to import into "
+               "SQLite)\n";
         return 2;
     }
     bool failed = false;

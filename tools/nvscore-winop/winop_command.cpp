@@ -40,9 +40,12 @@ int runWinopCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out << Usage << "\n"
-                << "Carries out the Windows-operation convention in CONVENTION-FILE (UTF-8 or GBK) on the\n"
-                << "student folder FOLDER and prints the run trace. Day lines move a clock of this command\n"
-                << "only, starting from --date (default today); the machine's date is never changed.\n";
+                << "Carries out the Windows-operation convention in CONVENTION-FILE (UTF-8 or GBK) "
+                   "on the\n"
+                << "student folder FOLDER and prints the run trace. Day lines move a clock of this "
+                   "command\n"
+                << "only, starting from --date (default today); the machine's date is never "
+                   "changed.\n";
             return 0;
         }
         if (a == QLatin1String("--date")) {
@@ -87,7 +90,8 @@ int runWinopCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     winCls.fPing(folder.absoluteFilePath(), convention, 100, QDateTime(date, QTime(0, 0)));
     // Answer generation keeps the date of a convention with day lines; show it to the author.
     if (convention.contains(QLatin1String("day"), Qt::CaseInsensitive))
-        err << "nvscore-winop: date after the day lines: " << winCls.gettime().date().toString(Qt::ISODate) << "\n";
+        err << "nvscore-winop: date after the day lines: "
+            << winCls.gettime().date().toString(Qt::ISODate) << "\n";
     setWinopTraceListener(nullptr);
     setClock(nullptr);
     return 0;

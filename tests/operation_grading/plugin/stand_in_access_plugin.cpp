@@ -24,8 +24,8 @@ float ping(void* g)
 const char* showErr(void* g) { return static_cast<StandIn*>(g)->err.c_str(); }
 void release(void* g) { delete static_cast<StandIn*>(g); }
 
-const NvAccessGraderApi api = {NV_ACCESS_GRADER_ABI, create, setTestPath, setAnsCont, setTotal,
-                               ping, showErr, release};
+const NvAccessGraderApi api = {
+    NV_ACCESS_GRADER_ABI, create, setTestPath, setAnsCont, setTotal, ping, showErr, release};
 
 } // namespace
 
