@@ -1,10 +1,11 @@
 #include "operation_grading/winop_check.h"
 
-#include "operations/convention.h"
+#include "operations/core/convention.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/shell_link.h"
 #include "platform/text_file.h"
+#include "run/u16_text.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +17,37 @@ namespace nv {
 namespace {
 
 const QString Student = QStringLiteral("#\\");
+
+using core::ConventionItemKind;
+
+// A convention line with Qt texts, as the checks below read it.
+struct ConventionItem {
+    int line = 0;
+    QString text;
+    int16_t score = 0;
+    ConventionItemKind kind = ConventionItemKind::Command;
+    QString link;
+    QString target;
+    QString command;
+    bool fileFlag = false;
+    QStringList operands;
+};
+
+ConventionItem qtItem(const core::ConventionItem& line)
+{
+    ConventionItem item;
+    item.line = line.line;
+    item.text = fromU16(line.text);
+    item.score = line.score;
+    item.kind = line.kind;
+    item.link = fromU16(line.link);
+    item.target = fromU16(line.target);
+    item.command = fromU16(line.command);
+    item.fileFlag = line.fileFlag;
+    for (const std::u16string& op : line.operands)
+        item.operands << fromU16(op);
+    return item;
+}
 
 // The path as a student reads it: inside the student folder without the folder itself.
 QString shown(const QString& written)
@@ -65,7 +97,10 @@ struct Checker {
     double sizedLength = 0;
     int dateSelector = 0;
 
-    QString path(const QString& written) const { return expandStudentFolder(written, folder); }
+    QString path(const QString& written) const
+    {
+        return fromU16(core::expandStudentFolder(u16View(written), u16View(folder)));
+    }
 
     // The failure text, empty when the state holds.
     QString check(const ConventionItem& item, bool& checked)
@@ -297,9 +332,9 @@ WinopCheck CheckWinopConvention(const QString& convention, const QString& studen
                                 const QString& desktopFolder)
 {
     WinopCheck result;
-    const ConventionParse parsed = parseConvention(convention);
+    const core::ConventionParse parsed = core::parseConvention(u16View(convention));
     if (!parsed.value) {
-        result.conventionError = QStringLiteral("评分约定有误：") + parsed.error;
+        result.conventionError = QStringLiteral("评分约定有误：") + fromU16(parsed.error);
         return result;
     }
     Checker checker;
@@ -308,7 +343,8 @@ WinopCheck CheckWinopConvention(const QString& convention, const QString& studen
         ? studentFolder
         : studentFolder + QLatin1Char('\\');
     checker.desktop = desktopFolder;
-    for (const ConventionItem& item : parsed.value->items) {
+    for (const core::ConventionItem& line : parsed.value->items) {
+        const ConventionItem item = qtItem(line);
         WinopItemCheck c;
         c.line = item.line;
         c.text = item.text;
