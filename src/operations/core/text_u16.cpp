@@ -183,9 +183,14 @@ std::vector<std::u16string_view> splitKeepEmpty(std::u16string_view text,
 
 std::u16string toLower(std::u16string_view text)
 {
-    std::u16string out(text);
-    for (char16_t& c : out)
-        c = lowerOf(c);
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == u'\u0130')
+            out += u"i\u0307"; // the one letter whose lower case is two units
+        else
+            out += lowerOf(c);
+    }
     return out;
 }
 

@@ -35,7 +35,8 @@ std::vector<std::u16string> splitBy(std::u16string_view text, std::u16string_vie
 std::vector<std::u16string_view> splitKeepEmpty(std::u16string_view text,
                                                 std::u16string_view separator);
 // Lower case as QString::toLower gives it for ASCII, Latin-1, Greek, Cyrillic and full-width
-// Latin letters and the Kelvin sign; other units stay.
+// Latin letters, the Kelvin sign and the dotted capital I; other units stay (command words are
+// ASCII: the rest only shapes the text of an unknown word).
 std::u16string toLower(std::u16string_view text);
 bool startsWith(std::u16string_view text, std::u16string_view prefix);
 
