@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StrictCase{"Readable", u"#10\r\nmd #\\A 2\r\n*del #\\a.txt 1", -1, u""},
                       StrictCase{"DeliberateStop", u"#10\r\nmd #\\A 2\r\nmd #\\B 0", -1, u""},
                       StrictCase{"HeaderNotANumber", u"#abc\r\nmd #\\A 2", 0, u"#abc"},
+                      StrictCase{"HeaderWideBlanks", u"#\u300010\u3000\r\nmd #\\A 2", -1, u""},
+                      StrictCase{"HeaderTooLarge", u"#1e400\r\nmd #\\A 2", 0, u"#1e400"},
                       StrictCase{"UnknownWord", u"#10\r\nmd #\\A 2\r\nxyz #\\q 1", 2, u"xyz"},
                       StrictCase{"NoScore", u"#10\r\nmd #\\A", 1, u"md #\\A"},
                       StrictCase{"ShortcutWithoutBar", u"#10\r\n^#\\s.lnk 1", 1, u"^#\\s.lnk"}),
