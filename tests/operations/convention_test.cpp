@@ -11,14 +11,17 @@ namespace {
 
 using namespace nv::core;
 
-std::string utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
+std::string utf8(const std::u16string& text)
+{
+    return QString::fromStdU16String(text).toStdString();
+}
 
 struct ItemCase {
     const char* name;
     const char16_t* line;
     ConventionItemKind kind;
     int score;
-    const char16_t* command;               // command lines
+    const char16_t* command;              // command lines
     std::vector<std::u16string> operands; // command lines; shortcut lines: {link, target}
     bool fileFlag;
     int days;
@@ -125,12 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  0,
                  false},
-        ItemCase{
-            "ScoreRoundsHalfToEven", u"md #\\A 2.5", K::Command, 2, u"md", {u"#\\A"}, false, 0, false},
+        ItemCase{"ScoreRoundsHalfToEven",
+                 u"md #\\A 2.5",
+                 K::Command,
+                 2,
+                 u"md",
+                 {u"#\\A"},
+                 false,
+                 0,
+                 false},
         ItemCase{"UnknownWord", u"xyz #\\q 1", K::Command, 1, u"xyz", {}, false, 0, true},
         ItemCase{"NoWord", u"md 1", K::Command, 1, u"", {}, false, 0, true},
-        ItemCase{
-            "CopyWithOnePath", u"*copy #\\a.txt 1", K::Command, 1, u"copy", {u"", u""}, true, 0, true},
+        ItemCase{"CopyWithOnePath",
+                 u"*copy #\\a.txt 1",
+                 K::Command,
+                 1,
+                 u"copy",
+                 {u"", u""},
+                 true,
+                 0,
+                 true},
         ItemCase{"DayEarlier", u"day\\-2 1", K::Day, 1, u"", {}, false, -2, false},
         ItemCase{"DayWithoutBackslash", u"DAY 1", K::Day, 1, u"", {}, false, 0, false},
         ItemCase{"DesktopShortcut",

@@ -21,16 +21,16 @@ const std::u16string_view Blank = u" ";
 bool isSpace(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00A0'
-           || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028'
-           || c == u'\u2029' || c == u'\u202F' || c == u'\u205F' || c == u'\u3000';
+        || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029'
+        || c == u'\u202F' || c == u'\u205F' || c == u'\u3000';
 }
 
 bool equalsNoCase(std::string_view text, std::string_view lowerAscii)
 {
     return text.size() == lowerAscii.size()
-           && std::equal(text.begin(), text.end(), lowerAscii.begin(), [](char a, char b) {
-                  return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b;
-              });
+        && std::equal(text.begin(), text.end(), lowerAscii.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b;
+           });
 }
 
 // Whether the whole text reads as a number the way QString::toDouble reads it (C locale):
@@ -128,10 +128,9 @@ void readCommand(ConventionItem& item)
                                             : w + u"需要源路径和目标路径";
     } else if (w == u"attrib") {
         const long blank = indexOf(item.arguments, Blank);
-        item.operands = {std::u16string(blank < 0 ? item.arguments
-                                                  : leftOf(item.arguments, blank)),
-                         std::u16string(blank < 0 ? std::u16string_view()
-                                                  : midOf(item.arguments, blank + 1))};
+        item.operands = {
+            std::u16string(blank < 0 ? item.arguments : leftOf(item.arguments, blank)),
+            std::u16string(blank < 0 ? std::u16string_view() : midOf(item.arguments, blank + 1))};
     } else if (w == u"filelen" || w == u"filetime" || w == u"screensafe") {
         item.operands = splitBy(item.arguments, Blank);
         item.operands.erase(item.operands.begin());
@@ -152,8 +151,8 @@ void readCommand(ConventionItem& item)
 const std::vector<std::u16string>& conventionCommandWords()
 {
     static const std::vector<std::u16string> words{
-        u"filelen", u"filetime", u"screensafe", u"attrib",   u"rd",  u"md",   u"del",
-        u"return",  u"norecycled", u"recycled", u"ren",      u"move", u"copy", u"filecont"};
+        u"filelen", u"filetime",   u"screensafe", u"attrib", u"rd",   u"md",   u"del",
+        u"return",  u"norecycled", u"recycled",   u"ren",    u"move", u"copy", u"filecont"};
     return words;
 }
 
@@ -233,7 +232,7 @@ ConventionParse parseConvention(std::u16string_view text)
     auto fail = [&](int line, std::u16string_view lineText, std::u16string_view what) {
         out.errorLine = line;
         out.error = u"第" + numberText(line) + u"行 \"" + std::u16string(lineText) + u"\": "
-                    + std::u16string(what);
+            + std::u16string(what);
         return out;
     };
     if (!c.headerReadable)
