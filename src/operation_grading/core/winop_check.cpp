@@ -1,6 +1,6 @@
 #include "operation_grading/core/winop_check.h"
 
-#include "operation_grading/core/check_text.h"
+#include "operations/core/text_u16.h"
 #include "operations/core/convention.h"
 #include "platform/core/entry_state.h"
 #include "platform/core/shell_link_parse.h"
@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -26,7 +25,7 @@ constexpr std::u16string_view Student = u"#\\";
 // The path as a student reads it: inside the student folder without the folder itself.
 std::u16string shown(std::u16string_view written)
 {
-    std::u16string_view s = trimmedView(written);
+    std::u16string_view s = trimmed(written);
     if (s.starts_with(u"^#\\"))
         s.remove_prefix(3);
     else if (s.starts_with(Student))
@@ -47,7 +46,7 @@ bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 // Dates as the convention writes them: four-digit year first, "-", "/" or "." between.
 std::optional<Day> conventionDate(std::u16string_view text)
 {
-    const std::u16string_view t = trimmedView(text);
+    const std::u16string_view t = trimmed(text);
     int parts[3] = {0, 0, 0};
     size_t at = 0;
     for (int p = 0; p < 3; ++p) {
@@ -151,8 +150,8 @@ struct Checker {
     // Windows texts and path texts of this machine name the same place when their native paths do.
     bool sameTarget(std::u16string_view a, std::u16string_view b) const
     {
-        return equalsIgnoringCase(walkNativePath(trimmedView(a), files.paths),
-                                  walkNativePath(trimmedView(b), files.paths));
+        return equalsIgnoringCase(walkNativePath(trimmed(a), files.paths),
+                                  walkNativePath(trimmed(b), files.paths));
     }
 
     std::u16string linkFailure(const std::u16string& link, const std::u16string& writtenTarget,
@@ -174,7 +173,7 @@ struct Checker {
     {
         // As the interpreter names it: ".lnk" dropped, the base name up to its first ".".
         const std::u16string written =
-            replaceAllIgnoringCase(std::u16string_view(item.link).substr(3), u".lnk", u"");
+            replaceAll(midOf(item.link, 3), u".lnk", u"", true);
         const size_t slash = written.rfind(u'\\');
         const std::u16string parent =
             slash == std::u16string::npos ? std::u16string() : written.substr(0, slash + 1);
@@ -236,13 +235,13 @@ struct Checker {
     std::u16string attrib(std::u16string_view a, std::u16string_view tokens, bool file) const
     {
         const std::u16string wrong =
-            kindWord(file) + u" " + shown(a) + u" 的属性不是 " + std::u16string(trimmedView(tokens));
+            kindWord(file) + u" " + shown(a) + u" 的属性不是 " + std::u16string(trimmed(tokens));
         const auto st = entry(a);
         if (!st || (!file && !S_ISDIR(st->st_mode)))
             return wrong;
         // Only the attributes the line names are checked; the last token naming one decides it.
         uint32_t mustSet = 0, mustClear = 0;
-        for (const std::u16string& token : splitSkippingEmpty(tokens, u' ')) {
+        for (const std::u16string& token : splitSkipEmpty(tokens, u' ')) {
             uint32_t bit = 0;
             switch (token.back()) {
             case u'H':
@@ -286,17 +285,17 @@ struct Checker {
         if (!bytes)
             return wrong;
         const std::u16string text = files.codePage.decode(*bytes);
-        return trimmedView(text) == trimmedView(content) ? u""s : wrong;
+        return trimmed(text) == trimmed(content) ? u""s : wrong;
     }
 
     std::u16string filelen(std::u16string_view a, std::u16string_view size)
     {
         // Only a capital K or B sets the length; any other ending keeps the previous line's.
         if (size.ends_with(u'K')) {
-            if (const auto n = strictNumber(size.substr(0, size.size() - 1)))
+            if (const auto n = toDouble(size.substr(0, size.size() - 1)))
                 sizedLength = std::round(*n * 1024.0);
         } else if (size.ends_with(u'B')) {
-            if (const auto n = strictNumber(size.substr(0, size.size() - 1)))
+            if (const auto n = toDouble(size.substr(0, size.size() - 1)))
                 sizedLength = std::round(*n);
         }
         if (!fileExists(a))
@@ -311,7 +310,7 @@ struct Checker {
     std::u16string filetime(std::u16string_view a, std::u16string_view selector,
                             std::u16string_view date)
     {
-        if (const auto s = strictInteger(selector); s && (*s == 1 || *s == 2))
+        if (const auto s = toInteger(selector); s && (*s == 1 || *s == 2))
             dateSelector = int(*s);
         const std::u16string wrong =
             u"文件 " + shown(a) + u" 的日期不是 " + std::u16string(date);

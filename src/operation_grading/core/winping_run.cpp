@@ -1,6 +1,6 @@
 #include "operation_grading/core/winping_run.h"
 
-#include "operation_grading/core/check_text.h"
+#include "operations/core/text_u16.h"
 #include "platform/core/utf.h"
 
 #include <fcntl.h>
@@ -85,15 +85,15 @@ WinpingArguments ParseWinpingArguments(std::u16string_view text)
         return a;
     }
     const size_t tail = f.size() >= 5 ? 3 : 1;
-    a.studentFolder = trimmedView(f.front());
+    a.studentFolder = trimmed(f.front());
     for (size_t i = 1; i < f.size() - tail; ++i)
         a.convention += (i > 1 ? u"`" : u"") + f[i];
-    const std::u16string_view marks = trimmedView(f[f.size() - tail]);
+    const std::u16string_view marks = trimmed(f[f.size() - tail]);
     if (tail == 3) {
-        a.referenceDate = trimmedView(f[f.size() - 2]);
-        a.gradingDate = trimmedView(f.back());
+        a.referenceDate = trimmed(f[f.size() - 2]);
+        a.gradingDate = trimmed(f.back());
     }
-    const std::optional<double> value = strictNumber(marks);
+    const std::optional<double> value = toDouble(marks);
     if (!value || *value < 0 || *value > 3.4e38)
         a.error = u"评分参数中的满分“" + std::u16string(marks) + u"”不是数";
     else if (a.studentFolder.empty())

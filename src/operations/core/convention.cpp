@@ -17,78 +17,7 @@ namespace {
 
 const std::u16string_view Blank = u" ";
 
-// The white space QString::toDouble skips around a number (QChar::isSpace).
-bool isSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00A0'
-        || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029'
-        || c == u'\u202F' || c == u'\u205F' || c == u'\u3000';
-}
-
-bool equalsNoCase(std::string_view text, std::string_view lowerAscii)
-{
-    return text.size() == lowerAscii.size()
-        && std::equal(text.begin(), text.end(), lowerAscii.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b;
-           });
-}
-
-// Whether the whole text reads as a number the way QString::toDouble reads it (C locale):
-// white space around it, a sign, digits with one point, an "e" exponent; "inf" and "nan" too;
-// a number too large or too small for a double does not read.
-bool readsAsNumber(std::u16string_view text)
-{
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && isSpace(text[b]))
-        ++b;
-    while (e > b && isSpace(text[e - 1]))
-        --e;
-    std::string ascii;
-    for (size_t i = b; i < e; ++i) {
-        if (text[i] > 0x7F)
-            return false;
-        ascii += char(text[i]);
-    }
-    std::string_view s = ascii;
-    const bool signed_ = !s.empty() && (s[0] == '+' || s[0] == '-');
-    if (equalsNoCase(s, "nan") || equalsNoCase(s.substr(signed_ ? 1 : 0), "inf"))
-        return true;
-    size_t i = signed_ ? 1 : 0;
-    bool digit = false;
-    bool nonZero = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        digit = true;
-        nonZero = nonZero || s[i] != '0';
-        ++i;
-    }
-    if (i < s.size() && s[i] == '.')
-        ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        digit = true;
-        nonZero = nonZero || s[i] != '0';
-        ++i;
-    }
-    if (!digit)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        const size_t first = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-            ++i;
-        if (i == first)
-            return false;
-    }
-    if (i != s.size())
-        return false;
-    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-    const double d = strtod_l(ascii.c_str(), nullptr, c);
-    return std::isfinite(d) && (d != 0 || !nonZero);
-}
-
-bool headerNumberReadable(std::u16string_view rest) { return readsAsNumber(trimBlanks(rest)); }
+bool headerNumberReadable(std::u16string_view rest) { return toDouble(trimBlanks(rest)).has_value(); }
 
 void readShortcut(ConventionItem& item, long prefix)
 {
@@ -244,7 +173,7 @@ ConventionParse parseConvention(std::u16string_view text)
     // A stop line that is not a deliberate "0" score is a line without a readable score.
     if (c.stopLine >= 0) {
         const long blank = inStrLast(Blank, c.stopText);
-        if (!readsAsNumber(trimBlanks(midOf(c.stopText, blank))) || blank < 1)
+        if (!toDouble(trimBlanks(midOf(c.stopText, blank))) || blank < 1)
             return fail(c.stopLine, c.stopText, u"行末没有分数");
     }
     out.value = std::move(c);

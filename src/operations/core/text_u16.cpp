@@ -1,9 +1,24 @@
 #include "operations/core/text_u16.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <locale.h>
 #include <string>
 
 namespace nv::core {
+
+namespace {
+
+bool equalsNoCase(std::string_view text, std::string_view lowerAscii)
+{
+    return text.size() == lowerAscii.size()
+        && std::equal(text.begin(), text.end(), lowerAscii.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b;
+           });
+}
+
+} // namespace
 
 namespace {
 
@@ -203,6 +218,108 @@ std::u16string numberText(long value)
 {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
+}
+
+bool isSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00A0'
+        || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u2028' || c == u'\u2029'
+        || c == u'\u202F' || c == u'\u205F' || c == u'\u3000';
+}
+
+std::u16string_view trimmed(std::u16string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> toDouble(std::u16string_view text)
+{
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && isSpace(text[b]))
+        ++b;
+    while (e > b && isSpace(text[e - 1]))
+        --e;
+    std::string ascii;
+    for (size_t i = b; i < e; ++i) {
+        if (text[i] > 0x7F)
+            return std::nullopt;
+        ascii += char(text[i]);
+    }
+    std::string_view s = ascii;
+    const bool signed_ = !s.empty() && (s[0] == '+' || s[0] == '-');
+    if (equalsNoCase(s, "nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (equalsNoCase(s.substr(signed_ ? 1 : 0), "inf"))
+        return s[0] == '-' ? -std::numeric_limits<double>::infinity()
+                           : std::numeric_limits<double>::infinity();
+    size_t i = signed_ ? 1 : 0;
+    bool digit = false;
+    bool nonZero = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        digit = true;
+        nonZero = nonZero || s[i] != '0';
+        ++i;
+    }
+    if (i < s.size() && s[i] == '.')
+        ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        digit = true;
+        nonZero = nonZero || s[i] != '0';
+        ++i;
+    }
+    if (!digit)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const size_t first = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == first)
+            return std::nullopt;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const double d = strtod_l(ascii.c_str(), nullptr, c);
+    if (!std::isfinite(d) || (d == 0 && nonZero))
+        return std::nullopt;
+    return d;
+}
+
+
+std::optional<long long> toInteger(std::u16string_view text)
+{
+    const std::u16string_view t = trimmed(text);
+    size_t i = !t.empty() && (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
+    if (i == t.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9' || value > (std::numeric_limits<long long>::max() - 9) / 10)
+            return std::nullopt;
+        value = value * 10 + (t[i] - u'0');
+    }
+    return t[0] == u'-' ? -value : value;
+}
+
+std::vector<std::u16string> splitSkipEmpty(std::u16string_view text, char16_t separator)
+{
+    std::vector<std::u16string> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+            pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
 }
 
 } // namespace nv::core

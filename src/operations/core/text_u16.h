@@ -2,6 +2,7 @@
 // every position rule is the one the Qt side of the interpreter applies: lines, blanks, the last
 // blank, pairs, pieces, and replacing with the ASCII patterns the convention uses.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,19 @@ std::vector<std::u16string_view> splitKeepEmpty(std::u16string_view text,
 // ASCII: the rest only shapes the text of an unknown word).
 std::u16string toLower(std::u16string_view text);
 bool startsWith(std::u16string_view text, std::u16string_view prefix);
+
+// QChar::isSpace: the blanks QString::trimmed drops, the ideographic space among them.
+bool isSpace(char16_t c);
+// QString::trimmed.
+std::u16string_view trimmed(std::u16string_view text);
+// QString::toDouble in the C locale: the whole text, white space around it allowed, a sign,
+// digits with one point, an "e" exponent, "inf" and "nan"; nothing for anything else or for a
+// number beyond a double.
+std::optional<double> toDouble(std::u16string_view text);
+// QString::toInt-like: the whole trimmed text as a decimal integer with an optional sign.
+std::optional<long long> toInteger(std::u16string_view text);
+// QString::split with empty pieces skipped.
+std::vector<std::u16string> splitSkipEmpty(std::u16string_view text, char16_t separator);
 
 // The decimal text of a number, as QString::number writes an integer.
 std::u16string numberText(long value);
