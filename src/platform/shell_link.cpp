@@ -10,20 +10,10 @@ namespace nv {
 
 namespace {
 
-// Link flags of the files we write.
-constexpr uint32_t HasLinkTargetIDList = 0x01;
-constexpr uint32_t HasLinkInfo = 0x02;
-constexpr uint32_t HasRelativePath = 0x08;
-constexpr uint32_t HasWorkingDir = 0x10;
-constexpr uint32_t IsUnicode = 0x80;
+using namespace core::shell_link;
 
-constexpr uint32_t HeaderSize = 0x4C;
-constexpr uint32_t LinkInfoHeaderSize = 0x24;
-constexpr uint32_t VolumeIdAndLocalBasePath = 0x01;
 constexpr uint32_t DriveFixed = 3;
 
-const unsigned char LinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                     0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 // The "My Computer" root item every local target starts from.
 const unsigned char MyComputerItem[20] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0,
                                           0x20, 0xEA, 0x3A, 0x69, 0x10, 0xA2, 0xD8,
@@ -178,7 +168,7 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target,
 {
     QByteArray out;
     put32(out, HeaderSize);
-    out.append(reinterpret_cast<const char*>(LinkClsid), sizeof LinkClsid);
+    out.append(LinkClsid.data(), qsizetype(LinkClsid.size()));
     // An empty string is left out with its flag: readers refuse zero-length string data.
     const QString relative = relativeTarget(linkPath, target);
     uint32_t flags = HasLinkTargetIDList | HasLinkInfo | IsUnicode;

@@ -6,19 +6,7 @@ namespace nv::core {
 
 namespace {
 
-constexpr uint32_t HasLinkTargetIDList = 0x01;
-constexpr uint32_t HasLinkInfo = 0x02;
-constexpr uint32_t HasName = 0x04;
-constexpr uint32_t HasRelativePath = 0x08;
-constexpr uint32_t HasWorkingDir = 0x10;
-constexpr uint32_t IsUnicode = 0x80;
-
-constexpr uint32_t HeaderSize = 0x4C;
-constexpr uint32_t LinkInfoHeaderSize = 0x24;
-constexpr uint32_t VolumeIdAndLocalBasePath = 0x01;
-
-constexpr std::string_view LinkClsid{"\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46",
-                                     16};
+using namespace shell_link;
 
 // Little-endian reads that report a cut-short buffer instead of running past it.
 struct Reader {
