@@ -23,12 +23,6 @@ namespace nv {
 
 namespace {
 
-bool entryExists(const QString& nativeFullPath)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(nativeFullPath).constData(), &st) == 0;
-}
-
 // Listings kept while a FolderListingScope lives: case-folded name -> names in the folder.
 struct FolderListing {
     struct timespec modified {};
@@ -167,8 +161,8 @@ QString withoutTrailingSeparator(QString path)
 }
 
 // The walk over the program's own settings (Drives/X) and, while a FolderListingScope lives, its
-// kept folder listings.
-class ProgramPathWalk : public core::PathWalkFileSystem {
+// kept folder listings; entries and the current folder are looked up as the grader programs do.
+class ProgramPathWalk : public core::PosixPathWalk {
 public:
     std::u16string driveRoot(char16_t upperLetter) const override
     {
@@ -177,10 +171,6 @@ public:
             base = QStringLiteral("/") + base;
         return base.toStdU16String();
     }
-    bool entryExists(const std::u16string& nativePath) const override
-    {
-        return nv::entryExists(QString::fromStdU16String(nativePath));
-    }
     std::optional<std::u16string> findIgnoringCase(const std::u16string& folder,
                                                    const std::u16string& name) const override
     {
@@ -188,7 +178,6 @@ public:
             QString::fromStdU16String(folder), QString::fromStdU16String(name));
         return found ? std::optional(found->toStdU16String()) : std::nullopt;
     }
-    std::u16string currentFolder() const override { return QDir::currentPath().toStdU16String(); }
 };
 
 std::mutex programFolderMutex;
