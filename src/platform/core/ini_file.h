@@ -1,6 +1,8 @@
 // One value of an INI file as it is written ("[Group]" lines, then "key=value"), read without
-// Qt: group and key compared with ASCII letter case ignored, the value trimmed of blanks and of
-// one pair of surrounding double quotes. Keys before any group line are in group "General".
+// Qt: group and key compared with letter case ignored (equalsIgnoringCase), the value trimmed of
+// blanks (as QString::trimmed) and, when it is one quoted text, of its quotes; a value with other
+// quotes ("a","b") stays as written. Keys before any group line are in group "General"; the first
+// line with the key counts. The program reads values QSettings splits at commas through this.
 #pragma once
 #include <optional>
 #include <string>

@@ -6,7 +6,8 @@
 
 namespace nv::core {
 
-// Invalid or cut-short sequences become U+FFFD, as QString::fromUtf8 reads them.
+// Invalid or cut-short sequences become U+FFFD, one per byte, and a leading byte-order mark is
+// dropped, as QString::fromUtf8 reads them.
 std::u16string utf8ToUtf16(std::string_view bytes);
 // Lone surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);

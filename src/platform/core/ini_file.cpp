@@ -1,0 +1,65 @@
+#include "platform/core/ini_file.h"
+
+#include "platform/core/utf.h"
+
+#include <fstream>
+
+namespace nv::core {
+
+namespace {
+
+// The blanks the program's own settings reader trims: ASCII white space and Unicode spaces and
+// line separators (the ideographic space U+3000 among them).
+bool isBlank(char16_t c)
+{
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F
+        || c == 0x205F || c == 0x3000;
+}
+
+std::u16string_view trimmed(std::u16string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A value written as one quoted text ("a, b") is that text; quotes elsewhere are kept.
+std::u16string_view unquoted(std::u16string_view value)
+{
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"'
+        && value.substr(1, value.size() - 2).find(u'"') == std::u16string_view::npos)
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+std::optional<std::string> readIniValue(const std::string& nativePath, std::string_view group,
+                                        std::string_view key)
+{
+    std::ifstream file(nativePath, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    const std::u16string wantedGroup = utf8ToUtf16(group);
+    const std::u16string wantedKey = utf8ToUtf16(key);
+    std::u16string current = u"General";
+    std::string bytes;
+    while (std::getline(file, bytes)) {
+        const std::u16string text = utf8ToUtf16(bytes);
+        const std::u16string_view line = trimmed(text);
+        if (line.starts_with(u'[') && line.ends_with(u']')) {
+            current = trimmed(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const size_t eq = line.find(u'=');
+        if (eq != std::u16string_view::npos && eq > 0 && equalsIgnoringCase(current, wantedGroup)
+            && equalsIgnoringCase(trimmed(line.substr(0, eq)), wantedKey))
+            return utf16ToUtf8(unquoted(trimmed(line.substr(eq + 1))));
+    }
+    return std::nullopt;
+}
+
+} // namespace nv::core
