@@ -3,6 +3,7 @@
 #include "platform/core/utf.h"
 
 #include <fstream>
+#include <map>
 
 namespace nv::core {
 
@@ -35,16 +36,14 @@ std::u16string_view unquoted(std::u16string_view value)
     return value;
 }
 
-} // namespace
-
-std::optional<std::string> readIniValue(const std::string& nativePath, std::string_view group,
-                                        std::string_view key)
+// Calls `take(key, value)` for every key of the group, in file order, until it returns true.
+template <typename Take>
+void scanGroup(const std::string& nativePath, std::string_view group, const Take& take)
 {
     std::ifstream file(nativePath, std::ios::binary);
     if (!file)
-        return std::nullopt;
+        return;
     const std::u16string wantedGroup = utf8ToUtf16(group);
-    const std::u16string wantedKey = utf8ToUtf16(key);
     std::u16string current = u"General";
     std::string bytes;
     while (std::getline(file, bytes)) {
@@ -56,10 +55,36 @@ std::optional<std::string> readIniValue(const std::string& nativePath, std::stri
         }
         const size_t eq = line.find(u'=');
         if (eq != std::u16string_view::npos && eq > 0 && equalsIgnoringCase(current, wantedGroup)
-            && equalsIgnoringCase(trimmed(line.substr(0, eq)), wantedKey))
-            return utf16ToUtf8(unquoted(trimmed(line.substr(eq + 1))));
+            && take(trimmed(line.substr(0, eq)), unquoted(trimmed(line.substr(eq + 1)))))
+            return;
     }
-    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> readIniValue(const std::string& nativePath, std::string_view group,
+                                        std::string_view key)
+{
+    const std::u16string wantedKey = utf8ToUtf16(key);
+    std::optional<std::string> found;
+    scanGroup(nativePath, group, [&](std::u16string_view k, std::u16string_view value) {
+        if (!equalsIgnoringCase(k, wantedKey))
+            return false;
+        found = utf16ToUtf8(value);
+        return true;
+    });
+    return found;
+}
+
+std::map<std::string, std::string> readIniGroup(const std::string& nativePath,
+                                                std::string_view group)
+{
+    std::map<std::string, std::string> values;
+    scanGroup(nativePath, group, [&](std::u16string_view k, std::u16string_view value) {
+        values.try_emplace(utf16ToUtf8(k), utf16ToUtf8(value));
+        return false;
+    });
+    return values;
 }
 
 } // namespace nv::core
