@@ -89,8 +89,7 @@ std::pair<QString, QString> splitPattern(const QString& pattern)
 void writeAttributeValue(const QString& native, const QString& pathText, uint32_t value)
 {
     const std::string text = core::formatDosAttrib(value);
-    if (::setxattr(encoded(native).constData(), AttributeName, text.data(), text.size(), 0)
-        != 0)
+    if (::setxattr(encoded(native).constData(), AttributeName, text.data(), text.size(), 0) != 0)
         throwFromErrno(errno, pathText);
 }
 

@@ -174,8 +174,8 @@ public:
     std::optional<std::u16string> findIgnoringCase(const std::u16string& folder,
                                                    const std::u16string& name) const override
     {
-        const std::optional<QString> found = nv::findIgnoringCase(
-            QString::fromStdU16String(folder), QString::fromStdU16String(name));
+        const std::optional<QString> found = nv::findIgnoringCase(QString::fromStdU16String(folder),
+                                                                  QString::fromStdU16String(name));
         return found ? std::optional(found->toStdU16String()) : std::nullopt;
     }
 };
@@ -209,10 +209,10 @@ void noteEntryRemoved(const QString& nativeFullPath) { followEntry(nativeFullPat
 
 QString nativePath(const QString& pathText)
 {
-    return QString::fromStdU16String(
-        core::walkNativePath(std::u16string_view(reinterpret_cast<const char16_t*>(pathText.utf16()),
-                                                  size_t(pathText.size())),
-                             ProgramPathWalk()));
+    return QString::fromStdU16String(core::walkNativePath(
+        std::u16string_view(reinterpret_cast<const char16_t*>(pathText.utf16()),
+                            size_t(pathText.size())),
+        ProgramPathWalk()));
 }
 
 QString programFolder()

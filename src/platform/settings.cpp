@@ -90,8 +90,9 @@ QString rawLineValue(const QString& path, const QString& key)
 {
     const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
     const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
-    const std::optional<std::string> value = core::readIniValue(
-        QFile::encodeName(path).toStdString(), group.toStdString(), key.mid(slash + 1).toStdString());
+    const std::optional<std::string> value =
+        core::readIniValue(QFile::encodeName(path).toStdString(), group.toStdString(),
+                           key.mid(slash + 1).toStdString());
     return value ? QString::fromStdString(*value) : QString();
 }
 

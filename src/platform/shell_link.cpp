@@ -197,11 +197,10 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target,
 std::optional<ShellLink> parseShellLink(const QByteArray& bytes)
 {
     const auto decode = [](std::string_view codePage) {
-        return decodeText(QByteArray(codePage.data(), qsizetype(codePage.size())))
-            .toStdU16String();
+        return decodeText(QByteArray(codePage.data(), qsizetype(codePage.size()))).toStdU16String();
     };
-    const std::optional<core::ShellLinkText> link =
-        core::parseShellLinkBytes(std::string_view(bytes.constData(), size_t(bytes.size())), decode);
+    const std::optional<core::ShellLinkText> link = core::parseShellLinkBytes(
+        std::string_view(bytes.constData(), size_t(bytes.size())), decode);
     if (!link)
         return std::nullopt;
     return ShellLink{QString::fromStdU16String(link->target),

@@ -31,7 +31,9 @@ TEST(CoreCodePage, GbkReadsAndWritesAsQtDoes)
 TEST(CoreCodePage, UndecodableBytesAreOneReplacementEach)
 {
     const CodePage gbk;
-    EXPECT_EQ(gbk.decode("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(gbk.decode("a\xFF"
+                         "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(gbk.decode("\x81\x30z"), u"\uFFFD0z"); // a lead byte without its trail byte
     EXPECT_EQ(gbk.decode("ok\xBF"), u"ok\uFFFD");    // cut short at the end
 }

@@ -57,9 +57,9 @@ TEST(CoreIniFile, ReadsOneValue)
 TEST(CoreIniFile, MissingFileHasNoValue)
 {
     QTemporaryDir folder;
-    EXPECT_EQ(readIniValue(QFile::encodeName(folder.filePath("none.ini")).toStdString(),
-                           "Drives", "C"),
-              std::nullopt);
+    EXPECT_EQ(
+        readIniValue(QFile::encodeName(folder.filePath("none.ini")).toStdString(), "Drives", "C"),
+        std::nullopt);
 }
 
 } // namespace

@@ -51,9 +51,17 @@ private:
 };
 
 const std::set<std::u16string> Tree{
-    u"/srv",          u"/srv/ks",       u"/srv/ks/Doc",   u"/srv/ks/Doc/a.txt", u"/srv/ks/x",
-    u"/srv/ks/X",     u"/home",         u"/home/user",        u"/home/user/Notes",
-    u"/srv/ks/考生", u"/srv/ks/考生/答案.TXT",
+    u"/srv",
+    u"/srv/ks",
+    u"/srv/ks/Doc",
+    u"/srv/ks/Doc/a.txt",
+    u"/srv/ks/x",
+    u"/srv/ks/X",
+    u"/home",
+    u"/home/user",
+    u"/home/user/Notes",
+    u"/srv/ks/考生",
+    u"/srv/ks/考生/答案.TXT",
 };
 
 TEST(CorePathWalk, TurnsPathTextsIntoNativePaths)

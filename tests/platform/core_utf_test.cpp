@@ -49,7 +49,9 @@ TEST(CoreUtf, RoundTrips)
 
 TEST(CoreUtf, LoneSurrogatesBecomeReplacementCharacters)
 {
-    EXPECT_EQ(utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(utf16ToUtf8(std::u16string{char16_t(0xDC00), char16_t(0xD83D)}),
               "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
@@ -81,9 +83,6 @@ TEST(CoreUtf, ComparesIgnoringLetterCase)
     std::setlocale(LC_CTYPE, before.c_str());
 }
 
-TEST(CoreUtf, LowersAsciiOnly)
-{
-    EXPECT_EQ(toLowerAscii(u"C:\\KS\\ÄB考"), u"c:\\ks\\Äb考");
-}
+TEST(CoreUtf, LowersAsciiOnly) { EXPECT_EQ(toLowerAscii(u"C:\\KS\\ÄB考"), u"c:\\ks\\Äb考"); }
 
 } // namespace

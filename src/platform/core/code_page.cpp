@@ -25,7 +25,7 @@ public:
 
     // Converts all of `in`; a sequence iconv refuses (or cut short at the end) costs `skip(in)`
     // input bytes and adds `substitute` to the output.
-    template<typename Skip>
+    template <typename Skip>
     std::string run(std::string_view in, std::string_view substitute, Skip skip)
     {
         std::string out;

@@ -89,10 +89,8 @@ std::u16string walkNativePath(std::u16string_view pathText, const PathWalkFileSy
     return result;
 }
 
-PosixPathWalk::PosixPathWalk(std::map<char16_t, std::u16string> drives)
-    : drives_(std::move(drives))
-{
-}
+PosixPathWalk::PosixPathWalk(std::map<char16_t, std::u16string> drives) : drives_(std::move(drives))
+{}
 
 std::u16string PosixPathWalk::driveRoot(char16_t upperLetter) const
 {
