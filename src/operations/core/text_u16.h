@@ -2,6 +2,8 @@
 // every position rule is the one the Qt side of the interpreter applies: lines, blanks, the last
 // blank, pairs, pieces, and replacing with the ASCII patterns the convention uses.
 #pragma once
+#include "platform/core/utf.h" // isSpace, trimmed
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +43,6 @@ std::vector<std::u16string_view> splitKeepEmpty(std::u16string_view text,
 std::u16string toLower(std::u16string_view text);
 bool startsWith(std::u16string_view text, std::u16string_view prefix);
 
-// QChar::isSpace: the blanks QString::trimmed drops, the ideographic space among them.
-bool isSpace(char16_t c);
-// QString::trimmed.
-std::u16string_view trimmed(std::u16string_view text);
 // QString::toDouble in the C locale: the whole text, white space around it allowed, a sign,
 // digits with one point, an "e" exponent, "inf" and "nan"; nothing for anything else or for a
 // number beyond a double.

@@ -9,24 +9,6 @@ namespace nv::core {
 
 namespace {
 
-// The blanks the program's own settings reader trims: ASCII white space and Unicode spaces and
-// line separators (the ideographic space U+3000 among them).
-bool isBlank(char16_t c)
-{
-    return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000;
-}
-
-std::u16string_view trimmed(std::u16string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A value written as one quoted text ("a, b") is that text; quotes elsewhere are kept.
 std::u16string_view unquoted(std::u16string_view value)
 {

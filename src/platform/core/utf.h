@@ -17,4 +17,10 @@ std::string utf16ToUtf8(std::u16string_view text);
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b);
 std::u16string toLowerAscii(std::u16string_view text);
 
+// QChar::isSpace: the blanks QString::trimmed drops (ASCII white space, the Unicode spaces and
+// line separators, the ideographic space U+3000 among them).
+bool isSpace(char16_t c);
+// QString::trimmed.
+std::u16string_view trimmed(std::u16string_view text);
+
 } // namespace nv::core
