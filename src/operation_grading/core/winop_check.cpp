@@ -242,22 +242,19 @@ struct Checker {
         // Only the attributes the line names are checked; the last token naming one decides it.
         uint32_t mustSet = 0, mustClear = 0;
         for (const std::u16string& token : splitSkipEmpty(tokens, u' ')) {
+            const char16_t letter = token.back();
             uint32_t bit = 0;
-            switch (token.back()) {
+            switch (letter >= u'a' && letter <= u'z' ? char16_t(letter - 32) : letter) {
             case u'H':
-            case u'h':
                 bit = attr::Hidden;
                 break;
             case u'S':
-            case u's':
                 bit = attr::System;
                 break;
             case u'R':
-            case u'r':
                 bit = attr::ReadOnly;
                 break;
             case u'A':
-            case u'a':
                 bit = attr::Archive;
                 break;
             default:
