@@ -77,14 +77,19 @@ time_pass with >/dev/null
 half=$(sqlite3 "$work/run/analysis.mdb" "select count(*) from tbl_AnalysisPaper where I_TypeID = 4 and S_GetScore = '5'")
 [ "$half" = "$questions" ] || { echo "winping graded $half of $questions questions to 5 of 10" >&2; exit 1; }
 
-# winping alone: the same 20 conventions, started directly with the grader's argument text.
+# winping alone: the same 20 conventions, started directly with the grader's argument text (the
+# texts are made first, so only the starts are timed).
+texts=()
+for q in $(seq $questions); do
+    text="$work/ks\\\`#$items"
+    for k in $(seq $items); do text="$text"$'\r\n'"md #\\Q$q\\D$k 1"; done
+    texts+=("$text\`10\`2026/1/1\`2026/1/1")
+done
 direct() {
     local start end
     start=$(date +%s%N)
-    for q in $(seq $questions); do
-        text="$work/ks\\\`#$items"
-        for k in $(seq $items); do text="$text"$'\r\n'"md #\\Q$q\\D$k 1"; done
-        NVSCORE_PROGRAM_DIR=$work "$build/tools/winping" "$text\`10\`2026/1/1\`2026/1/1"
+    for text in "${texts[@]}"; do
+        NVSCORE_PROGRAM_DIR=$work "$build/tools/winping" "$text"
     done
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))

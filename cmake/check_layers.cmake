@@ -2,6 +2,8 @@
 # src/ folder has no place in the order. Run by the build (target nv_layers) as
 #   cmake -DSRC=<source>/src -P check_layers.cmake
 # Folders of one rank (report, demos, online) may not include each other either.
+# A folder's core/ sub-folder is the Qt-free part that small programs (the grader programs) link:
+# files there include no Qt header and no header of the project outside a core/ folder.
 set(rank_platform 0)
 set(rank_run 1)
 set(rank_operations 2)
@@ -26,6 +28,13 @@ foreach(folder IN LISTS folders)
   endif()
   file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
   foreach(file IN LISTS files)
+    if(file MATCHES "/core/[^/]+$")
+      file(STRINGS ${file} outside REGEX "^[ \t]*#[ \t]*include[ \t]+(<Q|\"[a-z_]+/[a-z_]+\\.h\")")
+      if(outside)
+        file(RELATIVE_PATH where ${SRC}/.. ${file})
+        string(APPEND faults "  ${where}: a core file includes Qt or a header outside core/\n")
+      endif()
+    endif()
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z_]+)/.*" "\\1" used "${line}")

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "operations/convention.h"
+#include "operations/core/convention.h"
 
 namespace nv {
+
+using core::ConventionItem;
 
 class Base {
 public:

@@ -1,13 +1,14 @@
-// Carrying out a convention read by readConvention: header, item scores, day lines, shortcut
+// Carrying out a convention read by core::readConvention: header, item scores, day lines, shortcut
 // lines and command lines, with the run trace checkpoints around each item.
 #include "operations/base.h"
 
 #include "operations/base_strings.h"
-#include "operations/convention.h"
+#include "operations/core/convention.h"
 #include "operations/folder_guard.h"
 #include "operations/winop_trace.h"
 #include "platform/clock.h"
 #include "platform/folder_listing.h"
+#include "run/u16_text.h"
 
 #include <exception>
 
@@ -33,7 +34,7 @@ int16_t Base::ping()
     winopTrace(QStringLiteral("6"));
     ansCont_ = TrimCrLf(ansCont_);
     winopTrace(QStringLiteral("现在正在处理分解约定......"));
-    const Convention convention = readConvention(ansCont_);
+    const core::Convention convention = core::readConvention(u16View(ansCont_));
     winopTrace(QStringLiteral("分解完约定后,将对约定进行评分......"));
     winopTrace(QStringLiteral("7--->") + QString::number(convention.lastLine));
 
@@ -65,21 +66,21 @@ int16_t Base::ping()
 void Base::carryOut(const ConventionItem& item)
 {
     switch (item.kind) {
-    case ConventionItemKind::Day:
+    case core::ConventionItemKind::Day:
         carryOutDayLine(item);
         return;
-    case ConventionItemKind::DesktopShortcut:
+    case core::ConventionItemKind::DesktopShortcut:
         winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
         carryOutDesktopShortcut(item);
         return;
-    case ConventionItemKind::FolderShortcut:
+    case core::ConventionItemKind::FolderShortcut:
         winopTrace(QStringLiteral("正在获得约定中快捷方式文件名及目标名称......"));
         carryOutFolderShortcut(item);
         return;
-    case ConventionItemKind::Command:
+    case core::ConventionItemKind::Command:
         winopTrace(QStringLiteral("正在处理约定对操作进行何种判断......"));
-        winopTrace(item.body);
-        winopTrace(expandStudentFolder(item.arguments, testPath_));
+        winopTrace(fromU16(item.body));
+        winopTrace(fromU16(core::expandStudentFolder(item.arguments, u16View(testPath_))));
         winopTrace(QStringLiteral("10"));
         try {
             carryOutCommand(item);
@@ -115,18 +116,18 @@ QList<int> pathOperands(const QString& word)
 
 void Base::carryOutCommand(const ConventionItem& item)
 {
-    const QString& word = item.command;
-    if (!conventionCommandWords().contains(word))
+    const QString word = fromU16(item.command);
+    if (!core::isConventionCommandWord(item.command))
         return; // an unknown or empty command word does nothing
     QStringList ops;
-    for (const QString& op : item.operands)
-        ops << expandStudentFolder(op, testPath_);
+    for (const std::u16string& op : item.operands)
+        ops << fromU16(core::expandStudentFolder(op, u16View(testPath_)));
     // A path written inside the student folder stays inside it.
     for (int at : pathOperands(word)) {
-        if (isStudentRelative(item.operands.value(at))
+        if (core::isStudentRelative(item.operand(size_t(at)))
             && !staysInFolder(ops.value(at), testPath_)) {
             winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:")
-                       + item.operands.value(at));
+                       + fromU16(item.operand(size_t(at))));
             return;
         }
     }

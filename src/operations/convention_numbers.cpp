@@ -1,23 +1,15 @@
 #include "operations/convention_numbers.h"
 
+#include "operations/core/convention.h"
 #include "run/convert.h"
+#include "run/u16_text.h"
 
 #include <cmath>
 #include <limits>
 
 namespace nv {
 
-int16_t conventionNumber16(const QString& text)
-{
-    const double v = Val(text);
-    if (std::isnan(v))
-        return 0;
-    if (v >= 32767.0)
-        return std::numeric_limits<int16_t>::max();
-    if (v <= -32768.0)
-        return std::numeric_limits<int16_t>::min();
-    return RoundToInt16(v);
-}
+int16_t conventionNumber16(const QString& text) { return core::conventionNumber16(u16View(text)); }
 
 int32_t conventionNumber32(double v)
 {

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/shell_link.h"
 #include "run/shell_helpers.h"
+#include "run/u16_text.h"
 
 #include <QDir>
 
@@ -34,8 +35,9 @@ void ensureFolder(const QString& folder)
 
 QString shortcutTarget(const QString& written, const QString& studentFolder)
 {
-    return expandStudentFolder(ReplaceAll(written, QStringLiteral("^#\\"), studentFolder, true),
-                               studentFolder);
+    return fromU16(core::expandStudentFolder(
+        u16View(ReplaceAll(written, QStringLiteral("^#\\"), studentFolder, true)),
+        u16View(studentFolder)));
 }
 
 } // namespace
@@ -57,29 +59,32 @@ bool Base::makeShortcut(const QString& linkFile, const QString& target,
     return written;
 }
 
-void Base::carryOutDesktopShortcut(const ConventionItem& item)
+void Base::carryOutDesktopShortcut(const ConventionItem& line)
 {
+    const QString link = fromU16(line.link);
+    const QString writtenTarget = fromU16(line.target);
     winopTrace(QStringLiteral("正在获得当前的桌面所在的路径......"));
     const QString desktop = SpecialFolderPath(QStringLiteral("0"));
     winopTrace(QStringLiteral("正在获取快捷方式实际文件名文件的目标地址......"));
-    if (item.target.isEmpty() || desktop.isEmpty())
+    if (writtenTarget.isEmpty() || desktop.isEmpty())
         return;
     ensureFolder(desktop);
-    makeShortcut(desktop + QLatin1Char('\\') + item.link + QStringLiteral(".lnk"),
-                 TrimBlanks(shortcutTarget(item.target, testPath_)), item.target);
+    makeShortcut(desktop + QLatin1Char('\\') + link + QStringLiteral(".lnk"),
+                 TrimBlanks(shortcutTarget(writtenTarget, testPath_)), writtenTarget);
 }
 
-void Base::carryOutFolderShortcut(const ConventionItem& item)
+void Base::carryOutFolderShortcut(const ConventionItem& line)
 {
-    if (item.target.isEmpty())
+    const QString link = fromU16(line.link);
+    const QString writtenTarget = fromU16(line.target);
+    if (writtenTarget.isEmpty())
         return;
-    const QString written =
-        TrimBlanks(ReplaceAll(item.link, QStringLiteral("^#\\"), testPath_, true));
-    const QString target = TrimBlanks(shortcutTarget(item.target, testPath_));
+    const QString written = TrimBlanks(ReplaceAll(link, QStringLiteral("^#\\"), testPath_, true));
+    const QString target = TrimBlanks(shortcutTarget(writtenTarget, testPath_));
     if (!isRootedPath(written))
         return;
     if (!staysInFolder(written, testPath_)) {
-        winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:") + item.link);
+        winopTrace(QStringLiteral("    *操作错误:路径超出考生文件夹,不予执行:") + link);
         return;
     }
     if (fileExists(written)) {
@@ -94,7 +99,7 @@ void Base::carryOutFolderShortcut(const ConventionItem& item)
     const QString fileName = GetFileName(path);
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? fileName : fileName.left(dot);
-    makeShortcut(folder + QLatin1Char('\\') + base + QStringLiteral(".lnk"), target, item.target);
+    makeShortcut(folder + QLatin1Char('\\') + base + QStringLiteral(".lnk"), target, writtenTarget);
 }
 
 } // namespace nv

@@ -1,7 +1,6 @@
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 
-#include "platform/dos_attributes.h"
 #include "platform/file_errors.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
@@ -26,11 +25,11 @@ constexpr const char* AttributeName = "user.DOSATTRIB";
 
 QByteArray encoded(const QString& native) { return QFile::encodeName(native); }
 
-// Follows links; a dangling link still counts as an entry of its own.
+std::string nativeBytes(const QString& native) { return encoded(native).toStdString(); }
+
 bool statEntry(const QString& native, struct stat& st)
 {
-    const QByteArray n = encoded(native);
-    return ::stat(n.constData(), &st) == 0 || ::lstat(n.constData(), &st) == 0;
+    return core::statEntry(nativeBytes(native), st);
 }
 
 QString lastComponent(const QString& native)
@@ -38,46 +37,9 @@ QString lastComponent(const QString& native)
     return native.mid(native.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The raw user.DOSATTRIB value; nullopt when the entry has none.
-std::optional<QByteArray> storedValue(const QString& native)
-{
-    const QByteArray n = encoded(native);
-    QByteArray buffer(256, '\0');
-    ssize_t len = ::getxattr(n.constData(), AttributeName, buffer.data(), buffer.size());
-    if (len < 0 && errno == ERANGE) {
-        len = ::getxattr(n.constData(), AttributeName, nullptr, 0);
-        if (len > 0) {
-            buffer.resize(len);
-            len = ::getxattr(n.constData(), AttributeName, buffer.data(), buffer.size());
-        }
-    }
-    if (len < 0)
-        return std::nullopt;
-    buffer.truncate(len);
-    return buffer;
-}
-
-std::optional<uint32_t> storedAttributes(const QString& native)
-{
-    const std::optional<QByteArray> stored = storedValue(native);
-    return stored ? parseDosAttrib(*stored) : std::nullopt;
-}
-
 uint32_t attributesOf(const QString& native, const struct stat& st)
 {
-    const bool folder = S_ISDIR(st.st_mode);
-    uint32_t a = storedAttributes(native).value_or(attr::Normal) & ~attr::Directory;
-    if (folder)
-        a |= attr::Directory;
-    // Folders keep read-only in the stored value only: without write bits nothing could be
-    // created or removed in them, which the read-only flag of a folder never meant.
-    if (!folder && !(st.st_mode & S_IWUSR))
-        a |= attr::ReadOnly;
-    const QString name = lastComponent(native);
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".")
-        && name != QLatin1String(".."))
-        a |= attr::Hidden;
-    return a;
+    return core::entryAttributes(nativeBytes(native), st);
 }
 
 // The attributes (besides archive) an entry may carry for the class to find it.
@@ -126,9 +88,8 @@ std::pair<QString, QString> splitPattern(const QString& pattern)
 
 void writeAttributeValue(const QString& native, const QString& pathText, uint32_t value)
 {
-    const QByteArray text = formatDosAttrib(value);
-    if (::setxattr(encoded(native).constData(), AttributeName, text.constData(), text.size(), 0)
-        != 0)
+    const std::string text = core::formatDosAttrib(value);
+    if (::setxattr(encoded(native).constData(), AttributeName, text.data(), text.size(), 0) != 0)
         throwFromErrno(errno, pathText);
 }
 
@@ -340,8 +301,8 @@ void copyFile(const QString& source, const QString& target, bool overwrite)
     noteEntryAdded(to);
 
     const QByteArray t = encoded(to);
-    if (const std::optional<QByteArray> value = storedValue(from))
-        ::setxattr(t.constData(), AttributeName, value->constData(), size_t(value->size()), 0);
+    if (const std::optional<std::string> value = core::storedDosAttrib(nativeBytes(from)))
+        ::setxattr(t.constData(), AttributeName, value->data(), value->size(), 0);
     else
         ::removexattr(t.constData(), AttributeName);
     // The copy keeps the last-write time, like the original's copy.

@@ -4,6 +4,8 @@
 // hidden. All paths are path texts (see paths.h). Failures throw RunError (53 file not found,
 // 75 path/file access) unless a function says otherwise.
 #pragma once
+#include "platform/core/entry_state.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,14 +14,7 @@
 
 namespace nv {
 
-namespace attr {
-constexpr uint32_t Normal = 0x00;
-constexpr uint32_t ReadOnly = 0x01;
-constexpr uint32_t Hidden = 0x02;
-constexpr uint32_t System = 0x04;
-constexpr uint32_t Directory = 0x10;
-constexpr uint32_t Archive = 0x20;
-} // namespace attr
+namespace attr = core::attr; // Normal, ReadOnly, Hidden, System, Directory, Archive
 
 uint32_t getAttributes(const QString& path);                  // throws 53 when missing
 void setAttributes(const QString& path, uint32_t attributes); // Directory bit ignored

@@ -14,11 +14,6 @@ namespace nv {
 
 namespace {
 
-QDateTime fromStatx(const statx_timestamp& t)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
-}
-
 timespec toTimespec(const QDateTime& t)
 {
     if (!t.isValid())
@@ -37,15 +32,15 @@ timespec toTimespec(const QDateTime& t)
 
 FileTimes getFileTimes(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(nativePath(path));
-    struct statx sx;
-    if (::statx(AT_FDCWD, native.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    const std::optional<core::EntryTimes> read =
+        core::readEntryTimes(QFile::encodeName(nativePath(path)).toStdString());
+    if (!read)
         throwFromErrno(errno, path);
     FileTimes times;
-    if (sx.stx_mask & STATX_BTIME)
-        times.created = fromStatx(sx.stx_btime);
-    times.lastAccess = fromStatx(sx.stx_atime);
-    times.lastWrite = fromStatx(sx.stx_mtime);
+    if (read->createdMs)
+        times.created = QDateTime::fromMSecsSinceEpoch(*read->createdMs);
+    times.lastAccess = QDateTime::fromMSecsSinceEpoch(read->lastAccessMs);
+    times.lastWrite = QDateTime::fromMSecsSinceEpoch(read->lastWriteMs);
     return times;
 }
 

@@ -1,11 +1,12 @@
 #include "platform/paths.h"
 
+#include "platform/core/folders.h"
+#include "platform/core/path_walk.h"
 #include "platform/folder_listing.h"
 #include "platform/settings.h"
 
 #include <QHash>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -22,12 +22,6 @@
 namespace nv {
 
 namespace {
-
-bool entryExists(const QString& nativeFullPath)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(nativeFullPath).constData(), &st) == 0;
-}
 
 // Listings kept while a FolderListingScope lives: case-folded name -> names in the folder.
 struct FolderListing {
@@ -159,11 +153,6 @@ std::optional<QString> findIgnoringCaseUncached(const QString& folder, const QSt
     return best;
 }
 
-QString joinNative(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 QString withoutTrailingSeparator(QString path)
 {
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
@@ -171,21 +160,28 @@ QString withoutTrailingSeparator(QString path)
     return path;
 }
 
+// The walk over the program's own settings (Drives/X) and, while a FolderListingScope lives, its
+// kept folder listings; entries and the current folder are looked up as the grader programs do.
+class ProgramPathWalk : public core::PosixPathWalk {
+public:
+    std::u16string driveRoot(char16_t upperLetter) const override
+    {
+        QString base = withoutTrailingSeparator(QDir::cleanPath(drivePath(QChar(upperLetter))));
+        if (base.isEmpty() || !base.startsWith(QLatin1Char('/')))
+            base = QStringLiteral("/") + base;
+        return base.toStdU16String();
+    }
+    std::optional<std::u16string> findIgnoringCase(const std::u16string& folder,
+                                                   const std::u16string& name) const override
+    {
+        const std::optional<QString> found = nv::findIgnoringCase(QString::fromStdU16String(folder),
+                                                                  QString::fromStdU16String(name));
+        return found ? std::optional(found->toStdU16String()) : std::nullopt;
+    }
+};
+
 std::mutex programFolderMutex;
 std::optional<QString> cachedProgramFolder;
-
-QString executableFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return QDir::currentPath();
-    buffer[n] = '\0';
-    const QString exe = QFile::decodeName(buffer);
-    return exe.left(std::max<qsizetype>(1, exe.lastIndexOf(QLatin1Char('/'))));
-}
 
 } // namespace
 
@@ -213,59 +209,17 @@ void noteEntryRemoved(const QString& nativeFullPath) { followEntry(nativeFullPat
 
 QString nativePath(const QString& pathText)
 {
-    QString rest = pathText;
-    QString base;
-    if (rest.size() >= 2 && rest.at(1) == QLatin1Char(':') && rest.at(0).isLetter()
-        && rest.at(0).unicode() < 128) {
-        base = withoutTrailingSeparator(QDir::cleanPath(drivePath(rest.at(0).toUpper())));
-        if (base.isEmpty() || !base.startsWith(QLatin1Char('/')))
-            base = QStringLiteral("/") + base;
-        rest = rest.mid(2);
-    } else if (rest.startsWith(QLatin1Char('\\')) || rest.startsWith(QLatin1Char('/'))) {
-        base = QStringLiteral("/");
-    } else {
-        base = QDir::currentPath();
-    }
-
-    QString normalised = rest;
-    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = normalised.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString result = base;
-    // Once a component is missing nothing below it can exist, so no more folder scans.
-    bool searching = true;
-    for (const QString& part : parts) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            const qsizetype slash = result.lastIndexOf(QLatin1Char('/'));
-            result = slash <= 0 ? QStringLiteral("/") : result.left(slash);
-            // "..", like the original's path handling, is taken by name: a missing folder
-            // before it does not stop the search of the names after it.
-            searching = entryExists(result);
-            continue;
-        }
-        const QString exact = joinNative(result, part);
-        if (searching && !entryExists(exact)) {
-            if (const auto found = findIgnoringCase(result, part)) {
-                result = joinNative(result, *found);
-                continue;
-            }
-            searching = false;
-        }
-        result = exact;
-    }
-    return result;
+    return QString::fromStdU16String(core::walkNativePath(
+        std::u16string_view(reinterpret_cast<const char16_t*>(pathText.utf16()),
+                            size_t(pathText.size())),
+        ProgramPathWalk()));
 }
 
 QString programFolder()
 {
     std::lock_guard lock(programFolderMutex);
-    if (!cachedProgramFolder) {
-        const QString fromEnvironment = qEnvironmentVariable("NVSCORE_PROGRAM_DIR");
-        const QString folder = fromEnvironment.isEmpty() ? executableFolder() : fromEnvironment;
-        cachedProgramFolder =
-            withoutTrailingSeparator(QDir::cleanPath(QDir(folder).absolutePath()));
-    }
+    if (!cachedProgramFolder)
+        cachedProgramFolder = QFile::decodeName(core::programFolderPath().c_str());
     return *cachedProgramFolder;
 }
 

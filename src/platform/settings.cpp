@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/core/ini_file.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -88,24 +89,11 @@ ProgramSettingsCache& cache()
 QString rawLineValue(const QString& path, const QString& key)
 {
     const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
-    const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
-    const QString name = key.mid(slash + 1);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString current = QStringLiteral("General");
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && current.compare(section, Qt::CaseInsensitive) == 0
-            && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
+    const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const std::optional<std::string> value =
+        core::readIniValue(QFile::encodeName(path).toStdString(), group.toStdString(),
+                           key.mid(slash + 1).toStdString());
+    return value ? QString::fromStdString(*value) : QString();
 }
 
 void reload(ProgramSettingsCache& c)

@@ -1,5 +1,6 @@
 #include "platform/shell_link.h"
 
+#include "platform/core/shell_link_parse.h"
 #include "platform/text_file.h"
 
 #include <QStringList>
@@ -9,23 +10,10 @@ namespace nv {
 
 namespace {
 
-// Link flags of the files we write.
-constexpr uint32_t HasLinkTargetIDList = 0x01;
-constexpr uint32_t HasLinkInfo = 0x02;
-constexpr uint32_t HasName = 0x04;
-constexpr uint32_t HasRelativePath = 0x08;
-constexpr uint32_t HasWorkingDir = 0x10;
-constexpr uint32_t HasArguments = 0x20;
-constexpr uint32_t HasIconLocation = 0x40;
-constexpr uint32_t IsUnicode = 0x80;
+using namespace core::shell_link;
 
-constexpr uint32_t HeaderSize = 0x4C;
-constexpr uint32_t LinkInfoHeaderSize = 0x24;
-constexpr uint32_t VolumeIdAndLocalBasePath = 0x01;
 constexpr uint32_t DriveFixed = 3;
 
-const unsigned char LinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                     0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 // The "My Computer" root item every local target starts from.
 const unsigned char MyComputerItem[20] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0,
                                           0x20, 0xEA, 0x3A, 0x69, 0x10, 0xA2, 0xD8,
@@ -173,70 +161,6 @@ QByteArray linkInfo(const QString& target)
     return out;
 }
 
-// Little-endian reads that report a cut-short buffer instead of running past it.
-struct Reader {
-    const QByteArray& bytes;
-    bool ok = true;
-    uint32_t u32(qsizetype at)
-    {
-        if (at < 0 || at + 4 > bytes.size()) {
-            ok = false;
-            return 0;
-        }
-        return qFromLittleEndian<uint32_t>(bytes.constData() + at);
-    }
-    uint16_t u16(qsizetype at)
-    {
-        if (at < 0 || at + 2 > bytes.size()) {
-            ok = false;
-            return 0;
-        }
-        return qFromLittleEndian<uint16_t>(bytes.constData() + at);
-    }
-    QString codePageZ(qsizetype at)
-    {
-        if (at < 0 || at >= bytes.size()) {
-            ok = false;
-            return {};
-        }
-        const qsizetype end = bytes.indexOf('\0', at);
-        if (end < 0) {
-            ok = false;
-            return {};
-        }
-        return decodeText(bytes.mid(at, end - at));
-    }
-    QString utf16Z(qsizetype at)
-    {
-        QString s;
-        for (qsizetype p = at;; p += 2) {
-            const uint16_t c = u16(p);
-            if (!ok || c == 0)
-                return s;
-            s.append(QChar(c));
-        }
-    }
-    QString counted(qsizetype& at, bool unicode)
-    {
-        const uint16_t n = u16(at);
-        at += 2;
-        const qsizetype width = unicode ? 2 : 1;
-        if (!ok || at + n * width > bytes.size()) {
-            ok = false;
-            return {};
-        }
-        QString s;
-        if (unicode) {
-            for (int i = 0; i < n; ++i)
-                s.append(QChar(u16(at + 2 * i)));
-        } else {
-            s = decodeText(bytes.mid(at, n));
-        }
-        at += n * width;
-        return s;
-    }
-};
-
 } // namespace
 
 QByteArray buildShellLink(const QString& linkPath, const QString& target,
@@ -244,7 +168,7 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target,
 {
     QByteArray out;
     put32(out, HeaderSize);
-    out.append(reinterpret_cast<const char*>(LinkClsid), sizeof LinkClsid);
+    out.append(LinkClsid.data(), qsizetype(LinkClsid.size()));
     // An empty string is left out with its flag: readers refuse zero-length string data.
     const QString relative = relativeTarget(linkPath, target);
     uint32_t flags = HasLinkTargetIDList | HasLinkInfo | IsUnicode;
@@ -272,47 +196,16 @@ QByteArray buildShellLink(const QString& linkPath, const QString& target,
 
 std::optional<ShellLink> parseShellLink(const QByteArray& bytes)
 {
-    Reader r{bytes};
-    if (r.u32(0) != HeaderSize || bytes.size() < qsizetype(HeaderSize)
-        || bytes.mid(4, 16) != QByteArray(reinterpret_cast<const char*>(LinkClsid), 16))
+    const auto decode = [](std::string_view codePage) {
+        return decodeText(QByteArray(codePage.data(), qsizetype(codePage.size()))).toStdU16String();
+    };
+    const std::optional<core::ShellLinkText> link = core::parseShellLinkBytes(
+        std::string_view(bytes.constData(), size_t(bytes.size())), decode);
+    if (!link)
         return std::nullopt;
-    const uint32_t flags = r.u32(20);
-    qsizetype at = HeaderSize;
-    if (flags & HasLinkTargetIDList)
-        at += 2 + r.u16(at);
-
-    ShellLink link;
-    if (flags & HasLinkInfo) {
-        const uint32_t size = r.u32(at);
-        const uint32_t headerSize = r.u32(at + 4);
-        const uint32_t infoFlags = r.u32(at + 8);
-        if (infoFlags & VolumeIdAndLocalBasePath) {
-            const uint32_t suffixAt = r.u32(at + 24);
-            if (headerSize >= LinkInfoHeaderSize && r.u32(at + 28) != 0) {
-                link.target = r.utf16Z(at + r.u32(at + 28));
-                const uint32_t suffixUnicodeAt = r.u32(at + 32);
-                if (suffixUnicodeAt)
-                    link.target += r.utf16Z(at + suffixUnicodeAt);
-            } else {
-                link.target = r.codePageZ(at + r.u32(at + 16));
-                if (suffixAt)
-                    link.target += r.codePageZ(at + suffixAt);
-            }
-        }
-        if (size < headerSize)
-            return std::nullopt;
-        at += size;
-    }
-    const bool unicode = flags & IsUnicode;
-    if (flags & HasName)
-        r.counted(at, unicode);
-    if (flags & HasRelativePath)
-        link.relativePath = r.counted(at, unicode);
-    if (flags & HasWorkingDir)
-        link.workingFolder = r.counted(at, unicode);
-    if (!r.ok)
-        return std::nullopt;
-    return link;
+    return ShellLink{QString::fromStdU16String(link->target),
+                     QString::fromStdU16String(link->workingFolder),
+                     QString::fromStdU16String(link->relativePath)};
 }
 
 bool writeShellLink(const QString& linkPath, const QString& target, const QString& workingFolder)

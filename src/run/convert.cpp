@@ -1,5 +1,7 @@
 #include "run/convert.h"
 #include "platform/run_error.h"
+#include "run/core/number_scan.h"
+#include "run/u16_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,66 +16,12 @@ constexpr int InvalidUseOfNull = 94;
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// Reads the longest number at the start of `text` (after leading blanks): sign, digits, one
-// point, an optional exponent. `consumed` says how far the number reached, so callers can tell
-// lenient reading ("12ab" is 12) from strict reading (the whole text must be the number).
-double scanNumber(const QString& text, int& consumed, bool& anyDigit)
-{
-    int i = 0;
-    const int n = text.size();
-    while (i < n && isBlank(text[i]))
-        ++i;
-    QByteArray digits;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            digits += '-';
-        ++i;
-    }
-    anyDigit = false;
-    bool point = false;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            digits += char(c.unicode());
-            anyDigit = true;
-        } else if (c == u'.' && !point) {
-            digits += '.';
-            point = true;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (anyDigit && i < n
-        && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        int j = i + 1;
-        QByteArray exponent = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
-            exponent += char(text[j].unicode());
-            ++j;
-        }
-        const int firstExponentDigit = j;
-        while (j < n && text[j] >= u'0' && text[j] <= u'9') {
-            exponent += char(text[j].unicode());
-            ++j;
-        }
-        if (j > firstExponentDigit) {
-            digits += exponent;
-            i = j;
-        }
-    }
-    consumed = i;
-    if (!anyDigit)
-        return 0;
-    return std::strtod(digits.constData(), nullptr);
-}
-
 // Strict reading of a whole text as a number (blanks around it allowed).
 bool parseStrict(const QString& text, double& value)
 {
     int consumed = 0;
     bool anyDigit = false;
-    value = scanNumber(text, consumed, anyDigit);
+    value = core::scanNumber(u16View(text), consumed, anyDigit);
     if (!anyDigit)
         return false;
     for (int i = consumed; i < text.size(); ++i)
@@ -193,13 +141,7 @@ QString plainText(double value, int precision)
 
 } // namespace
 
-double Val(const QString& text)
-{
-    int consumed = 0;
-    bool anyDigit = false;
-    const double d = scanNumber(text, consumed, anyDigit);
-    return std::isfinite(d) ? d : 0;
-}
+double Val(const QString& text) { return core::valOf(u16View(text)); }
 
 bool IsNumeric(const QVariant& value)
 {

@@ -1,7 +1,7 @@
 // Checking a Windows-operation convention against a student folder: every command kind and
 // shortcut form with a folder in which its state holds and one in which it does not, the text a
 // student reads for what is missing, and the score scaled to the full marks.
-#include "operation_grading/winop_check.h"
+#include "operation_grading/core/winop_check.h"
 #include "platform/file_system.h"
 #include "platform/shell_link.h"
 #include "platform/text_file.h"
@@ -41,6 +41,31 @@ struct Folders {
     }
     void attributes(const QString& name, uint32_t value) const { setAttributes(ks + name, value); }
 };
+
+// The checks over the file system as it is, file texts in GBK; results in Qt's types to compare.
+struct Check {
+    core::WinopCheck value;
+    QString conventionError() const { return QString::fromStdU16String(value.conventionError); }
+    QString failure(size_t item) const
+    {
+        return QString::fromStdU16String(value.items.at(item).failure);
+    }
+    QStringList errorLines() const
+    {
+        QStringList lines;
+        for (const std::u16string& line : value.errorLines())
+            lines << QString::fromStdU16String(line);
+        return lines;
+    }
+};
+
+Check CheckWinopConvention(const QString& convention, const QString& ks, const QString& desktop)
+{
+    static const core::PosixPathWalk paths;
+    static const core::CodePage codePage("GBK");
+    return {core::CheckWinopConvention(convention.toStdU16String(), ks.toStdU16String(),
+                                       desktop.toStdU16String(), {paths, codePage})};
+}
 
 using Setup = std::function<void(const Folders&)>;
 
@@ -181,15 +206,15 @@ TEST_P(ItemChecks, HoldsOrNamesWhatIsMissing)
     const ItemCase& c = GetParam();
     Folders f;
     c.setup(f);
-    const WinopCheck check = CheckWinopConvention(
+    const Check check = CheckWinopConvention(
         QStringLiteral("#4\r\n") + QString::fromUtf8(c.line) + QStringLiteral(" 4"), f.ks,
         f.desktop);
-    ASSERT_TRUE(check.conventionError.isEmpty()) << check.conventionError.toStdString();
-    ASSERT_EQ(check.items.size(), 1);
+    ASSERT_TRUE(check.conventionError().isEmpty()) << check.conventionError().toStdString();
+    ASSERT_EQ(check.value.items.size(), 1u);
     const QString failure = QString::fromUtf8(c.failure);
-    EXPECT_EQ(check.items[0].holds, failure.isEmpty());
-    EXPECT_EQ(check.items[0].failure, failure);
-    EXPECT_FLOAT_EQ(check.scaledScore(10), failure.isEmpty() ? 10 : 0);
+    EXPECT_EQ(check.value.items[0].holds, failure.isEmpty());
+    EXPECT_EQ(check.failure(0), failure);
+    EXPECT_FLOAT_EQ(check.value.scaledScore(10), failure.isEmpty() ? 10 : 0);
     EXPECT_EQ(check.errorLines(), failure.isEmpty() ? QStringList() : QStringList{failure});
 }
 
@@ -200,13 +225,13 @@ TEST(WinopScore, ItemsThatHoldCountTheirScoresOfTheFullMarks)
 {
     Folders f;
     f.folder("A\\B");
-    const WinopCheck check =
+    const Check check =
         CheckWinopConvention("\r\n#10\r\nmd #\\A\\B 2\r\nmd #\\KS 2\r\ndel #\\OLD.TXT* 3\r\ncopy "
                              "#\\DOC1.TXT* #\\A\\DOC1.TXT 3\r\n",
                              f.ks, f.desktop);
-    EXPECT_EQ(check.heldScore, 5);
-    EXPECT_EQ(check.checkedScore, 10);
-    EXPECT_FLOAT_EQ(check.scaledScore(4), 2);
+    EXPECT_EQ(check.value.heldScore, 5);
+    EXPECT_EQ(check.value.checkedScore, 10);
+    EXPECT_FLOAT_EQ(check.value.scaledScore(4), 2);
     EXPECT_EQ(check.errorLines(),
               (QStringList{"文件夹 KS 没有建立", "文件 DOC1.TXT 没有复制为 A\\DOC1.TXT"}));
 }
@@ -215,23 +240,23 @@ TEST(WinopScore, DayAndScreenSaverLinesWeighNothing)
 {
     Folders f;
     f.folder("A");
-    const WinopCheck check = CheckWinopConvention(
+    const Check check = CheckWinopConvention(
         "#10\r\nday\\-2 3\r\nmd #\\A 2\r\nscreensafe ssstars 60 3\r\nmd #\\B 2", f.ks, f.desktop);
-    ASSERT_EQ(check.items.size(), 4);
-    EXPECT_FALSE(check.items[0].checked);
-    EXPECT_FALSE(check.items[2].checked);
-    EXPECT_EQ(check.checkedScore, 4);
-    EXPECT_FLOAT_EQ(check.scaledScore(10), 5);
+    ASSERT_EQ(check.value.items.size(), 4u);
+    EXPECT_FALSE(check.value.items[0].checked);
+    EXPECT_FALSE(check.value.items[2].checked);
+    EXPECT_EQ(check.value.checkedScore, 4);
+    EXPECT_FLOAT_EQ(check.value.scaledScore(10), 5);
     EXPECT_EQ(check.errorLines(), QStringList{"文件夹 B 没有建立"});
 }
 
 TEST(WinopScore, AnItemScoredBelowOneEndsTheConvention)
 {
     Folders f;
-    const WinopCheck check =
+    const Check check =
         CheckWinopConvention("#10\r\nrd #\\A 2\r\nmd #\\Z 0\r\nmd #\\Y 4", f.ks, f.desktop);
-    ASSERT_EQ(check.items.size(), 1);
-    EXPECT_FLOAT_EQ(check.scaledScore(10), 10);
+    ASSERT_EQ(check.value.items.size(), 1u);
+    EXPECT_FLOAT_EQ(check.value.scaledScore(10), 10);
 }
 
 struct BadCase {
@@ -253,8 +278,8 @@ TEST_P(UnreadableConvention, ScoresNothingAndSaysWhy)
     const BadCase& c = GetParam();
     Folders f;
     f.folder("A");
-    const WinopCheck check = CheckWinopConvention(QString::fromUtf8(c.convention), f.ks, f.desktop);
-    EXPECT_FLOAT_EQ(check.scaledScore(10), 0);
+    const Check check = CheckWinopConvention(QString::fromUtf8(c.convention), f.ks, f.desktop);
+    EXPECT_FLOAT_EQ(check.value.scaledScore(10), 0);
     ASSERT_EQ(check.errorLines().size(), 1);
     EXPECT_TRUE(check.errorLines()[0].startsWith(QString::fromUtf8(c.errorStart)))
         << check.errorLines()[0].toStdString();

@@ -1,7 +1,7 @@
 // One run of the reference grader winping: its argument text, and the "score.dat" and "err.dat"
 // it leaves in the code page with CR LF line ends.
 #include "operation_grading/grader_files.h"
-#include "operation_grading/winping_run.h"
+#include "operation_grading/core/winping_run.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -11,6 +11,15 @@
 
 namespace nv::test {
 namespace {
+
+// One run over the file system as it is, results in GBK; the exit code as the process ends.
+int RunWinping(const QString& argumentText, const QString& resultFolder, const QString& desktop)
+{
+    static const core::PosixPathWalk paths;
+    static const core::CodePage codePage("GBK");
+    return int(core::RunWinping(argumentText.toStdU16String(), resultFolder.toStdString(),
+                                desktop.toStdU16String(), {paths, codePage}));
+}
 
 struct ArgumentCase {
     const char* name;
@@ -39,14 +48,15 @@ class WinpingArgumentText : public ::testing::TestWithParam<ArgumentCase> {};
 TEST_P(WinpingArgumentText, SplitsIntoFields)
 {
     const ArgumentCase& c = GetParam();
-    const WinpingArguments a = ParseWinpingArguments(QString::fromUtf8(c.text));
-    EXPECT_EQ(!a.error.isEmpty(), c.error) << a.error.toStdString();
+    const core::WinpingArguments a =
+        core::ParseWinpingArguments(QString::fromUtf8(c.text).toStdU16String());
+    EXPECT_EQ(!a.error.empty(), c.error) << QString::fromStdU16String(a.error).toStdString();
     if (c.error)
         return;
-    EXPECT_EQ(a.studentFolder, QString::fromUtf8(c.folder));
-    EXPECT_EQ(a.convention, QString::fromUtf8(c.convention));
+    EXPECT_EQ(QString::fromStdU16String(a.studentFolder), QString::fromUtf8(c.folder));
+    EXPECT_EQ(QString::fromStdU16String(a.convention), QString::fromUtf8(c.convention));
     EXPECT_FLOAT_EQ(a.fullMarks, c.marks);
-    EXPECT_EQ(a.referenceDate, QString::fromUtf8(c.referenceDate));
+    EXPECT_EQ(QString::fromStdU16String(a.referenceDate), QString::fromUtf8(c.referenceDate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WinpingArgumentText, ::testing::ValuesIn(kArguments),

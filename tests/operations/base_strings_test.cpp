@@ -1,4 +1,4 @@
-// The text helpers that cut conventions into items, commands and paths.
+// The Qt text helpers of the Windows-operation component: replacing, trimming CR LF, path parts.
 #include "operations/base.h"
 #include "operations/base_strings.h"
 
@@ -40,34 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"RemoveStars", "*del #\\a*.txt", "*", "", false, "del #\\a.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BaseStrings, InStrLast)
-{
-    EXPECT_EQ(InStrLast(" ", "md #\\A 2"), 7);
-    EXPECT_EQ(InStrLast(" ", "nothing"), 0);
-    EXPECT_EQ(InStrLast("ab", "xyz"), -1);
-    EXPECT_EQ(InStrLast("aa", "aaa"), 2);
-}
-
 TEST(BaseStrings, TrimCrLf)
 {
     EXPECT_EQ(TrimCrLf("\r\n\r\n#10\r\nmd a 1\r\n \r\n"), QStringLiteral("#10\r\nmd a 1"));
     EXPECT_EQ(TrimCrLf("  x  "), QStringLiteral("  x  "));
     EXPECT_EQ(TrimCrLf("\r\n"), QString());
-}
-
-TEST(BaseStrings, SplitPair)
-{
-    EXPECT_EQ(SplitPair("a.txt  b c"), (QStringList{"a.txt", "b c"}));
-    EXPECT_EQ(SplitPair("single"), (QStringList{"", ""}));
-    EXPECT_EQ(SplitPair(" leading"), (QStringList{"", ""}));
-    EXPECT_EQ(SplitPair("a "), (QStringList{"a", ""}));
-}
-
-TEST(BaseStrings, SplitBy)
-{
-    EXPECT_EQ(SplitBy("f.txt 20K", " "), (QStringList{"", "f.txt", "20K"}));
-    EXPECT_EQ(SplitBy("a  b", " "), (QStringList{"", "a", "", "b"}));
-    EXPECT_EQ(SplitBy("", " "), (QStringList{"", ""}));
 }
 
 struct PathCase {

@@ -1,7 +1,8 @@
 // A Windows-operation convention read into a value, once: the header's total, then one item per
 // line with its score and what the line asks for. Base::ping carries the value out; the reference
 // grader reads the same value to check, item by item, whether the state it describes holds.
-// Reading is a pure function of the text: no file system, no student folder, no clock.
+// Reading is a pure function of the text: no file system, no student folder, no clock, no Qt (the
+// Qt-free grader programs link it).
 //
 // Grammar. Lines are separated by CR LF; CR LF pairs at either end are dropped first
 // (TrimCrLf) and every line is trimmed of blanks.
@@ -38,72 +39,83 @@
 // stopped or misbehaved is found in "rubrixlog.dat" by the last checkpoint, and `line` below is
 // the line number those checkpoints count.
 #pragma once
-#include <QList>
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace nv {
+namespace nv::core {
 
 enum class ConventionItemKind { Day, DesktopShortcut, FolderShortcut, Command };
 
 struct ConventionItem {
-    int line = 0; // index of the line (the header is line 0)
-    QString text; // the whole line as trimmed, score included
+    int line = 0;        // index of the line (the header is line 0)
+    std::u16string text; // the whole line as trimmed, score included
     int16_t score = 0;
-    QString body; // the trimmed text before the last blank
+    std::u16string body; // the trimmed text before the last blank
     ConventionItemKind kind = ConventionItemKind::Command;
 
     int16_t days = 0; // day lines
 
     // Shortcut lines. link: desktop form the shortcut's name without ".lnk"; folder form the
     // shortcut path as written ("^#\..."). target: as written ("#\" not expanded), trimmed.
-    QString link;
-    QString target;
+    std::u16string link;
+    std::u16string target;
 
     // Command lines. command: the word lower-cased (empty when the body has no blank);
     // arguments: the trimmed rest with every "*" removed; operands: see the table above.
-    QString command;
-    QString arguments;
+    std::u16string command;
+    std::u16string arguments;
     bool fileFlag = false;
-    QStringList operands;
+    std::vector<std::u16string> operands;
 
     // Why the line cannot be carried out as intended (empty when it can): an unknown command
     // word, a shortcut without "|", a two-path command with one path, ...
-    QString problem;
+    std::u16string problem;
+
+    // The operand at `index`, empty when the line has fewer.
+    std::u16string operand(size_t index) const
+    {
+        return index < operands.size() ? operands[index] : std::u16string();
+    }
 };
 
 struct Convention {
     int16_t total = 0;
-    bool headerReadable = true;  // the header is a character followed by a number
-    int lastLine = 0;            // index of the last line (number of lines - 1)
-    QList<ConventionItem> items; // the items carried out, in order (empty when total <= 0)
-    int stopLine = -1;           // the line whose score below 1 ended the run, or -1
-    QString stopText;            // that line as trimmed
+    bool headerReadable = true;         // the header is a character followed by a number
+    int lastLine = 0;                   // index of the last line (number of lines - 1)
+    std::vector<ConventionItem> items;  // the items carried out, in order (empty when total <= 0)
+    int stopLine = -1;                  // the line whose score below 1 ended the run, or -1
+    std::u16string stopText;            // that line as trimmed
 };
 
 // The lenient reading Base::ping carries out: every text gives a value; troubles stay in
 // ConventionItem::problem and headerReadable.
-Convention readConvention(const QString& text);
+Convention readConvention(std::u16string_view text);
 
 // The strict reading for graders and authoring tools: the value, or an error naming the first
 // bad line ("第3行 \"xyz #\\a 1\": 未知的命令 \"xyz\"").
 struct ConventionParse {
     std::optional<Convention> value;
-    QString error;
+    std::u16string error;
     int errorLine = -1;
 };
-ConventionParse parseConvention(const QString& text);
+ConventionParse parseConvention(std::u16string_view text);
 
 // The command words a command line may use, in the order they are matched.
-const QStringList& conventionCommandWords();
+const std::vector<std::u16string>& conventionCommandWords();
+bool isConventionCommandWord(std::u16string_view word);
 
 // A text of the value made for one student folder: every "#\" replaced by the folder (which ends
 // with a backslash), as the interpreter reads the line.
-QString expandStudentFolder(const QString& text, const QString& studentFolder);
+std::u16string expandStudentFolder(std::u16string_view text, std::u16string_view studentFolder);
 
 // Whether a written path names a place inside the student folder ("#\..." ).
-bool isStudentRelative(const QString& writtenPath);
+bool isStudentRelative(std::u16string_view writtenPath);
 
-} // namespace nv
+// Numbers inside convention lines: read leniently (Val) and rounded half to even, clamped to the
+// 16-bit range instead of failing, so an absurd number never stops a run.
+int16_t conventionNumber16(std::u16string_view text);
+
+} // namespace nv::core
