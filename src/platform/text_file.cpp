@@ -62,11 +62,10 @@ void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
     const QString native = nativePath(path);
     const QByteArray name = QFile::encodeName(native);
     for (int attempt = 0;; ++attempt) {
-        const int fd =
-            ::open(name.constData(),
-                   O_WRONLY | (how == Writing::Append ? O_APPEND : 0) | O_CREAT | O_NOFOLLOW
-                       | O_NONBLOCK | O_CLOEXEC,
-                   0666);
+        const int fd = ::open(name.constData(),
+                              O_WRONLY | (how == Writing::Append ? O_APPEND : 0) | O_CREAT
+                                  | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                              0666);
         const int openErrno = errno;
         struct stat st;
         const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -82,8 +81,8 @@ void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
             throwFileError(err::PathFileAccess, path);
         // A read-only file is refused for every user, the administrator included, as appendLine
         // and writeLines do.
-        bool ok = (st.st_mode & S_IWUSR) != 0
-            && (how == Writing::Append || ::ftruncate(fd, 0) == 0);
+        bool ok =
+            (st.st_mode & S_IWUSR) != 0 && (how == Writing::Append || ::ftruncate(fd, 0) == 0);
         for (qsizetype done = 0; ok && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
