@@ -15,6 +15,7 @@
 #include "report/question_grid.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
+#include "rtf_options.h"
 #include "run/run_context.h"
 
 #include <QApplication>
@@ -34,7 +35,6 @@ namespace {
 
 const QString kTicket = QStringLiteral("4112999999010001");
 constexpr int kQuestions = 200;
-constexpr qsizetype kOptionSize = 20 * 1024;
 
 std::map<std::string, double> g_meanMs; // benchmark name → mean milliseconds per iteration
 
@@ -229,29 +229,6 @@ void ReportPainted200(benchmark::State& state)
     recordMean(state, "report", totalMs);
 }
 
-// A choice option of about 20 KB: GBK Chinese text, bold and colour changing every 8 characters.
-QString rtfOption(int seed)
-{
-    QString rtf =
-        QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                       "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                       "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
-    for (int i = 0; rtf.size() < kOptionSize; ++i) {
-        const int n = seed + i;
-        rtf += n % 3 == 0 ? QStringLiteral("\\b ") : QStringLiteral("\\b0 ");
-        rtf += QStringLiteral("\\cf%1 ").arg(n % 3);
-        for (int k = 0; k < 8; ++k) // GB2312 level-1 characters, rows 0xB0 to 0xD7
-            rtf += QStringLiteral("\\'%1\\'%2")
-                       .arg(0xB0 + (n * 7 + k) % 40, 2, 16)
-                       .arg(0xA1 + (n + k * 11) % 94, 2, 16);
-        rtf += QStringLiteral("\\f0 abc 123\\f1 ");
-        if (i % 12 == 11)
-            rtf += QStringLiteral("\\par\r\n");
-    }
-    return rtf + QStringLiteral("\\par}");
-}
-
 void ShowTestTiFourRtfOptions(benchmark::State& state)
 {
     freshCopy(choicePaper(1));
@@ -261,7 +238,7 @@ void ShowTestTiFourRtfOptions(benchmark::State& state)
         for (const char* letter : {"A", "B", "C", "D"})
             bank->execute(QStringLiteral("update tbl_ChoiceVice set M_AnswerCont=? where "
                                          "I_QuestionNo=1 and C_ChoiceAnswer=?"),
-                          {rtfOption(seed += 1000), QString::fromLatin1(letter)});
+                          {rtfTextOption(seed += 1000), QString::fromLatin1(letter)});
     }
     nv::RunContext run;
     prepareRun(run);

@@ -4,6 +4,7 @@
 // word processors write it), and a short text with a PNG picture. "AndLayout" also lays the
 // document out at the width of the choice area, which the window does before painting.
 #include "platform/rtf_reader.h"
+#include "rtf_options.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -15,30 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr qsizetype kOptionSize = 20 * 1024;
-
-QString textOption(int seed)
-{
-    QString rtf =
-        QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                       "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                       "\\viewkind4\\uc1\\pard\\lang2052\\f1\\fs21 ");
-    for (int i = 0; rtf.size() < kOptionSize; ++i) {
-        const int n = seed + i;
-        rtf += n % 3 == 0 ? QStringLiteral("\\b ") : QStringLiteral("\\b0 ");
-        rtf += QStringLiteral("\\cf%1 ").arg(n % 3);
-        for (int k = 0; k < 8; ++k) // GB2312 level-1 characters, rows 0xB0 to 0xD7
-            rtf += QStringLiteral("\\'%1\\'%2")
-                       .arg(0xB0 + (n * 7 + k) % 40, 2, 16)
-                       .arg(0xA1 + (n + k * 11) % 94, 2, 16);
-        rtf += QStringLiteral("\\f0 abc 123\\f1 ");
-        if (i % 12 == 11)
-            rtf += QStringLiteral("\\par\r\n");
-    }
-    return rtf + QStringLiteral("\\par}");
-}
 
 QString pictureOption(int seed)
 {
@@ -89,8 +66,8 @@ void readChoices(benchmark::State& state, QString (*option)(int), bool layOut)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void FourTextChoices(benchmark::State& state) { readChoices(state, textOption, false); }
-void FourTextChoicesAndLayout(benchmark::State& state) { readChoices(state, textOption, true); }
+void FourTextChoices(benchmark::State& state) { readChoices(state, rtfTextOption, false); }
+void FourTextChoicesAndLayout(benchmark::State& state) { readChoices(state, rtfTextOption, true); }
 void FourPictureChoices(benchmark::State& state) { readChoices(state, pictureOption, false); }
 void FourPictureChoicesAndLayout(benchmark::State& state)
 {

@@ -142,7 +142,7 @@ void ResultPackages::takeDocument(const QString& scratch, const QString& name, i
     if (containsName(name, QStringLiteral("ie.dat"))
         || containsName(name, QStringLiteral(".spt"))) {
         for (const QString& line : readLines(from))
-            appendLine(ksPath_ + name, line);
+            appendLineNoFollow(ksPath_ + name, line);
     } else if (containsName(name, QStringLiteral("outlook.mdb"))) {
         copyFile(from,
                  ksPath_ + QStringLiteral("outlook") + QString::number(questionNo)

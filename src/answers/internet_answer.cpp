@@ -83,7 +83,7 @@ void favouriteEntry(const QString& item, const QString& folder, bool folderEntry
         if (folderEntry)
             createFolder(path);
         else
-            writeLines(path, {QStringLiteral("sfdsf")});
+            writeLinesNoFollow(path, {QStringLiteral("sfdsf")});
     }
 }
 
@@ -103,7 +103,7 @@ void mailFile(const QString& item, const QString& folder)
         Base().MakePath(ParentFolder(path)); // MakePath keeps nothing of a run
     const QStringList lines = SplitFields(item, QStringLiteral("\r\n"));
     for (qsizetype i = 2; i < lines.size(); ++i)
-        appendLine(path, lines[i]);
+        appendLineNoFollow(path, lines[i]);
 }
 
 void startPage(const QString& item)

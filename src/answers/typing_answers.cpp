@@ -49,9 +49,9 @@ void AnswerGeneration::chineseTyping()
         return;
     const QString length = typingLength(*rows);
     host_.createlog(1, QStringLiteral("qmz1033"));
-    writeLines(student(QStringLiteral("chin000.log")), {length});
+    writeLinesNoFollow(student(QStringLiteral("chin000.log")), {length});
     host_.createlog(1, QStringLiteral("qmz1034"));
-    writeLines(student(QStringLiteral("CResult.dat")), {firstCharacters(source, length)});
+    writeLinesNoFollow(student(QStringLiteral("CResult.dat")), {firstCharacters(source, length)});
 }
 
 // Step 5.
@@ -67,8 +67,8 @@ void AnswerGeneration::englishTyping()
     if (rows->eof())
         return;
     const QString length = typingLength(*rows);
-    writeLines(student(QStringLiteral("Engl000.log")), {length});
-    writeLines(student(QStringLiteral("EResult.dat")), {firstCharacters(source, length)});
+    writeLinesNoFollow(student(QStringLiteral("Engl000.log")), {length});
+    writeLinesNoFollow(student(QStringLiteral("EResult.dat")), {firstCharacters(source, length)});
 }
 
 // Step 6: only where the typing module already left a "type000.log".
@@ -84,7 +84,7 @@ void AnswerGeneration::typeTwelve()
         db_.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=12"));
     if (rows->eof())
         return;
-    writeLines(result, {typingLength(*rows)});
+    writeLinesNoFollow(result, {typingLength(*rows)});
 }
 
 } // namespace nv

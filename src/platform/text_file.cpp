@@ -52,6 +52,52 @@ QByteArray encodeLines(const QStringList& lines)
     return bytes;
 }
 
+enum class Writing { Append, Replace };
+
+// Writes a regular file that is never a link's target: a symbolic link, FIFO or device node in
+// its place is removed once and a regular file takes its place. A file is emptied for Replace
+// only once it is known to be a writable regular file.
+void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
+{
+    const QString native = nativePath(path);
+    const QByteArray name = QFile::encodeName(native);
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(name.constData(),
+                              O_WRONLY | (how == Writing::Append ? O_APPEND : 0) | O_CREAT
+                                  | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                              0666);
+        const int openErrno = errno;
+        struct stat st;
+        const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (fd >= 0 && !regular)
+            ::close(fd);
+        // ELOOP: a symbolic link; ENXIO: a FIFO nobody reads. Either goes, once.
+        const bool foreign =
+            (fd < 0 && (openErrno == ELOOP || openErrno == ENXIO)) || (fd >= 0 && !regular);
+        if (foreign && attempt == 0 && ::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)
+            && ::unlink(name.constData()) == 0)
+            continue;
+        if (fd < 0 || !regular)
+            throwFileError(err::PathFileAccess, path);
+        // A read-only file is refused for every user, the administrator included, as appendLine
+        // and writeLines do.
+        bool ok =
+            (st.st_mode & S_IWUSR) != 0 && (how == Writing::Append || ::ftruncate(fd, 0) == 0);
+        for (qsizetype done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? n : 0;
+        }
+        ::close(fd);
+        if (!ok)
+            throwFileError(err::PathFileAccess, path);
+        noteEntryAdded(native);
+        return;
+    }
+}
+
 } // namespace
 
 QByteArray encodeText(const QString& text)
@@ -99,44 +145,14 @@ void appendLine(const QString& path, const QString& line)
     writeAll(path, encodeText(line) + "\r\n", QIODevice::WriteOnly | QIODevice::Append);
 }
 
-void appendLogLine(const QString& path, const QString& line)
+void appendLineNoFollow(const QString& path, const QString& line)
 {
-    const QString native = nativePath(path);
-    const QByteArray name = QFile::encodeName(native);
-    const QByteArray bytes = encodeText(line) + "\r\n";
-    for (int attempt = 0;; ++attempt) {
-        const int fd =
-            ::open(name.constData(),
-                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        const int openErrno = errno;
-        struct stat st;
-        const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (fd >= 0 && !regular)
-            ::close(fd);
-        // ELOOP: a symbolic link; ENXIO: a FIFO nobody reads. Either goes, once.
-        const bool foreign =
-            (fd < 0 && (openErrno == ELOOP || openErrno == ENXIO)) || (fd >= 0 && !regular);
-        if (foreign && attempt == 0 && ::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)
-            && ::unlink(name.constData()) == 0)
-            continue;
-        if (fd < 0 || !regular)
-            throwFileError(err::PathFileAccess, path);
-        // A read-only file is refused for every user, the administrator included, as appendLine
-        // does.
-        bool ok = (st.st_mode & S_IWUSR) != 0;
-        for (qsizetype done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            done += ok ? n : 0;
-        }
-        ::close(fd);
-        if (!ok)
-            throwFileError(err::PathFileAccess, path);
-        noteEntryAdded(native);
-        return;
-    }
+    writeNoFollow(path, encodeText(line) + "\r\n", Writing::Append);
+}
+
+void writeLinesNoFollow(const QString& path, const QStringList& lines)
+{
+    writeNoFollow(path, encodeLines(lines), Writing::Replace);
 }
 
 void writeLines(const QString& path, const QStringList& lines)

@@ -15,9 +15,11 @@ QStringList
 splitTextLines(const QString& text);      // at LF, a CR before it dropped, no last empty line
 QString readAllText(const QString& path); // whole file decoded, line ends kept
 void appendLine(const QString& path, const QString& line); // creates the file when missing
-// appendLine for logs in folders others can write to: a symbolic link (or FIFO, device node) in
-// the file's place is never written through; it is removed and a regular file takes its place.
-void appendLogLine(const QString& path, const QString& line);
+// appendLine and writeLines for files the program writes into folders others can write to (logs,
+// the student folder): a symbolic link (or FIFO, device node) in the file's place is never
+// written through; it is removed and a regular file takes its place.
+void appendLineNoFollow(const QString& path, const QString& line);
+void writeLinesNoFollow(const QString& path, const QStringList& lines);
 void writeLines(const QString& path, const QStringList& lines); // replaces the file
 void writeBytes(const QString& path, const QByteArray& bytes);  // replaces the file
 QByteArray readBytes(const QString& path);

@@ -18,7 +18,7 @@ QString inProgramFolder(const QString& name) { return programFolder() + u'\\' + 
 void appendQuietly(const QString& path, const QString& line)
 {
     try {
-        appendLogLine(path, line);
+        appendLineNoFollow(path, line);
     } catch (...) {
     }
 }
@@ -42,7 +42,7 @@ void RunLogs::createlog(int16_t code, const QString& text)
     int number = err::PathFileAccess;
     QString description;
     try {
-        appendLogLine(path, QString::number(code) + QStringLiteral(",\"") + text + u'"');
+        appendLineNoFollow(path, QString::number(code) + QStringLiteral(",\"") + text + u'"');
         return;
     } catch (const RunError& e) {
         number = e.number();

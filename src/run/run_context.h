@@ -3,6 +3,7 @@
 // the windows and the hand-in get it handed down. Nothing of a run lives in process-wide state.
 #pragma once
 #include "run/logs.h"
+#include "run/run_switches.h"
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -14,7 +15,7 @@ class Base;
 class ClsXParas;
 class Database;
 
-class RunContext {
+class RunContext : public RunSwitches {
 public:
     RunContext();
     ~RunContext();
@@ -26,18 +27,6 @@ public:
     QString PfPath; // grading-database folder
     QString StudentID;
     bool HandUpMode = false;
-    bool LockSystemKeys = false;
-    bool ShowGradeLabels = true;
-    QList<int16_t> QuestionList; // entries 1..n as a plain list (index 0 = entry 1); empty = all
-    bool AllowCreateAnswer = true;
-    int16_t ExamKind = 0;
-    int16_t UploadKind = 0;
-    QString CampaignID;
-    bool DemoVariant = false;
-    bool NoNetDemo = false;
-    bool AllowRegrade = true;
-    bool SubjectiveMode = false;
-    bool SubjectiveOnly = true;
     bool ManualStart = false;
     int32_t ExamGrade = 0;
     float BaseScore = 0;

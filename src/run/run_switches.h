@@ -1,4 +1,5 @@
-// The switches of command-line fields 6 to 17 as one value; start-up copies them into the run.
+// The switches of command-line fields 6 to 17 as one value; the run holds them as its own
+// (RunContext is a RunSwitches), start-up sets them from the command line at once.
 #pragma once
 #include <QList>
 #include <QString>
@@ -9,7 +10,7 @@ namespace nv {
 struct RunSwitches {
     bool LockSystemKeys = false;
     bool ShowGradeLabels = true;
-    QList<int16_t> QuestionList;
+    QList<int16_t> QuestionList; // entries 1..n as a plain list (index 0 = entry 1); empty = all
     bool AllowCreateAnswer = true;
     int16_t ExamKind = 0;
     int16_t UploadKind = 0;

@@ -63,22 +63,6 @@ void readInfoSettings(RunContext& run)
     }
 }
 
-void takeSwitches(RunContext& run, const RunSwitches& s)
-{
-    run.LockSystemKeys = s.LockSystemKeys;
-    run.ShowGradeLabels = s.ShowGradeLabels;
-    run.QuestionList = s.QuestionList;
-    run.AllowCreateAnswer = s.AllowCreateAnswer;
-    run.ExamKind = s.ExamKind;
-    run.UploadKind = s.UploadKind;
-    run.CampaignID = s.CampaignID;
-    run.DemoVariant = s.DemoVariant;
-    run.NoNetDemo = s.NoNetDemo;
-    run.AllowRegrade = s.AllowRegrade;
-    run.SubjectiveMode = s.SubjectiveMode;
-    run.SubjectiveOnly = s.SubjectiveOnly;
-}
-
 // A field of the command line that cannot be read ends start-up as a run-time error would.
 void raise(const CommandLineError& error) { throw RunError(error.number, error.description); }
 
@@ -175,7 +159,7 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
 
         if (commandLine.error)
             raise(*commandLine.error);
-        takeSwitches(run, commandLine.switches);
+        static_cast<RunSwitches&>(run) = commandLine.switches;
         readInfoSettings(run);
 
         run.ManualStart = false;

@@ -211,6 +211,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ChineseTypingTest,
                                                     "100,5,10,1", "<missing>", "<missing>", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The student folder is outside input: a typing result file that is a link to a file elsewhere
+// (one the operator may not mean to touch) is replaced by a file of its own, never written through.
+TEST_F(CreateAnswerTest, TypingResultFilesReplaceLinksInsteadOfWritingThroughThem)
+{
+    writeLines(ksPath() + QStringLiteral("testcn.dat"), {TwelveCharacters});
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere.txt");
+    writeLines(elsewhere, {QStringLiteral("keep")});
+    ASSERT_TRUE(QFile::link(elsewhere, studentDir + "/CResult.dat"));
+    addRow(21, 3, QStringLiteral("100,5,10,1"));
+    generate();
+    EXPECT_EQ(studentText(QStringLiteral("CResult.dat")), TwelveCharacters.left(5) + "\r\n");
+    EXPECT_EQ(readLines(elsewhere), QStringList{QStringLiteral("keep")});
+}
+
 TEST_F(CreateAnswerTest, EnglishAndTypeTwelveResultFiles)
 {
     writeLines(ksPath() + QStringLiteral("testen.dat"),

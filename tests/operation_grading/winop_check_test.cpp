@@ -206,9 +206,9 @@ TEST_P(ItemChecks, HoldsOrNamesWhatIsMissing)
     const ItemCase& c = GetParam();
     Folders f;
     c.setup(f);
-    const Check check = CheckWinopConvention(
-        QStringLiteral("#4\r\n") + QString::fromUtf8(c.line) + QStringLiteral(" 4"), f.ks,
-        f.desktop);
+    const Check check = CheckWinopConvention(QStringLiteral("#4\r\n") + QString::fromUtf8(c.line)
+                                                 + QStringLiteral(" 4"),
+                                             f.ks, f.desktop);
     ASSERT_TRUE(check.conventionError().isEmpty()) << check.conventionError().toStdString();
     ASSERT_EQ(check.value.items.size(), 1u);
     const QString failure = QString::fromUtf8(c.failure);

@@ -1,7 +1,7 @@
 // One run of the reference grader winping: its argument text, and the "score.dat" and "err.dat"
 // it leaves in the code page with CR LF line ends.
-#include "operation_grading/grader_files.h"
 #include "operation_grading/core/winping_run.h"
+#include "operation_grading/grader_files.h"
 #include "platform/text_file.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "support/run_error_expect.h"
 #include "temp_program_folder.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -86,11 +87,39 @@ TEST_F(TextFileTest, Failures)
         {"append to a read-only file", [&] { appendLine(p("readonly.txt"), "x"); }},
         {"replace a read-only file", [&] { writeLines(p("readonly.txt"), {"x"}); }},
         {"bytes over a read-only file", [&] { writeBytes(p("readonly.txt"), "x"); }},
+        {"replace a read-only file, links refused",
+         [&] { writeLinesNoFollow(p("readonly.txt"), {"x"}); }},
+        {"append to a read-only file, links refused",
+         [&] { appendLineNoFollow(p("readonly.txt"), "x"); }},
         {"write onto a folder", [&] { writeBytes(dir.path(), "x"); }},
     };
     for (const Case& c : cases)
         test::expectRunError(c.write, 75, c.name);
     EXPECT_EQ(fileBytes(p("readonly.txt")), QByteArray("keep"));
+}
+
+// A file the program writes into the student folder is never a link's target: the link goes and a
+// regular file takes its place, whatever the link points at.
+TEST_F(TextFileTest, ReplacingALinkWritesAFileOfItsOwn)
+{
+    makeFile(p("outside.txt"), "keep");
+    struct Case {
+        const char* name;
+        QString target;
+    };
+    const Case cases[] = {{"to a file", p("outside.txt")}, {"dangling", p("nowhere.txt")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(p("CResult.dat"));
+        ASSERT_TRUE(QFile::link(c.target, p("CResult.dat")));
+        writeLinesNoFollow(p("CResult.dat"), {QStringLiteral("中文")});
+        EXPECT_FALSE(QFileInfo(p("CResult.dat")).isSymLink());
+        EXPECT_EQ(fileBytes(p("CResult.dat")), gbkZhongWen + "\r\n");
+        EXPECT_EQ(fileBytes(p("outside.txt")), QByteArray("keep"));
+        EXPECT_FALSE(QFile::exists(p("nowhere.txt")));
+    }
+    writeLinesNoFollow(p("CResult.dat"), {QStringLiteral("a")}); // a regular file is replaced
+    EXPECT_EQ(fileBytes(p("CResult.dat")), QByteArray("a\r\n"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "operation_grading/core/winop_check.h"
 
-#include "operations/core/text_u16.h"
 #include "operations/core/convention.h"
+#include "operations/core/text_u16.h"
 #include "platform/core/entry_state.h"
 #include "platform/core/shell_link_parse.h"
 #include "platform/core/utf.h"
@@ -34,7 +34,6 @@ std::u16string shown(std::u16string_view written)
 }
 
 std::u16string kindWord(bool file) { return file ? u"文件" : u"文件夹"; }
-
 
 struct Day {
     int year = 0, month = 0, day = 0;
@@ -158,11 +157,10 @@ struct Checker {
                                const std::u16string& name) const
     {
         const auto bytes = fileBytes(native(link));
-        const auto back = bytes ? parseShellLinkBytes(*bytes,
-                                                      [this](std::string_view b) {
-                                                          return files.codePage.decode(b);
-                                                      })
-                                : std::nullopt;
+        const auto back = bytes
+            ? parseShellLinkBytes(*bytes,
+                                  [this](std::string_view b) { return files.codePage.decode(b); })
+            : std::nullopt;
         if (back && sameTarget(back->target, expandStudentFolder(writtenTarget, folder)))
             return {};
         return back ? u"快捷方式 " + name + u" 没有指向 " + shown(writtenTarget)
@@ -172,13 +170,11 @@ struct Checker {
     std::u16string folderShortcut(const ConventionItem& item) const
     {
         // As the interpreter names it: ".lnk" dropped, the base name up to its first ".".
-        const std::u16string written =
-            replaceAll(midOf(item.link, 3), u".lnk", u"", true);
+        const std::u16string written = replaceAll(midOf(item.link, 3), u".lnk", u"", true);
         const size_t slash = written.rfind(u'\\');
         const std::u16string parent =
             slash == std::u16string::npos ? std::u16string() : written.substr(0, slash + 1);
-        std::u16string base =
-            slash == std::u16string::npos ? written : written.substr(slash + 1);
+        std::u16string base = slash == std::u16string::npos ? written : written.substr(slash + 1);
         base = base.substr(0, base.find(u'.'));
         return linkFailure(folder + parent + base + u".lnk", item.target, parent + base);
     }
@@ -203,8 +199,7 @@ struct Checker {
         if (w == u"copy") {
             const bool done = file ? fileExists(a) && fileExists(b) && sameBytes(a, b)
                                    : isFolder(a) && isFolder(b);
-            return done ? u""s
-                        : kindWord(file) + u" " + shown(a) + u" 没有复制为 " + shown(b);
+            return done ? u""s : kindWord(file) + u" " + shown(a) + u" 没有复制为 " + shown(b);
         }
         if (w == u"move" || w == u"ren") {
             const bool target = file ? fileExists(b) : isFolder(b);
@@ -309,8 +304,7 @@ struct Checker {
     {
         if (const auto s = toInteger(selector); s && (*s == 1 || *s == 2))
             dateSelector = int(*s);
-        const std::u16string wrong =
-            u"文件 " + shown(a) + u" 的日期不是 " + std::u16string(date);
+        const std::u16string wrong = u"文件 " + shown(a) + u" 的日期不是 " + std::u16string(date);
         if (!fileExists(a))
             return u"文件 " + shown(a) + u" 没有建立";
         const std::optional<Day> wanted = conventionDate(date);

@@ -17,7 +17,10 @@ namespace {
 
 const std::u16string_view Blank = u" ";
 
-bool headerNumberReadable(std::u16string_view rest) { return toDouble(trimBlanks(rest)).has_value(); }
+bool headerNumberReadable(std::u16string_view rest)
+{
+    return toDouble(trimBlanks(rest)).has_value();
+}
 
 void readShortcut(ConventionItem& item, long prefix)
 {

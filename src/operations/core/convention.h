@@ -83,11 +83,11 @@ struct ConventionItem {
 
 struct Convention {
     int16_t total = 0;
-    bool headerReadable = true;         // the header is a character followed by a number
-    int lastLine = 0;                   // index of the last line (number of lines - 1)
-    std::vector<ConventionItem> items;  // the items carried out, in order (empty when total <= 0)
-    int stopLine = -1;                  // the line whose score below 1 ended the run, or -1
-    std::u16string stopText;            // that line as trimmed
+    bool headerReadable = true;        // the header is a character followed by a number
+    int lastLine = 0;                  // index of the last line (number of lines - 1)
+    std::vector<ConventionItem> items; // the items carried out, in order (empty when total <= 0)
+    int stopLine = -1;                 // the line whose score below 1 ended the run, or -1
+    std::u16string stopText;           // that line as trimmed
 };
 
 // The lenient reading Base::ping carries out: every text gives a value; troubles stay in

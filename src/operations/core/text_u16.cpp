@@ -279,7 +279,6 @@ std::optional<double> toDouble(std::u16string_view text)
     return d;
 }
 
-
 std::optional<long long> toInteger(std::u16string_view text)
 {
     const std::u16string_view t = trimmed(text);

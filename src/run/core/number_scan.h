@@ -6,9 +6,10 @@
 
 namespace nv::core {
 
-// Reads the longest number at the start of `text` after leading blanks (space and tab): sign, digits, one point, an optional exponent ("e" or
-// "d"). `consumed` says how far the number reached; `anyDigit` whether there was a digit at all
-// (0 is returned when not). "12ab" is 12 with consumed 2; " -1.5e2x" is -150.
+// Reads the longest number at the start of `text` after leading blanks (space and tab): sign,
+// digits, one point, an optional exponent ("e" or "d"). `consumed` says how far the number reached;
+// `anyDigit` whether there was a digit at all (0 is returned when not). "12ab" is 12 with consumed
+// 2; " -1.5e2x" is -150.
 double scanNumber(std::u16string_view text, int& consumed, bool& anyDigit);
 // Val: the number scanNumber reads, 0 when it is not finite.
 double valOf(std::u16string_view text);
