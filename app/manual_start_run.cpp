@@ -1,11 +1,13 @@
 #include "manual_start_run.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/run_error.h"
 #include "report/report_setup.h"
 #include "report/start_window.h"
 #include "report/window_dialogs.h"
 #include "report_window_run.h"
 #include "run/program_exit.h"
+#include "run/result_path.h"
 #include "run/run_context.h"
 #include "run/text_helpers.h"
 
@@ -44,6 +46,13 @@ int RunManualStart(RunContext& run, OperationGrader& operations, const QString& 
     StartWindow* start = nullptr;
     StartWindow window(ParentFolder(programFolder()), run, dialogs,
                        [&](std::unique_ptr<Database> analysisDb) {
+                           // Only now are the paper's databases known: a result file in their
+                           // place would replace the paper. frmStart shows why and comes back.
+                           if (const QString problem = resultJsonPath.isEmpty()
+                                   ? QString()
+                                   : ResultPathProblem(resultJsonPath, RunDatabaseFiles(run));
+                               !problem.isEmpty())
+                               throw RunError(err::PathFileAccess, problem);
                            run.AnalysisDb = std::move(analysisDb);
                            // The report runs its own loop: leave the click handler first.
                            QTimer::singleShot(0, [&] {

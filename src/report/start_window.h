@@ -24,7 +24,8 @@ class StartWindow : public QWidget {
 public:
     using DatabaseOpener =
         std::function<std::unique_ptr<Database>(const QString& path, const OpenOptions& options)>;
-    // Called after "Yes" with the opened analysis.mdb of PfPath; the window is hidden by then.
+    // Called after "Yes" with the opened analysis.mdb of PfPath; the window is hidden by then. A
+    // RunError it throws refuses the start: its text is shown and the window comes back.
     using StartGrading = std::function<void(std::unique_ptr<Database> analysisDb)>;
 
     // baseFolder: the exam system's root (the parent of the program folder), holding the student

@@ -2,6 +2,7 @@
 // progress sink.
 #include "e2e/grading_sample.h"
 #include "platform/file_system.h"
+#include "platform/run_error.h"
 #include "report/start_window.h"
 #include "report/wait_window.h"
 #include "report/window_fakes.h"
@@ -231,6 +232,25 @@ TEST_F(StartWindowTest, AGradingFolderWithoutAnalysisMdbIsReportedAndTheWindowCo
         << dialogs.asked[1].text.toStdString();
     EXPECT_TRUE(startedWith.isEmpty());
     EXPECT_TRUE(w->isVisible());
+}
+
+// The caller may refuse the chosen folders once the database is open (a result file named in
+// place of the paper's database, say): the operator reads why and picks again.
+TEST_F(StartWindowTest, AStartTheCallerRefusesIsReportedAndTheWindowComesBack)
+{
+    bool refused = false;
+    StartWindow w(exam.root, rs, dialogs, [&](std::unique_ptr<Database>) {
+        refused = true;
+        throw RunError(75, QStringLiteral("option --result-json: the run's database"));
+    });
+    w.show();
+    clickOk(w);
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].kind, QStringLiteral("inform"));
+    EXPECT_EQ(dialogs.asked[1].title, QStringLiteral("评分"));
+    EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("option --result-json: the run's database"));
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(StartWindowTest, BrowseButtonsPutTheChosenFolderInTheirField)
