@@ -8,7 +8,7 @@
 #include "operations/winop_trace.h"
 #include "platform/clock.h"
 #include "platform/folder_listing.h"
-#include "run/u16_text.h"
+#include "platform/u16_text.h"
 
 #include <exception>
 

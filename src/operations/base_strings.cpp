@@ -1,7 +1,7 @@
 #include "operations/base_strings.h"
 
 #include "operations/core/text_u16.h"
-#include "run/u16_text.h"
+#include "platform/u16_text.h"
 
 namespace nv {
 

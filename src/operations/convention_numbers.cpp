@@ -2,7 +2,7 @@
 
 #include "operations/core/convention.h"
 #include "run/convert.h"
-#include "run/u16_text.h"
+#include "platform/u16_text.h"
 
 #include <cmath>
 #include <limits>

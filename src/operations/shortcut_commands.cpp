@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/shell_link.h"
 #include "run/shell_helpers.h"
-#include "run/u16_text.h"
+#include "platform/u16_text.h"
 
 #include <QDir>
 

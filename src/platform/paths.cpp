@@ -4,6 +4,7 @@
 #include "platform/core/path_walk.h"
 #include "platform/folder_listing.h"
 #include "platform/settings.h"
+#include "platform/u16_text.h"
 
 #include <QHash>
 
@@ -209,10 +210,7 @@ void noteEntryRemoved(const QString& nativeFullPath) { followEntry(nativeFullPat
 
 QString nativePath(const QString& pathText)
 {
-    return QString::fromStdU16String(core::walkNativePath(
-        std::u16string_view(reinterpret_cast<const char16_t*>(pathText.utf16()),
-                            size_t(pathText.size())),
-        ProgramPathWalk()));
+    return QString::fromStdU16String(core::walkNativePath(u16View(pathText), ProgramPathWalk()));
 }
 
 QString programFolder()

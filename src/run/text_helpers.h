@@ -2,6 +2,8 @@
 // escaped lists, replacing and trimming convention texts, and deriving folders from path texts.
 // Lists hold their entries at 1..n; index 0 is an empty entry, so entry i sits at index i.
 #pragma once
+#include "platform/core/utf.h"
+#include "platform/u16_text.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -41,17 +43,7 @@ QString FileNameOfPath(const QString& path);
 // 0 for an empty text, else 1 + the number of separators SplitEscaped splits at.
 int16_t CountEscapedPieces(const QString& text, const QString& separator, const QString& escape);
 
-// Trims blanks (spaces only; tabs and line ends stay) from both ends. Inline, so that the
-// Windows-operation component's identical helper of the same name links beside it.
-inline QString TrimBlanks(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
+// Trims blanks (spaces only; tabs and line ends stay) from both ends.
+inline QString TrimBlanks(const QString& text) { return fromU16(core::trimBlanks(u16View(text))); }
 
 } // namespace nv

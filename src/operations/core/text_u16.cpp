@@ -106,17 +106,6 @@ bool contains(std::u16string_view text, char16_t c)
     return text.find(c) != std::u16string_view::npos;
 }
 
-std::u16string_view trimBlanks(std::u16string_view text)
-{
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.substr(b, e - b);
-}
-
 std::u16string_view trimCrLf(std::u16string_view text)
 {
     std::u16string_view t = text;

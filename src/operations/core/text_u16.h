@@ -2,7 +2,7 @@
 // every position rule is the one the Qt side of the interpreter applies: lines, blanks, the last
 // blank, pairs, pieces, and replacing with the ASCII patterns the convention uses.
 #pragma once
-#include "platform/core/utf.h" // isSpace, trimmed
+#include "platform/core/utf.h" // isSpace, trimmed, trimBlanks
 
 #include <optional>
 #include <string>
@@ -19,8 +19,6 @@ std::u16string_view leftOf(std::u16string_view text, long length);
 long indexOf(std::u16string_view text, std::u16string_view find, long from = 0);
 bool contains(std::u16string_view text, char16_t c);
 
-// Trims blanks (spaces only; tabs and line ends stay) from both ends.
-std::u16string_view trimBlanks(std::u16string_view text);
 // Drops CR LF pairs (and the blanks they uncover) from the end, then from the start.
 std::u16string_view trimCrLf(std::u16string_view text);
 // Every `find` replaced left to right ("^p" in either text stands for CR LF). Case-insensitive

@@ -174,4 +174,15 @@ std::u16string_view trimmed(std::u16string_view text)
     return text;
 }
 
+std::u16string_view trimBlanks(std::u16string_view text)
+{
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
 } // namespace nv::core

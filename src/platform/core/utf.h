@@ -22,5 +22,8 @@ std::u16string toLowerAscii(std::u16string_view text);
 bool isSpace(char16_t c);
 // QString::trimmed.
 std::u16string_view trimmed(std::u16string_view text);
+// Trims blanks (spaces only; tabs and line ends stay) from both ends, as the Windows-operation
+// component and the conversions trim a field.
+std::u16string_view trimBlanks(std::u16string_view text);
 
 } // namespace nv::core
