@@ -15,6 +15,7 @@
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
+#include "demos/flash_movie.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     // Silent runs and scripts work on machines without a desktop.
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    nv::PrepareFlashBackend(); // before the application: the demonstration player's web engine
     QApplication app(argc, argv);
     nv::installJetImport();    // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up

@@ -1,16 +1,20 @@
 #include "report_window_run.h"
 #include "answers/create_answer.h"
 #include "answers/package_host.h"
+#include "demos/demo_lookup.h"
+#include "demos/demo_screen.h"
 #include "grading/grading_pass.h"
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading_app.h"
+#include "platform/paths.h"
 #include "platform/run_error.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
+#include "run/x_paras.h"
 #include <QApplication>
 #include <QEventLoop>
 
@@ -18,13 +22,42 @@ namespace nv {
 
 namespace {
 
-// Answer generation into the student folder (F2 and "生成答案", honouring the question list);
-// demonstrations, review and upload are wired in as their windows arrive. A hand-in of a manually
-// started run ends the report here; the manual-start window takes over.
+// The demonstration look-up of the run: run parameters, command-line fields and folders.
+DemoRun DemoRunOf(RunContext& run)
+{
+    DemoRun d;
+    if (run.XParasExists()) {
+        d.gradeDesc = run.XParas().GradeDesc();
+        d.isNet = run.XParas().IsNet();
+        d.svrName = run.XParas().SvrName();
+    }
+    d.examKind = run.ExamKind;
+    d.variant = run.DemoVariant;
+    d.noNetDemo = run.NoNetDemo;
+    d.pfPath = run.PfPath;
+    d.ksPath = run.KsPath;
+    d.programFolder = programFolder();
+    d.logs = &run.logs;
+    return d;
+}
+
+// Answer generation into the student folder (F2 and "生成答案", honouring the question list),
+// the demonstrations ("操作演示"); review and upload are wired in as their windows arrive. A
+// hand-in of a manually started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
     AppReportActions(RunContext& run, QEventLoop& loop) : run_(run), loop_(loop) {}
     void backToManualStart() override { loop_.quit(); }
+    bool demoExists(int questionNo) override
+    {
+        WidgetDemoScreen screen(run_.KsPath);
+        return ModViewDemo(DemoRunOf(run_), screen).DemoExists(questionNo);
+    }
+    void playDemo(int questionNo) override
+    {
+        WidgetDemoScreen screen(run_.KsPath);
+        ModViewDemo(DemoRunOf(run_), screen).PlayExameDemo(questionNo);
+    }
     void generateAnswers() override
     {
         RunPackageHost host(run_.logs);

@@ -1,7 +1,7 @@
 # Fails when a src/ folder includes a header of a folder above it in the layer order, or when a
 # src/ folder has no place in the order. Run by the build (target nv_layers) as
 #   cmake -DSRC=<source>/src -P check_layers.cmake
-# Folders of one rank (report, demos, online) may not include each other either.
+# Folders of one rank (report, online) may not include each other either.
 # A folder's core/ sub-folder is the Qt-free part that small programs (the grader programs) link:
 # files there include no Qt header and no header of the project outside a core/ folder.
 set(rank_platform 0)
@@ -13,8 +13,8 @@ set(rank_operation_grading 5)
 set(rank_answers 6)
 set(rank_ui 7)
 set(rank_report 8)
-set(rank_demos 8)
 set(rank_online 8)
+set(rank_demos 9)
 
 set(faults "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
@@ -51,5 +51,5 @@ endforeach()
 
 if(faults)
   message(FATAL_ERROR "Layer order broken (platform <- run <- operations <- data <- grading <- "
-                      "operation_grading <- answers <- ui <- report, demos, online <- app):\n${faults}")
+                      "operation_grading <- answers <- ui <- report, online <- demos <- app):\n${faults}")
 endif()

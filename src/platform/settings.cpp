@@ -33,6 +33,7 @@ QString builtInDefault(const QString& key)
         {QString::fromLatin1(setting::ExcelClass), QStringLiteral("libreoffice-calc")},
         {QString::fromLatin1(setting::PowerPointClass), QStringLiteral("libreoffice-impress")},
         {QString::fromLatin1(setting::DemoPlayer), QString()},
+        {QString::fromLatin1(setting::MultimediaRunner), QStringLiteral("runa5w32.exe")},
         {QString::fromLatin1(setting::GraderTimeoutMs), QStringLiteral("240000")},
         {QString::fromLatin1(setting::MaxAnswerFileBytes), QStringLiteral("4194304")},
         {QString::fromLatin1(setting::WindowsLauncher), QStringLiteral("wine")},

@@ -22,6 +22,7 @@ inline const char* WordClass = "Office/WordClass";             // "libreoffice-w
 inline const char* ExcelClass = "Office/ExcelClass";           // "libreoffice-calc"
 inline const char* PowerPointClass = "Office/PowerPointClass"; // "libreoffice-impress"
 inline const char* DemoPlayer = "Demo/Player";
+inline const char* MultimediaRunner = "Demo/MultimediaRunner"; // "runa5w32.exe"
 inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";       // "240000"
 inline const char* MaxAnswerFileBytes = "Grading/MaxAnswerFileBytes"; // "4194304"
 inline const char* WindowsLauncher = "Grading/WindowsLauncher";       // "wine"
