@@ -72,13 +72,13 @@ void FrmPlayFlash::build()
         tools->addWidget(b);
     tools->addWidget(sliderProgress_, 1);
 
-    picture1_ = new QFrame(this);
+    // A window of its own above the player: both the web view and the video draw through their own
+    // surfaces, which sibling widgets cannot cover reliably.
+    picture1_ = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setAccessibleName(QStringLiteral("题面内容"));
     picture1_->setFrameShape(QFrame::Box);
     picture1_->setAutoFillBackground(true);
-    // A window of its own, so that it stays above a video drawn in a native window.
-    picture1_->setAttribute(Qt::WA_NativeWindow);
     picture1_->resize(420, 240);
     label1_ = new QLabel(QStringLiteral("题面内容"), picture1_);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -153,6 +153,7 @@ void FrmPlayFlash::showState()
     cmdStop_->setEnabled(c.stopEnabled);
     command1_->setText(c.panelCaption);
     command1_->setAccessibleName(c.panelCaption);
+    placePanel();
     picture1_->setVisible(c.panelVisible);
     if (c.panelVisible)
         picture1_->raise();
@@ -181,7 +182,7 @@ bool FrmPlayFlash::startPlaying()
     const QRect screen =
         (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
     setGeometry(screen);
-    picture1_->move(px(50), screen.height() - px(4000));
+    panelAt_ = QPoint(px(50), screen.height() - px(4000));
     showState();
     setModal(true);
     showFullScreen();
@@ -196,6 +197,15 @@ void FrmPlayFlash::PlayFlash()
         return;
     }
     exec();
+}
+
+void FrmPlayFlash::done(int result)
+{
+    timerDispFrame_.stop();
+    if (control_.movie)
+        control_.movie->StopPlay();
+    picture1_->hide(); // a window of its own: it does not go with the player by itself
+    QDialog::done(result);
 }
 
 void FrmPlayFlash::resizeEvent(QResizeEvent* event)
@@ -214,6 +224,12 @@ void FrmPlayFlash::layoutControls()
     if (control_.widget)
         control_.widget->setGeometry(px(50), px(50), picView_->width() - px(100),
                                      picView_->height() - px(100));
+    placePanel();
+}
+
+void FrmPlayFlash::placePanel()
+{
+    picture1_->move(picView_->mapToGlobal(panelAt_));
     if (picture1_->isVisible())
         picture1_->raise();
 }
@@ -232,9 +248,12 @@ bool FrmPlayFlash::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseMove:
         if (dragging_ && (mouse->buttons() & Qt::LeftButton)) {
-            const QPoint now = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
-            picture1_->move(DraggedPanelPosition(picture1_->pos(), picture1_->size(),
-                                                 picView_->size(), pressed_, now));
+            // Positions inside the panel as it was when pressed, as the panel's own events give
+            // them.
+            const QPoint now = mouse->globalPosition().toPoint() - picView_->mapToGlobal(panelAt_);
+            panelAt_ =
+                DraggedPanelPosition(panelAt_, picture1_->size(), picView_->size(), pressed_, now);
+            placePanel();
         }
         break;
     case QEvent::MouseButtonRelease:

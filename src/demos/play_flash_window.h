@@ -6,10 +6,10 @@
 #include "demos/play_flash_controller.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QTimer>
 #include <memory>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -36,7 +36,10 @@ public:
 
     FlashMovie* movie() const { return control_.movie; }
     QWidget* movieWidget() const { return control_.widget; }
+    QWidget* questionPanel() const { return picture1_; }
     const PlayFlashController* controller() const { return controller_.get(); }
+
+    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,6 +50,7 @@ private:
     void layoutControls();
     void showState();
     void forward(void (PlayFlashController::*action)());
+    void placePanel(); // the question panel at panelAt_ over the movie area
 
     QString ksPath_;
     QString playFileName_;
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<PlayFlashController> controller_;
     bool showing_ = false; // the slider is being set from the state, not by the student
     QPoint pressed_;
+    QPoint panelAt_; // the question panel's place in the movie area
     bool dragging_ = false;
 
     QWidget* picView_ = nullptr;

@@ -5,12 +5,35 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <unistd.h>
 
 namespace nv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRuffle, "nvscore.demos.ruffle")
+
+// What Ruffle writes to the console goes to the program's log category.
+class RufflePage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override
+    {
+        if (level == ErrorMessageLevel)
+            qCWarning(lcRuffle) << source << line << message;
+        else
+            qCDebug(lcRuffle) << source << line << message;
+    }
+};
+
+} // namespace
 
 void PrepareFlashBackend()
 {
@@ -37,7 +60,7 @@ RuffleMovie::RuffleMovie(QWidget* parent) : QWebEngineView(parent)
     profile_ = new QWebEngineProfile(this);
     handler_ = new RuffleSchemeHandler(ruffleFolder(), this);
     profile_->installUrlSchemeHandler(kRuffleScheme, handler_);
-    auto* page = new QWebEnginePage(profile_, this);
+    auto* page = new RufflePage(profile_, this);
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     page->setBackgroundColor(Qt::black);
@@ -48,11 +71,25 @@ RuffleMovie::RuffleMovie(QWidget* parent) : QWebEngineView(parent)
             emit movieLoaded(false);
             return;
         }
-        this->page()->runJavaScript(QStringLiteral("nvLoad(%1)").arg(playing_ ? u"true" : u"false"),
-                                    [this](const QVariant& result) {
-                                        ready_ = result.toBool();
-                                        emit movieLoaded(ready_);
-                                    });
+        startLoading();
+    });
+    // Ruffle answers its loading with a promise, which a script call cannot wait for: its state
+    // is asked for until it is settled.
+    poll_.setInterval(100);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        this->page()->runJavaScript(QStringLiteral("window.nvState"), [this](const QVariant& v) {
+            const QString state = v.toString();
+            if (!poll_.isActive() || (state != u"ready" && state != u"failed"))
+                return;
+            poll_.stop();
+            ready_ = state == u"ready";
+            if (ready_) {
+                runScript(playing_ ? QStringLiteral("nvPlay()") : QStringLiteral("nvPause()"));
+                if (playing_)
+                    running_.start(); // the movie's time starts when it shows
+            }
+            emit movieLoaded(ready_);
+        });
     });
 }
 
@@ -70,7 +107,7 @@ void RuffleMovie::runScript(const QString& script)
 
 qint64 RuffleMovie::playedMs() const
 {
-    return playedBefore_ + (playing_ && running_.isValid() ? running_.elapsed() : 0);
+    return playedBefore_ + (running_.isValid() ? running_.elapsed() : 0);
 }
 
 void RuffleMovie::Movie(const QString& nativePath)
@@ -88,7 +125,8 @@ void RuffleMovie::Play()
     if (playing_)
         return;
     playing_ = true;
-    running_.start();
+    if (ready_)
+        running_.start();
     runScript(QStringLiteral("nvPlay()"));
 }
 
@@ -97,6 +135,7 @@ void RuffleMovie::StopPlay()
     if (!playing_)
         return;
     playedBefore_ = playedMs();
+    running_.invalidate();
     playing_ = false;
     runScript(QStringLiteral("nvPause()"));
 }
@@ -108,11 +147,15 @@ void RuffleMovie::GotoFrame(int frame)
     if (frame > 0)
         return;
     playedBefore_ = 0;
-    if (playing_)
-        running_.start();
+    running_.invalidate();
+    startLoading();
+}
+
+void RuffleMovie::startLoading()
+{
     ready_ = false;
-    page()->runJavaScript(QStringLiteral("nvLoad(%1)").arg(playing_ ? u"true" : u"false"),
-                          [this](const QVariant& result) { ready_ = result.toBool(); });
+    page()->runJavaScript(QStringLiteral("nvLoad(%1)").arg(playing_ ? u"true" : u"false"));
+    poll_.start();
 }
 
 int RuffleMovie::TotalFrames() const { return header_ ? header_->frameCount : 0; }

@@ -8,6 +8,7 @@
 #include "demos/swf_header.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWebEngineView>
 
 class QWebEngineProfile;
@@ -41,6 +42,7 @@ signals:
 
 private:
     void runScript(const QString& script);
+    void startLoading(); // (re)loads the movie into Ruffle from its start
     qint64 playedMs() const;
 
     RuffleSchemeHandler* handler_ = nullptr;
@@ -50,6 +52,7 @@ private:
     bool playing_ = false;
     qint64 playedBefore_ = 0; // ms played before the current run
     QElapsedTimer running_;
+    QTimer poll_;
 };
 
 } // namespace nv

@@ -67,18 +67,20 @@ window.RufflePlayer.config = {
 <script>
 let player = null;
 let wantPlaying = true;
+window.nvState = 'idle';
 function nvLoad(playing) {
   wantPlaying = playing;
+  window.nvState = 'loading';
   const stage = document.getElementById('stage');
   if (player) { player.remove(); player = null; }
   player = window.RufflePlayer.newest().createPlayer();
   player.style.width = '100%';
   player.style.height = '100%';
   stage.appendChild(player);
-  return player.load({url: 'nvdemo://player/movie.swf?' + Date.now()}).then(function () {
+  player.load({url: 'nvdemo://player/movie.swf'}).then(function () {
     if (!wantPlaying) player.pause();
-    return true;
-  }, function (e) { console.error(String(e)); return false; });
+    window.nvState = 'ready';
+  }, function (e) { console.error(String(e)); window.nvState = 'failed'; });
 }
 function nvPlay() { wantPlaying = true; if (player) player.play(); }
 function nvPause() { wantPlaying = false; if (player) player.pause(); }

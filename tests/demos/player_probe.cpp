@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextStream>
@@ -75,8 +76,17 @@ int main(int argc, char** argv)
         out << tag << ".startMs=" << waited.elapsed() << "\n";
         out << tag << ".TotalFrames=" << w.movie()->TotalFrames() << "\n";
         out << tag << ".playing=" << (w.movie()->IsPlaying() ? 1 : 0) << "\n";
-        QApplication::primaryScreen()->grabWindow(0).save(args[1] + u'/' + tag
-                                                          + QStringLiteral(".png"));
+        // The screen as the X server holds it; the first picture of a window can lag its painting.
+        QImage shot;
+        for (int tries = 0; tries < 20; ++tries) {
+            shot = QApplication::primaryScreen()->grabWindow(0).toImage();
+            // Black (nothing yet) and white (an empty page) are not a movie's picture.
+            if (shot.pixelColor(shot.width() / 2, shot.height() / 2).hsvSaturation() > 60)
+                break;
+            settle(250);
+        }
+        out << tag << ".shownMs=" << waited.elapsed() << "\n";
+        shot.save(args[1] + u'/' + tag + QStringLiteral(".png"));
         click(w, "Command1");
         settle(300);
         QApplication::primaryScreen()->grabWindow(0).save(args[1] + u'/' + tag
