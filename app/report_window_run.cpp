@@ -31,11 +31,12 @@ DemoRun DemoRunOf(RunContext& run)
         d.isNet = run.XParas().IsNet();
         d.svrName = run.XParas().SvrName();
     }
-    d.examKind = run.ExamKind;
-    d.variant = run.DemoVariant;
-    d.noNetDemo = run.NoNetDemo;
-    d.pfPath = run.PfPath;
-    d.ksPath = run.KsPath;
+    const RunInputs& in = run.inputs();
+    d.examKind = in.ExamKind;
+    d.variant = in.DemoVariant;
+    d.noNetDemo = in.NoNetDemo;
+    d.pfPath = in.PfPath;
+    d.ksPath = in.KsPath;
     d.programFolder = programFolder();
     d.logs = &run.logs;
     return d;
@@ -52,12 +53,12 @@ public:
     void backToManualStart() override { loop_.quit(); }
     bool demoExists(int questionNo) override
     {
-        WidgetDemoScreen screen(run_.KsPath);
+        WidgetDemoScreen screen(run_.inputs().KsPath);
         return ModViewDemo(DemoRunOf(run_), screen).DemoExists(questionNo);
     }
     void playDemo(int questionNo) override
     {
-        WidgetDemoScreen screen(run_.KsPath);
+        WidgetDemoScreen screen(run_.inputs().KsPath);
         ModViewDemo(DemoRunOf(run_), screen).PlayExameDemo(questionNo);
     }
     void generateAnswers() override
