@@ -15,6 +15,7 @@ PACKAGES=(
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
   clang libclang-rt-14-dev           # the sanitizer build and the fuzz targets (make test-asan, make fuzz)
+  clang-format-14                    # the sources' layout, checked by the test suite
 )
 
 missing=()
