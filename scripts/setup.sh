@@ -19,6 +19,7 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-libav  # video formats Qt Multimedia plays (webm, mp4, mkv)
   liblzma-dev zlib1g-dev             # reading the header of packed Flash movies
   ffmpeg                             # the player's tests make their video with it
+  clang libclang-rt-14-dev           # the sanitizer build and the fuzz targets (make test-asan, make fuzz)
   clang-format-14                    # the sources' layout, checked by the test suite
 )
 
