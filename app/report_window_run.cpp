@@ -5,26 +5,79 @@
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading_app.h"
+#include "online/campaign_check.h"
+#include "online/frm_login.h"
+#include "online/password_store.h"
+#include "online/score_upload.h"
+#include "online/service_dialogs.h"
 #include "platform/run_error.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
+#include "run/x_paras.h"
 #include <QApplication>
 #include <QEventLoop>
+#include <memory>
+#include <optional>
 
 namespace nv {
 
 namespace {
 
-// Answer generation into the student folder (F2 and "生成答案", honouring the question list);
-// demonstrations, review and upload are wired in as their windows arrive. A hand-in of a manually
-// started run ends the report here; the manual-start window takes over.
+// Answer generation into the student folder (F2 and "生成答案", honouring the question list) and
+// the score upload ("上传成绩": the campaign check, then the upload window in place of the
+// report); demonstrations and review are wired in as their windows arrive. A hand-in of a
+// manually started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
     AppReportActions(RunContext& run, QEventLoop& loop) : run_(run), loop_(loop) {}
     void backToManualStart() override { loop_.quit(); }
+
+    // What the upload needs of the report: its window, pass and automatic hand-in timer.
+    void attach(ReportWindow* window, GradingPass* pass, ReportTimer* autoClose)
+    {
+        window_ = window;
+        pass_ = pass;
+        autoClose_ = autoClose;
+    }
+    // The program's exit code once the upload window has ended the run.
+    std::optional<int> uploadExit() const { return uploadExit_; }
+
+    void upload(const PassResult& result) override
+    {
+        if (login_)
+            return;
+        ServiceRun service;
+        service.commandLine = run_.CommandLineText;
+        service.campaignId = run_.CampaignID;
+        service.subjectCode = run_.ExamKind;
+        service.examPart = run_.UploadKind;
+        service.ksPath = run_.KsPath;
+        service.pfPath = run_.PfPath;
+        service.totalScore = result.TotalScore;
+        const ServiceSettings settings = ReadServiceSettings();
+        dialogs_.setOwner(window_);
+        // The automatic hand-in may have run while the service was asked.
+        if (CheckCampaign(service, settings, dialogs_, &GetConfigValue) != CampaignOutcome::Open
+            || window_->isFinished())
+            return;
+        // No way back to the report: its automatic hand-in stops, its databases close.
+        autoClose_->stop();
+        window_->hide();
+        pass_->releaseConnections();
+        run_.AnalysisDb.reset();
+        scoreUpload_ = std::make_unique<ScoreUpload>(service, settings, dialogs_, passwords_,
+                                                     desktop_, &GetConfigValue);
+        login_ = std::make_unique<FrmLogin>(*scoreUpload_);
+        dialogs_.setOwner(login_.get());
+        QObject::connect(login_.get(), &FrmLogin::programEnds, &loop_, [this](int code) {
+            uploadExit_ = code;
+            loop_.quit();
+        });
+        login_->show();
+    }
     void generateAnswers() override
     {
         RunPackageHost host(run_.logs);
@@ -46,6 +99,15 @@ public:
 private:
     RunContext& run_;
     QEventLoop& loop_;
+    ReportWindow* window_ = nullptr;
+    GradingPass* pass_ = nullptr;
+    ReportTimer* autoClose_ = nullptr;
+    QtServiceDialogs dialogs_;
+    KeychainPasswordStore passwords_;
+    X11UploadDesktop desktop_;
+    std::unique_ptr<ScoreUpload> scoreUpload_;
+    std::unique_ptr<FrmLogin> login_;
+    std::optional<int> uploadExit_;
 };
 
 } // namespace
@@ -62,12 +124,15 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     setup.allowRegrade = rs.AllowRegrade;
     setup.subjectiveMode = rs.SubjectiveMode;
     setup.useOrderTables = rs.UseOrderTables;
+    setup.showUpload = ReadServiceSettings().showUpload;
     setup.resultJsonPath = resultJsonPath;
 
     QEventLoop loop;
     AppReportActions actions(run, loop);
     WaitWindow progress(run);
-    ReportWindow window(setup, actions);
+    std::unique_ptr<ReportTimer> autoClose = makeQtReportTimer();
+    ReportTimer* autoCloseTimer = autoClose.get();
+    ReportWindow window(setup, actions, std::move(autoClose));
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
     hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
@@ -76,6 +141,7 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     GradingPass pass(run, progress, window, operations ? *operations : none,
                      PassParametersFromXParas(run), std::move(hooks));
     window.setPass(&pass);
+    actions.attach(&window, &pass, autoCloseTimer);
 
     QObject::connect(&window, &ReportWindow::finished, &loop, &QEventLoop::quit);
     // The last window closing must not end the application before the hand-in has finished.
@@ -83,7 +149,7 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     window.load();
     if (!window.isFinished())
         loop.exec();
-    return window.exitCode();
+    return actions.uploadExit().value_or(window.exitCode());
 }
 
 } // namespace nv

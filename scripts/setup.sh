@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb                               # the tests' private X server (exam-client link, windows)
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
+  qtkeychain-qt6-dev                 # the upload password in the desktop's secret store
+  python3-spyne python3-zeep         # the score service's tests: a SOAP server and a client
 )
 
 missing=()

@@ -22,6 +22,7 @@ public:
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
+    QString CommandLineText; // the whole command line as start-up received it
     bool ShowReport = false;
     QString KsPath; // student exam folder; the log writers append a backslash
     QString PfPath; // grading-database folder

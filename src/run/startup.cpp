@@ -113,6 +113,7 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
         run.UseNewNumbers = false;
 
         RunLogs::ReturnLog(2, commandLineText);
+        run.CommandLineText = commandLineText;
         if (errorAt(0))
             raise(*commandLine.error);
         RunLogs::RunTraceLog(commandLineText);

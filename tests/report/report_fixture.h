@@ -37,7 +37,9 @@ struct RecordingActions : ReportActions {
     QStringList boxes;                    // "title:text"
     QList<std::pair<QString, long>> sent; // clipboard text, message
     QList<int> reviewed;                  // question numbers the review window was opened for
+    QList<float> uploads;                 // the total handed to "上传成绩", per click
     void generateAnswers() override { ++answersGenerated; }
+    void upload(const PassResult& result) override { uploads << result.TotalScore; }
     void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
     ExamClientSender examClient() override
