@@ -1,6 +1,7 @@
 #include "online/frm_login.h"
 
 #include "online/score_upload.h"
+#include "ui/window_placement.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -79,6 +80,8 @@ FrmLogin::FrmLogin(ScoreUpload& upload, QWidget* parent) : QWidget(parent), uplo
     txtname_->setText(remembered.card);
     txtpassword_->setText(remembered.password);
 
+    adjustSize();
+    CentreOnScreen(this);
     connect(cmdLoad_, &QPushButton::clicked, this, &FrmLogin::cmdLoadClicked);
     connect(cmdback_, &QPushButton::clicked, this, &FrmLogin::end);
 }

@@ -11,14 +11,13 @@
 namespace nv::test {
 namespace {
 
-class CampaignCheckTest : public ::testing::Test {
+class CampaignCheckTest : public WithScoreServer {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<ScoreServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(server->running());
-        server->clear();
+        WithScoreServer::SetUp();
+        if (HasFatalFailure())
+            return;
         program.writeConfig(server->wsdl(), server->wsdl());
         run.commandLine = "1,/exam/ks,/exam/pf,4112999999010001,1,,,0,True,4,2,C-2026";
         run.campaignId = "C-2026";
@@ -30,12 +29,10 @@ protected:
         return CheckCampaign(run, ReadServiceSettings(), dialogs, &GetConfigValue);
     }
 
-    static std::unique_ptr<ScoreServer> server;
     ServiceProgramFolder program;
     RecordingDialogs dialogs;
     ServiceRun run;
 };
-std::unique_ptr<ScoreServer> CampaignCheckTest::server;
 
 TEST_F(CampaignCheckTest, EveryReplyWord)
 {

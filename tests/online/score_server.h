@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 
 namespace nv::test {
@@ -44,6 +46,21 @@ private:
     QTemporaryDir folder_;
     QProcess process_;
     int port_ = 0;
+};
+
+// Test suites that share one score server: started before the suite's first test, ended after
+// its last; every test starts with no record and an empty control file.
+class WithScoreServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<ScoreServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->running()) << "the spyne test server did not start";
+        server->clear();
+        server->answer({});
+    }
+    static inline std::unique_ptr<ScoreServer> server;
 };
 
 inline ScoreServer::ScoreServer(const QString& constant)

@@ -21,14 +21,13 @@ namespace {
 const QDateTime UploadTime(QDate(2009, 3, 7), QTime(8, 5, 0));
 const QString Password = QStringLiteral("Pw-0x5eCr3t#");
 
-class ScoreUploadTest : public ::testing::Test {
+class ScoreUploadTest : public WithScoreServer {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<ScoreServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(server->running());
-        server->clear();
+        WithScoreServer::SetUp();
+        if (HasFatalFailure())
+            return;
         program.writeConfig({}, server->wsdl());
         QDir().mkpath(folders.filePath("ks"));
         QDir().mkpath(folders.filePath("pf"));
@@ -60,7 +59,6 @@ protected:
         return up.upload(form);
     }
 
-    static std::unique_ptr<ScoreServer> server;
     ServiceProgramFolder program;
     QTemporaryDir folders;
     RecordingDialogs dialogs;
@@ -68,7 +66,6 @@ protected:
     FakeDesktop desktop;
     ServiceRun run;
 };
-std::unique_ptr<ScoreServer> ScoreUploadTest::server;
 
 TEST_F(ScoreUploadTest, EmptyFieldsAreNamedAndGetTheFocus)
 {

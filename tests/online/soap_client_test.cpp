@@ -15,16 +15,8 @@
 namespace nv::test {
 namespace {
 
-class SoapClientTest : public ::testing::Test {
+class SoapClientTest : public WithScoreServer {
 protected:
-    static void SetUpTestSuite() { server = std::make_unique<ScoreServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->running()) << "the spyne test server did not start";
-        server->clear();
-        server->answer({});
-    }
     static SoapTimeouts quick() { return {2000, 1000}; }
 
     // The error text of a failing step.
@@ -40,10 +32,7 @@ protected:
         ADD_FAILURE() << "no error";
         return {};
     }
-
-    static std::unique_ptr<ScoreServer> server;
 };
-std::unique_ptr<ScoreServer> SoapClientTest::server;
 
 TEST_F(SoapClientTest, ReadsTheOperationsOfThePublishedWsdl)
 {
