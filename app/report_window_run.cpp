@@ -32,7 +32,9 @@ namespace {
 // manually started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
-    AppReportActions(RunContext& run, QEventLoop& loop) : run_(run), loop_(loop) {}
+    AppReportActions(RunContext& run, Base& windows, QEventLoop& loop)
+        : run_(run), windows_(windows), loop_(loop)
+    {}
     void backToManualStart() override { loop_.quit(); }
 
     // What the upload needs of the report: its window, pass and automatic hand-in timer.
@@ -49,13 +51,14 @@ public:
     {
         if (login_)
             return;
+        const RunInputs& in = run_.inputs();
         ServiceRun service;
-        service.commandLine = run_.CommandLineText;
-        service.campaignId = run_.CampaignID;
-        service.subjectCode = run_.ExamKind;
-        service.examPart = run_.UploadKind;
-        service.ksPath = run_.KsPath;
-        service.pfPath = run_.PfPath;
+        service.commandLine = in.CommandLineText;
+        service.campaignId = in.CampaignID;
+        service.subjectCode = in.ExamKind;
+        service.examPart = in.UploadKind;
+        service.ksPath = in.KsPath;
+        service.pfPath = in.PfPath;
         service.totalScore = result.TotalScore;
         const ServiceSettings settings = ReadServiceSettings();
         dialogs_.setOwner(window_);
@@ -83,12 +86,12 @@ public:
         RunPackageHost host(run_.logs);
         try {
             CreateAnswer({run_.AnalysisDb.get(),
-                          run_.KsPath,
-                          run_.PfPath,
-                          run_.StudentID,
-                          run_.QuestionList,
+                          run_.inputs().KsPath,
+                          run_.inputs().PfPath,
+                          run_.inputs().StudentID,
+                          run_.inputs().QuestionList,
                           {},
-                          run_.WindowsOperations.get()},
+                          &windows_},
                          host);
         } catch (const RunError& e) {
             run_.logs.createlog(static_cast<int16_t>(e.number()),
@@ -98,6 +101,7 @@ public:
 
 private:
     RunContext& run_;
+    Base& windows_;
     QEventLoop& loop_;
     ReportWindow* window_ = nullptr;
     GradingPass* pass_ = nullptr;
@@ -112,30 +116,21 @@ private:
 
 } // namespace
 
-int RunReportWindow(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
+int RunReportWindow(RunContext& run, OperationGrader* operations, Base& windows,
+                    const QString& resultJsonPath)
 {
-    const RunContext& rs = run;
-    ReportSetup setup;
-    setup.ksPath = rs.KsPath;
-    setup.studentId = rs.StudentID;
-    setup.allowCreateAnswer = rs.AllowCreateAnswer;
-    setup.examKind = rs.ExamKind;
-    setup.uploadKind = rs.UploadKind;
-    setup.allowRegrade = rs.AllowRegrade;
-    setup.subjectiveMode = rs.SubjectiveMode;
-    setup.useOrderTables = rs.UseOrderTables;
+    ReportSetup setup = ReportSetupFrom(run.inputs(), resultJsonPath);
     setup.showUpload = ReadServiceSettings().showUpload;
-    setup.resultJsonPath = resultJsonPath;
 
     QEventLoop loop;
-    AppReportActions actions(run, loop);
+    AppReportActions actions(run, windows, loop);
     WaitWindow progress(run);
     std::unique_ptr<ReportTimer> autoClose = makeQtReportTimer();
     ReportTimer* autoCloseTimer = autoClose.get();
     ReportWindow window(setup, actions, std::move(autoClose));
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
-    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.inputs().KsPath); };
     hooks.handUp = [&](const PassResult& result) { window.handUpWith(result); };
     NoOperationGrader none;
     GradingPass pass(run, progress, window, operations ? *operations : none,

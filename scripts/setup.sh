@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-wqy-microhei                 # Chinese texts in the windows
   qtkeychain-qt6-dev                 # the upload password in the desktop's secret store
   python3-spyne python3-zeep         # the score service's tests: a SOAP server and a client
+  clang-format-14                    # the sources' layout, checked by the test suite
 )
 
 missing=()
