@@ -129,7 +129,7 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
     ReportOnSample report;
     changeInputs(report.run, [&](RunInputs& in) { in.AllowCreateAnswer = c.field9; });
     report.parameters.IsDemo = c.demo;
-    report.setup.showUpload = c.upload;
+    report.showUpload = c.upload;
     report.load();
 
     auto* row = report.window->findChild<QHBoxLayout*>("buttonRow");
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ReportButtons, ::testing::ValuesIn(kButtons),
 TEST(ReportWindow, UploadButtonHandsOnTheGradedTotal)
 {
     ReportOnSample report;
-    report.setup.showUpload = true;
+    report.showUpload = true;
     report.load();
     QTest::mouseClick(report.control<QPushButton>("cmdshow"), Qt::LeftButton);
     ASSERT_EQ(report.actions.uploads.size(), 1);
