@@ -20,6 +20,8 @@ PACKAGES=(
   liblzma-dev zlib1g-dev             # reading the header of packed Flash movies
   ffmpeg                             # the player's tests make their video with it
   clang libclang-rt-14-dev           # the sanitizer build and the fuzz targets (make test-asan, make fuzz)
+  qtkeychain-qt6-dev                 # the upload password in the desktop's secret store
+  python3-spyne python3-zeep         # the score service's tests: a SOAP server and a client
   clang-format-14                    # the sources' layout, checked by the test suite
 )
 
