@@ -14,6 +14,11 @@ PACKAGES=(
   xvfb                               # the tests' private X server (exam-client link, windows)
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
+  qt6-charts-dev qt6-svg-dev         # nvscore-batch: the report page's charts, drawn into SVG
+  python3                            # scripts/make-room.py makes exam rooms for the tests
+  slurm-wlm munge                    # the one-node Slurm cluster of the exam-centre test
+  chromium                           # headless screenshots of the room's report page
+  lintian desktop-file-utils appstream help2man  # the Debian package and its checks
 )
 
 missing=()
