@@ -85,24 +85,28 @@ QByteArray rowJson(const StudentScore& row)
     return sheetJson(one);
 }
 
-// Each student graded alone, as the exam client runs nvscore: four runs at a time (a run spends
-// much of its time waiting), each with its own result file.
-QMap<QString, StudentScore> gradeAlone(const QString& root, const QStringList& tickets)
+// Each student graded alone, as the exam client runs nvscore. A run spends much of its time
+// waiting, so one run per copy of the room goes at a time: runs sharing an exam root (its program
+// folder) at once would mix up their grader programs' results. A reason naming a copy's folders is
+// given with the first copy's.
+QMap<QString, StudentScore> gradeAlone(const QStringList& roots, const QStringList& tickets)
 {
     QMap<QString, StudentScore> rows;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NVSCORE_PROGRAM_DIR", root + "/bin");
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    for (qsizetype from = 0; from < tickets.size(); from += 4) {
+    const qsizetype lanes = roots.size();
+    for (qsizetype from = 0; from < tickets.size(); from += lanes) {
         struct Run {
             QString ticket, ks, json;
             qint64 logSize = 0;
             std::unique_ptr<QProcess> process;
         };
         std::vector<Run> runs;
-        for (const QString& t : tickets.mid(from, 4)) {
+        for (const QString& t : tickets.mid(from, lanes)) {
+            const QString root = roots[qsizetype(runs.size())];
             Run run{t, root + "/" + t + ".bak", root + "/" + t + ".single.json"};
+            env.insert("NVSCORE_PROGRAM_DIR", root + "/bin");
             run.logSize = QFileInfo(run.ks + "/NVScore.log").size();
             run.process = std::make_unique<QProcess>();
             run.process->setProcessEnvironment(env);
@@ -133,10 +137,13 @@ TEST_F(BatchRoom, EveryRowEqualsASingleRunAndABrokenDatabaseFailsWithItsReason)
 {
     const int count = 200;
     const QString room = makeRoom("room", count);
-    const QString twin = makeRoom("twin", count); // graded one by one for comparison
+    QStringList twins; // the same room again, for grading the students one by one
+    for (int k = 0; k < 4; ++k)
+        twins << makeRoom(QStringLiteral("twin%1").arg(k), count);
     const QString broken = ticket(57);
     breakDatabase(room, broken);
-    breakDatabase(twin, broken);
+    for (const QString& twin : twins)
+        breakDatabase(twin, broken);
 
     const QString out = dir_.filePath("out");
     const ProgramRun run = batch({room, "--jobs", "2", "--out", out});
@@ -152,14 +159,14 @@ TEST_F(BatchRoom, EveryRowEqualsASingleRunAndABrokenDatabaseFailsWithItsReason)
     QStringList tickets;
     for (int i = 1; i <= count; ++i)
         tickets << ticket(i);
-    const QMap<QString, StudentScore> alone = gradeAlone(twin, tickets);
+    const QMap<QString, StudentScore> alone = gradeAlone(twins, tickets);
     QStringList distinctTotals;
     for (const QString& t : tickets) {
         SCOPED_TRACE(t.toStdString());
         const StudentScore* row = sheet.find(t);
         ASSERT_TRUE(row);
         StudentScore single = alone.value(t);
-        single.reason.replace(twin, room); // a reason may name the student's folders
+        single.reason.replace(twins[0], room); // a reason may name the student's folders
         EXPECT_EQ(rowJson(*row).toStdString(), rowJson(single).toStdString());
         if (t == broken) {
             EXPECT_FALSE(row->graded);

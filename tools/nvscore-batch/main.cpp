@@ -7,11 +7,21 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
+
+// Qt's remark on a missing XDG_RUNTIME_DIR (the charts need no runtime folder) is not shown;
+// every other message goes to standard error as usual.
+void quietRuntimeRemark(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+}
 
 void onSignal(int)
 {
@@ -25,6 +35,7 @@ int main(int argc, char** argv)
 {
     // The charts are drawn without a window: the offscreen platform works with or without a
     // display. The children get the environment as it was.
+    qInstallMessageHandler(quietRuntimeRemark);
     QList<QByteArray> qtArgs;
     for (int i = 0; i < argc; ++i)
         qtArgs << argv[i];
