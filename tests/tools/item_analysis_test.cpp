@@ -89,11 +89,9 @@ TEST(ItemAnalysis, ReportPageShowsTheValuesAndTheFailedStudent)
     const qsizetype table = page.indexOf("<th>区分度</th>");
     ASSERT_GT(table, 0);
     const qsizetype first = page.indexOf("<tr", table);
-    EXPECT_EQ(
-        page.mid(first, page.indexOf("</tr>", first) - first),
-        QStringLiteral(
-            "<tr><td>2</td><td class=\"text\">单选题</td><td>4</td><td>2.00</td>"
-            "<td>0.50</td><td>0.16</td>"));
+    EXPECT_EQ(page.mid(first, page.indexOf("</tr>", first) - first),
+              QStringLiteral("<tr><td>2</td><td class=\"text\">单选题</td><td>4</td><td>2.00</td>"
+                             "<td>0.50</td><td>0.16</td>"));
     EXPECT_TRUE(page.contains(
         "<td>1</td><td "
         "class=\"text\">单选题</td><td>2</td><td>1.20</td><td>0.60</td><td>0.58</td>"));
