@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace nv::batch {
@@ -84,6 +85,26 @@ void addCommonOptions(QCommandLineParser& parser)
         {"out", "Folder of the sheet and the report (default: the current folder).", "DIR"});
 }
 
+// Reads the arguments; answers --help, --version and a bad option with the exit code to end with.
+std::optional<int> parseArguments(QCommandLineParser& parser, const QStringList& args)
+{
+    QStringList all = args;
+    all.prepend(QCoreApplication::applicationFilePath());
+    if (!parser.parse(all)) {
+        complain(parser.errorText());
+        return ExitUsage;
+    }
+    if (parser.isSet("help")) {
+        std::printf("%s", qUtf8Printable(parser.helpText()));
+        return ExitAllGraded;
+    }
+    if (parser.isSet("version")) {
+        std::printf("nvscore-batch %s\n", qUtf8Printable(QCoreApplication::applicationVersion()));
+        return ExitAllGraded;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int gradeRoomCommand(const QStringList& args,
@@ -108,20 +129,8 @@ int gradeRoomCommand(const QStringList& args,
          "The program folder of the runs (default: $NVSCORE_PROGRAM_DIR, else ROOT/bin).", "DIR"});
     parser.addOption(
         {"timeout", "Seconds one student's run may last before it is stopped (default 600).", "S"});
-    QStringList all = args;
-    all.prepend(QCoreApplication::applicationFilePath());
-    if (!parser.parse(all)) {
-        complain(parser.errorText());
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::printf("%s", qUtf8Printable(parser.helpText()));
-        return ExitAllGraded;
-    }
-    if (parser.isSet("version")) {
-        std::printf("nvscore-batch %s\n", qUtf8Printable(QCoreApplication::applicationVersion()));
-        return ExitAllGraded;
-    }
+    if (const std::optional<int> answered = parseArguments(parser, args))
+        return *answered;
     if (parser.positionalArguments().size() != 1) {
         complain(QStringLiteral("name one exam-system root (see --help)"));
         return ExitUsage;
@@ -259,20 +268,8 @@ int mergeCommand(const QStringList& args)
     parser.addOption(
         {"root", "The centre's exam-system root: its tickets missing from every sheet are named.",
          "ROOT"});
-    QStringList all = args;
-    all.prepend(QCoreApplication::applicationFilePath());
-    if (!parser.parse(all)) {
-        complain(parser.errorText());
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::printf("%s", qUtf8Printable(parser.helpText()));
-        return ExitAllGraded;
-    }
-    if (parser.isSet("version")) {
-        std::printf("nvscore-batch %s\n", qUtf8Printable(QCoreApplication::applicationVersion()));
-        return ExitAllGraded;
-    }
+    if (const std::optional<int> answered = parseArguments(parser, args))
+        return *answered;
     const QStringList folders = parser.positionalArguments().mid(1);
     if (folders.isEmpty()) {
         complain(QStringLiteral("merge: name the shards' output folders (see --help)"));
