@@ -22,6 +22,11 @@ PACKAGES=(
   clang libclang-rt-14-dev           # the sanitizer build and the fuzz targets (make test-asan, make fuzz)
   qtkeychain-qt6-dev                 # the upload password in the desktop's secret store
   python3-spyne python3-zeep         # the score service's tests: a SOAP server and a client
+  qt6-charts-dev qt6-svg-dev         # nvscore-batch: the report page's charts, drawn into SVG
+  python3                            # scripts/make-room.py makes exam rooms for the tests
+  slurm-wlm munge                    # the one-node Slurm cluster of the exam-centre test
+  chromium                           # headless screenshots of the room's report page
+  lintian desktop-file-utils appstream help2man  # the Debian package and its checks
   clang-format-14                    # the sources' layout, checked by the test suite
 )
 
