@@ -5,7 +5,9 @@
 #  - 10,000 questions against the pass's own rows written as plain SQL in four transactions
 #    (goal: under 1.5 times, and under 0.5 s on a quiet machine);
 #  - peak memory of the 10,000-question pass against that floor's (goal: under 1.3 times).
-# Each run works on a fresh copy of the paper; times are medians, memory the largest resident set.
+# Each run works on a fresh copy of the paper; times are medians (wall and processor time; the
+# verdicts use processor time, which a busy machine does not distort), memory the largest
+# resident set.
 # Usage: bench/pass_floor_bench.sh BUILD-DIR [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -24,44 +26,45 @@ source "$here/bench/paper.sh"
 export -n DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 2>/dev/null || true
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# "ms kB" of one command on a fresh copy of paper n: wall milliseconds and peak resident set.
+# "wall-ms cpu-ms kB" of one command on a fresh copy of paper n: wall and processor (user + system)
+# milliseconds and peak resident set.
 measure() {
     local n=$1; shift
     rm -rf "$work/run" "$work/ks"
     cp -r "$work/paper$n" "$work/run"
     mkdir -p "$work/ks"
-    local start end kb
-    start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    kb=$(tail -1 "$work/rss")
-    echo "$(((end - start) / 1000000)) $kb"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "pass_floor_bench: failed: $*" >&2; exit 1; }
+    tail -1 "$work/rss" | awk '{ printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4 }'
 }
-pass() { NVSCORE_PROGRAM_DIR=$root/bin "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1"; }
+pass=(env "NVSCORE_PROGRAM_DIR=$root/bin" "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
 
-# Median milliseconds and largest kB of RUNS measurements of one command.
+# Median wall and processor milliseconds and largest kB of RUNS measurements of one command.
 series() {
     local n=$1; shift
     local out; out=$(for _ in $(seq "$runs"); do measure "$n" "$@"; done)
-    echo "$(echo "$out" | awk '{print $1}' | median) $(echo "$out" | awk '{print $2}' | sort -n | tail -1)"
+    echo "$(echo "$out" | awk '{print $1}' | median) $(echo "$out" | awk '{print $2}' | median)" \
+        "$(echo "$out" | awk '{print $3}' | sort -n | tail -1)"
 }
 
 ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf "%.2f (goal < %s): %s\n", a / b, f, (a < f * b) ? "met" : "missed" }'; }
 
 make_paper 1
 make_paper 10000
-read -r start_ms _ < <(series 1 "$floor" start "$work/run/analysis.mdb")
-read -r update_ms _ < <(series 1 "$floor" update "$work/run/analysis.mdb")
-read -r one_ms _ < <(series 1 pass)
-read -r rows_ms rows_kb < <(series 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb")
-read -r big_ms big_kb < <(series 10000 pass)
+read -r start_ms start_cpu _ < <(series 1 "$floor" start "$work/run/analysis.mdb")
+read -r update_ms update_cpu _ < <(series 1 "$floor" update "$work/run/analysis.mdb")
+read -r one_ms one_cpu _ < <(series 1 "${pass[@]}")
+read -r rows_ms rows_cpu rows_kb < <(series 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb")
+read -r big_ms big_cpu big_kb < <(series 10000 "${pass[@]}")
 
-printf 'floor: Qt + SQLite start %d ms, with one UPDATE %d ms; 10,000 rows as plain SQL %d ms, %d kB\n' \
-    "$start_ms" "$update_ms" "$rows_ms" "$rows_kb"
-printf 'nvscore: 1 question %d ms; 10,000 questions %d ms, %d kB (medians of %d)\n' \
-    "$one_ms" "$big_ms" "$big_kb" "$runs"
-printf '1 question / start floor = '; ratio "$one_ms" "$start_ms" 1.5
-printf '1 question / one-UPDATE floor = %s\n' "$(awk -v a="$one_ms" -v b="$update_ms" 'BEGIN { printf "%.2f", a / b }')"
-printf '10,000 questions / SQL floor = '; ratio "$big_ms" "$rows_ms" 1.5
-printf '10,000 questions / 500 ms = '; ratio "$big_ms" 500 1
+printf 'floor: Qt + SQLite start %d ms (%d ms cpu), with one UPDATE %d ms (%d ms cpu)\n' \
+    "$start_ms" "$start_cpu" "$update_ms" "$update_cpu"
+printf 'floor: 10,000 rows as plain SQL %d ms (%d ms cpu), %d kB\n' "$rows_ms" "$rows_cpu" "$rows_kb"
+printf 'nvscore: 1 question %d ms (%d ms cpu); 10,000 questions %d ms (%d ms cpu), %d kB (medians of %d)\n' \
+    "$one_ms" "$one_cpu" "$big_ms" "$big_cpu" "$big_kb" "$runs"
+# A floor too small to time (0 ms of processor) counts as 10 ms.
+atleast() { awk -v a="$1" 'BEGIN { print (a < 10) ? 10 : a }'; }
+printf '1 question / start floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$start_cpu")" 1.5
+printf '1 question / one-UPDATE floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$update_cpu")" 1.5
+printf '10,000 questions / SQL floor (cpu) = '; ratio "$big_cpu" "$(atleast "$rows_cpu")" 1.5
+printf '10,000 questions / 500 ms (wall, meaningful on a quiet machine) = '; ratio "$big_ms" 500 1
 printf 'peak memory, 10,000 / SQL floor = '; ratio "$big_kb" "$rows_kb" 1.3

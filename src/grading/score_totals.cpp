@@ -38,24 +38,27 @@ bool NumbersStoredWhole(Database& analysisDb)
     return true;
 }
 
-// The copy as two statements: each account row gets the obtained score of the first paper row of
-// its question number, then every row without a ticket gets the ticket.
+// The copy as set statements: the obtained score of the first paper row of each question number
+// is gathered by number (a temporary table keyed by it, so each account row finds its score by
+// one look-up), each account row with a paper row gets it, then every row without a ticket gets
+// the ticket.
 void CopyScoresAsSets(Database& analysisDb, const QString& studentId)
 {
-    const QString firstPaperRows =
-        "select i_questionno as n, s_getscore as s from tbl_analysispaper where rowid in "
-        "(select min(rowid) from tbl_analysispaper where i_questionno is not null "
-        "group by i_questionno)";
+    analysisDb.execute("drop table if exists temp.nv_obtained");
+    analysisDb.execute("create temp table nv_obtained (n integer primary key, s)");
+    analysisDb.execute("insert or ignore into temp.nv_obtained select i_questionno, s_getscore "
+                       "from tbl_analysispaper where i_questionno is not null order by rowid");
     if (studentId.isEmpty()) {
-        analysisDb.execute("update tbl_account set s_getscore=p.s from (" + firstPaperRows
-                           + ") as p where tbl_account.i_questionno=p.n");
-        return;
+        analysisDb.execute("update tbl_account set s_getscore=p.s from temp.nv_obtained as p "
+                           "where tbl_account.i_questionno=p.n");
+    } else {
+        analysisDb.execute("update tbl_account set c_studentid=?, s_getscore=p.s from "
+                           "temp.nv_obtained as p where tbl_account.i_questionno=p.n",
+                           {studentId});
+        analysisDb.execute("update tbl_account set c_studentid=? where c_studentid is null",
+                           {studentId});
     }
-    analysisDb.execute("update tbl_account set c_studentid=?, s_getscore=p.s from ("
-                           + firstPaperRows + ") as p where tbl_account.i_questionno=p.n",
-                       {studentId});
-    analysisDb.execute("update tbl_account set c_studentid=? where c_studentid is null",
-                       {studentId});
+    analysisDb.execute("drop table temp.nv_obtained");
 }
 
 // The copy row by row, each question number converted as the program reads it.
