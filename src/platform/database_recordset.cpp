@@ -92,18 +92,21 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     if (!st)
         st = std::make_unique<sql::Statement>(d->live(), tr.sql, sqlText);
     st->bindAll(params);
+    // The columns are read after the first step: a statement the connection prepared before a
+    // table changed is prepared again by that step, and only then names the table's columns now.
+    bool row = st->step();
     const int count = st->columnCount();
     for (int i = first; i < count; ++i) {
         r.names << st->columnName(i);
         r.origins << st->originName(i);
         r.declTypes << st->declaredType(i);
     }
-    while (st->step()) {
-        QVariantList row;
-        row.reserve(count - first);
+    for (; row; row = st->step()) {
+        QVariantList values;
+        values.reserve(count - first);
         for (int i = first; i < count; ++i)
-            row << sql::fromColumn(st->value(i), r.declTypes[i - first]);
-        r.rows << row;
+            values << sql::fromColumn(st->value(i), r.declTypes[i - first]);
+        r.rows << values;
         if (first)
             r.rowids << st->value(0).toLongLong();
     }

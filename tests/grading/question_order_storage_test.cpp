@@ -25,7 +25,8 @@ protected:
         analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
         const QString n = QString::fromLatin1(GetParam().numberType);
         // Type 1: questions 1 and 2 (options stored out of order, one empty and one Null answer);
-        // question 3 of type 2 has options too; question 2 stands twice in the paper.
+        // question 3 of type 2 has options too; question 2 stands twice in the paper. The copies
+        // are made in question-number order.
         runSqlScript(*bank,
                      QStringLiteral("create table tbl_Title (I_QuestionNo %1, I_TypeID INTEGER, "
                                     "I_Distin INTEGER);"
@@ -78,12 +79,12 @@ TEST_P(QuestionOrderStorage, GivesThePapersOwnNumbersAndFirstLetters)
     EXPECT_EQ(dump(*bank,
                    QStringLiteral("select cast(i_questionno as integer), c_choiceanswer, "
                                   "c_newanswer from ls_choicevice order by rowid")),
-              (QStringList{"1 B B", "1 A A", "2 Cx C", "2  ", "2 <null> ", "3 D <null>",
-                           "<null> E <null>"}));
+              (QStringList{"<null> E <null>", "1 B B", "1 A A", "2 Cx C", "2  ", "2 <null> ",
+                           "3 D <null>"}));
     EXPECT_EQ(dump(*analysis,
                    QStringLiteral("select cast(i_questionno as integer), i_newno "
                                   "from ls_analysispaper order by rowid")),
-              (QStringList{"1 1", "2 2", "3 <null>", "2 <null>"}));
+              (QStringList{"1 1", "2 2", "2 <null>", "3 <null>"}));
     EXPECT_EQ(order.GetAnswerValue(2, QStringLiteral("C"), true), QStringLiteral("C"));
 }
 
