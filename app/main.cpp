@@ -8,6 +8,7 @@
 #include "operations/base.h"
 #include "report_window_run.h"
 #include "run/app_options.h"
+#include "run/command_line.h"
 #include "run/display.h"
 #include "run/program_exit.h"
 #include "run/result_path.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -60,6 +62,15 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
     return hooks;
 }
 
+// Whether the run may show a window: the manual start, or a report asked for on a desktop. Any
+// other run grades silently and never builds the widget application (nor loads the fonts it
+// reads when it ends); its messages go to standard error and the logs.
+bool runShowsWindows(const QString& commandLineText)
+{
+    const nv::CommandLine line = nv::parseCommandLine(commandLineText);
+    return line.manualStart || (line.ShowReport.value_or(false) && nv::displayVariablesSet());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,11 +97,17 @@ int main(int argc, char** argv)
     // Silent runs and scripts work on machines without a desktop.
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    nv::PrepareFlashBackend(); // before the application: the demonstration player's web engine
-    QApplication app(argc, argv);
-    nv::installJetImport();    // Access files where a database is expected are imported on open
-    nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
-    nv::setUserDialogs(&dialogs);
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<nv::WidgetDialogs> dialogs; // message boxes and the password prompt of start-up
+    if (runShowsWindows(parsed.commandLine)) {
+        nv::PrepareFlashBackend(); // before the application: the demonstration player's web engine
+        app = std::make_unique<QApplication>(argc, argv);
+        dialogs = std::make_unique<nv::WidgetDialogs>();
+        nv::setUserDialogs(dialogs.get());
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    nv::installJetImport(); // Access files where a database is expected are imported on open
 
     nv::RunContext run;
     // The Windows-operation component of the run: answer generation runs its conventions on it,

@@ -95,21 +95,51 @@ void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
               FieldType::Long);
 }
 
+namespace {
+
+// The numbers of the order table as one JSON array text, bound as one parameter of the set writes.
+QString numbersAsJson(const QList<QuestionOrder::Entry>& table)
+{
+    QString json = QStringLiteral("[");
+    for (const QuestionOrder::Entry& e : table) {
+        if (json.size() > 1)
+            json += u',';
+        json += QString::number(e.oldNo);
+    }
+    return json + u']';
+}
+
+// Whether any row the query finds exists (the query ends in "limit 1").
+bool anyRow(Database& db, const QString& query, const QVariantList& params = {})
+{
+    return !db.openRecordset(query, params)->eof();
+}
+
+} // namespace
+
+// The order table keeps the paper's own order, so the copies' new numbers are the old ones and
+// the new letters the first letter of each option. Where every question number is stored as a
+// whole number, each copy is written by one statement that changes only the rows whose value
+// differs (a regrade writes nothing); copies holding numbers stored as text or decimals are
+// written row by row, converting each number as the program reads it.
 void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank,
                                        Database& analysis)
 {
     CreateOrderTables(bank, analysis);
 
-    auto titles = bank.openRecordset(QStringLiteral("select * from ls_title where i_typeid=")
-                                     + QString::number(type));
+    const QString ofType = QStringLiteral(" where i_typeid=") + QString::number(type);
+    auto titles = bank.openRecordset(QStringLiteral("select i_questionno from ls_title") + ofType);
     // The option and paper copies are read once each: a query per question would scan the whole
     // copy (it has no index) once for every question of the type.
-    auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice"));
     QHash<int32_t, QString> lettersOf;
-    for (; !options->eof(); options->moveNext()) {
-        if (!options->isNull(QStringLiteral("i_questionno")))
-            lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
-                options->text(QStringLiteral("c_choiceanswer"));
+    {
+        auto options = bank.openRecordset(
+            QStringLiteral("select i_questionno, c_choiceanswer from ls_choicevice"));
+        for (; !options->eof(); options->moveNext()) {
+            if (!options->isNull(QStringLiteral("i_questionno")))
+                lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
+                    options->text(QStringLiteral("c_choiceanswer"));
+        }
     }
 
     table_.clear();
@@ -123,20 +153,64 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
         e.newNo = e.oldNo;
         table_.append(e);
     }
+    titles.reset();
     if (table_.isEmpty())
         return;
     // The first entry of an old number is the one the lookups find.
     for (qsizetype i = table_.size() - 1; i >= 0; --i)
         byOldNo_.insert(table_[i].oldNo, i);
+    const QString numbers = numbersAsJson(table_);
 
-    for (titles->moveFirst(); !titles->eof(); titles->moveNext()) {
+    if (anyRow(bank,
+               QStringLiteral("select 1 from ls_title") + ofType
+                   + QStringLiteral(" and typeof(i_questionno)<>'integer' limit 1")))
+        writeTitleNumbersByRow(type, bank);
+    else
+        bank.execute(QStringLiteral("update ls_title set i_newno=i_questionno") + ofType
+                     + QStringLiteral(" and i_newno is not i_questionno"));
+
+    if (anyRow(bank,
+               QStringLiteral("select 1 from ls_choicevice where typeof(i_questionno) not "
+                              "in ('integer','null') or typeof(c_choiceanswer) not in "
+                              "('text','null','integer') or unicode(c_choiceanswer)>65535 "
+                              "limit 1")))
+        writeOptionLettersByRow(bank);
+    else
+        bank.execute(QStringLiteral("update ls_choicevice set "
+                                    "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
+                                    "where i_questionno in (select value from json_each(?)) and "
+                                    "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
+                     {numbers});
+
+    // Only the first paper row of a question number gets its display number.
+    if (anyRow(analysis,
+               QStringLiteral("select 1 from ls_analysispaper where typeof(i_questionno) "
+                              "not in ('integer','null') limit 1")))
+        writePaperNumbersByRow(analysis);
+    else
+        analysis.execute(
+            QStringLiteral("update ls_analysispaper set i_newno=i_questionno where rowid in "
+                           "(select min(rowid) from ls_analysispaper where i_questionno in "
+                           "(select value from json_each(?)) group by i_questionno) "
+                           "and i_newno is not i_questionno"),
+            {numbers});
+}
+
+void QuestionOrder::writeTitleNumbersByRow(int32_t type, Database& bank) const
+{
+    auto titles = bank.openRecordset(QStringLiteral("select * from ls_title where i_typeid=")
+                                     + QString::number(type));
+    for (; !titles->eof(); titles->moveNext()) {
         titles->edit();
         titles->setValue(QStringLiteral("i_newno"),
                          GetNoValue(questionNumberOf(*titles, QStringLiteral("ls_title")), true));
         titles->update();
     }
-    if (options->recordCount() > 0)
-        options->moveFirst();
+}
+
+void QuestionOrder::writeOptionLettersByRow(Database& bank) const
+{
+    auto options = bank.openRecordset(QStringLiteral("select * from ls_choicevice"));
     for (; !options->eof(); options->moveNext()) {
         if (options->isNull(QStringLiteral("i_questionno")))
             continue;
@@ -149,7 +223,10 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
             GetAnswerValue(number, options->text(QStringLiteral("c_choiceanswer")), true));
         options->update();
     }
-    // Only the first paper row of a question number gets its display number.
+}
+
+void QuestionOrder::writePaperNumbersByRow(Database& analysis) const
+{
     auto paper = analysis.openRecordset(QStringLiteral("select * from ls_analysispaper"));
     QSet<int32_t> numbered;
     for (; !paper->eof(); paper->moveNext()) {

@@ -47,6 +47,10 @@ public:
 
 private:
     const Entry* entryOf(int32_t oldNo) const;
+    // The copies written row by row, each number converted as the program reads it.
+    void writeTitleNumbersByRow(int32_t type, Database& bank) const;
+    void writeOptionLettersByRow(Database& bank) const;
+    void writePaperNumbersByRow(Database& analysis) const;
 
     QList<Entry> table_;
     QHash<int32_t, qsizetype> byOldNo_; // old number -> its first entry in table_

@@ -21,52 +21,102 @@ float ScoreValue(const QString& stored, bool enciphered)
 
 } // namespace
 
+namespace {
+
+// Whether every question number of both tables is stored as a whole number (or is empty), so the
+// engine can match them itself exactly as CLng would.
+bool NumbersStoredWhole(Database& analysisDb)
+{
+    for (const char* table : {"tbl_account", "tbl_analysispaper"}) {
+        auto odd = analysisDb.openRecordset(QStringLiteral("select 1 from %1 where "
+                                                           "typeof(i_questionno) not in "
+                                                           "('integer','null') limit 1")
+                                                .arg(QLatin1String(table)));
+        if (!odd->eof())
+            return false;
+    }
+    return true;
+}
+
+// The copy as set statements: the obtained score of the first paper row of each question number
+// is gathered by number (a temporary table keyed by it, so each account row finds its score by
+// one look-up), each account row with a paper row gets it, then every row without a ticket gets
+// the ticket.
+void CopyScoresAsSets(Database& analysisDb, const QString& studentId)
+{
+    analysisDb.execute("drop table if exists temp.nv_obtained");
+    analysisDb.execute("create temp table nv_obtained (n integer primary key, s)");
+    analysisDb.execute("insert or ignore into temp.nv_obtained select i_questionno, s_getscore "
+                       "from tbl_analysispaper where i_questionno is not null order by rowid");
+    if (studentId.isEmpty()) {
+        analysisDb.execute("update tbl_account set s_getscore=p.s from temp.nv_obtained as p "
+                           "where tbl_account.i_questionno=p.n");
+    } else {
+        analysisDb.execute("update tbl_account set c_studentid=?, s_getscore=p.s from "
+                           "temp.nv_obtained as p where tbl_account.i_questionno=p.n",
+                           {studentId});
+        analysisDb.execute("update tbl_account set c_studentid=? where c_studentid is null",
+                           {studentId});
+    }
+    analysisDb.execute("drop table temp.nv_obtained");
+}
+
+// The copy row by row, each question number converted as the program reads it.
+void CopyScoresByRow(Database& analysisDb, const QString& studentId)
+{
+    auto account = analysisDb.openRecordset("select * from tbl_account");
+    // One read of the paper instead of a query per account row; the first paper row of a
+    // question number is the one copied, as a per-row query would return it.
+    QHash<int, QVariant> obtained;
+    {
+        auto paper =
+            analysisDb.openRecordset("select i_questionno, s_getscore from tbl_analysispaper");
+        for (; !paper->eof(); paper->moveNext()) {
+            const QVariant no = paper->value(0);
+            if (!no.isValid())
+                continue;
+            const int key = CLng(no);
+            if (!obtained.contains(key))
+                obtained.insert(key, paper->value(1));
+        }
+    }
+    for (; !account->eof(); account->moveNext()) {
+        const QVariant no = account->value("i_questionno");
+        if (!no.isValid())
+            continue;
+        auto it = obtained.constFind(CLng(no));
+        if (it == obtained.constEnd())
+            continue;
+        account->edit();
+        if (!studentId.isEmpty())
+            account->setValue("c_studentid", studentId);
+        account->setValue("s_getscore", *it);
+        account->update();
+    }
+    if (studentId.isEmpty())
+        return;
+    if (account->recordCount() > 0)
+        account->moveFirst();
+    for (; !account->eof(); account->moveNext()) {
+        if (!account->isNull("c_studentid"))
+            continue;
+        account->edit();
+        account->setValue("c_studentid", studentId);
+        account->update();
+    }
+}
+
+} // namespace
+
 bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
 {
     // The copy reaches the file in one write; what was copied stays when the walk fails.
     WriteTransaction batch(analysisDb);
     try {
-        auto account = analysisDb.openRecordset("select * from tbl_account");
-        // One read of the paper instead of a query per account row; the first paper row of a
-        // question number is the one copied, as a per-row query would return it.
-        QHash<int, QVariant> obtained;
-        {
-            auto paper = analysisDb.openRecordset("select * from tbl_analysispaper");
-            for (; !paper->eof(); paper->moveNext()) {
-                const QVariant no = paper->value("i_questionno");
-                if (!no.isValid())
-                    continue;
-                const int key = CLng(no);
-                if (!obtained.contains(key))
-                    obtained.insert(key, paper->value("s_getscore"));
-            }
-        }
-        if (account->recordCount() > 0)
-            account->moveFirst();
-        for (; !account->eof(); account->moveNext()) {
-            const QVariant no = account->value("i_questionno");
-            if (!no.isValid())
-                continue;
-            auto it = obtained.constFind(CLng(no));
-            if (it == obtained.constEnd())
-                continue;
-            account->edit();
-            if (!studentId.isEmpty())
-                account->setValue("c_studentid", studentId);
-            account->setValue("s_getscore", *it);
-            account->update();
-        }
-        if (account->recordCount() > 0)
-            account->moveFirst();
-        for (; !account->eof(); account->moveNext()) {
-            if (!account->isNull("c_studentid"))
-                continue;
-            account->edit();
-            if (!studentId.isEmpty())
-                account->setValue("c_studentid", studentId);
-            account->update();
-        }
-        account->close();
+        if (NumbersStoredWhole(analysisDb))
+            CopyScoresAsSets(analysisDb, studentId);
+        else
+            CopyScoresByRow(analysisDb, studentId);
         return true;
     } catch (const RunError& e) {
         logs.logRunError("WriteTongJi", e);
@@ -80,14 +130,14 @@ float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QStrin
     float sum = 0;
     try {
         {
-            auto any = analysisDb.openRecordset("select * from tbl_account where i_distin="
-                                                + QString::number(level));
-            if (any->recordCount() == 0) {
+            auto any = analysisDb.openRecordset(
+                "select 1 from tbl_account where i_distin=" + QString::number(level) + " limit 1");
+            if (any->eof()) {
                 emptyLevels += Str(level);
                 return 0;
             }
         }
-        auto rs = analysisDb.openRecordset("select * from tbl_account where i_typeid="
+        auto rs = analysisDb.openRecordset("select s_getscore from tbl_account where i_typeid="
                                            + QString::number(typeId)
                                            + " and i_distin=" + QString::number(level));
         const bool enciphered =

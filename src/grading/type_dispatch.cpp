@@ -192,9 +192,12 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
             InTransaction(ctx, {type}, [&] { SubjectivePing(ctx, type); });
             break;
         case GraderKind::Operation:
+            // The grader programs run inside the transaction: it holds the write lock only, and
+            // the type's scores reach the file in one commit instead of one per question.
             if (ctx.operationGrader)
-                Tracked(ctx, {type},
-                        [&] { ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle); });
+                InTransaction(ctx, {type}, [&] {
+                    ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle);
+                });
             break;
         }
     }

@@ -22,6 +22,7 @@ namespace nv {
 namespace {
 
 constexpr int DefaultTimeoutMs = 240000;
+constexpr int DefaultPauseAfterGraderMs = 100;
 
 void letEventsRun(GradingContext& ctx)
 {
@@ -199,6 +200,13 @@ int GraderTimeoutMs()
     return ok && ms > 0 ? ms : DefaultTimeoutMs;
 }
 
+int PauseAfterGraderMs()
+{
+    bool ok = false;
+    const int ms = programSetting(setting::PauseAfterGraderMs).trimmed().toInt(&ok);
+    return ok && ms >= 0 ? ms : DefaultPauseAfterGraderMs;
+}
+
 float RoundHalfUp(float score)
 {
     const float whole = std::floor(score);
@@ -263,7 +271,7 @@ PartResult RunPartGrader(GraderState& state, GradingContext& ctx, const GraderEn
         if (ctx.progress)
             ctx.progress->showWait();
     }
-    platform.sleep(100);
+    platform.sleep(PauseAfterGraderMs());
     state.GraderScore = RoundHalfUp(state.GraderScore);
     result.score = state.GraderScore;
     result.message = state.GraderError;

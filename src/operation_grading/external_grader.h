@@ -17,6 +17,9 @@ inline constexpr char16_t GraderFieldSeparator = u'`';
 
 // The wait for one grader program in milliseconds.
 int GraderTimeoutMs();
+// The pause after each grader program before its score is taken (setting
+// Grading/PauseAfterGraderMs, default 100; 0 for none).
+int PauseAfterGraderMs();
 
 // Grades one convention part (RunPartGrader): full marks handed to the grader are
 // partTotal / partSum * fullMarks; the score comes back rounded to a whole number, halves upward.

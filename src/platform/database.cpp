@@ -20,6 +20,19 @@ Database::JetImporter& importerSlot()
     return importer;
 }
 
+// Once per process, before the engine starts: no memory statistics (each allocation would take a
+// global mutex to count itself). Connections are opened without per-call mutexes, since one thread
+// owns each of them.
+void configureEngineOnce()
+{
+    static const bool configured = [] {
+        // Refused only when the engine has started already; it then keeps its statistics.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 int& busyTimeout()
 {
     static int ms = 3000;
@@ -68,6 +81,12 @@ QStringList columnsOf(sqlite3* db, const QString& source, const QString& file, c
 }
 
 } // namespace
+
+sql::Connection& Database::Impl::live() const
+{
+    db();
+    return *conn;
+}
 
 sqlite3* Database::Impl::db() const
 {
@@ -119,7 +138,9 @@ std::unique_ptr<Database> Database::open(const QString& pathText, const OpenOpti
     db->d->conn->file = file;
     db->d->conn->readOnly = options.readOnly;
     sqlite3* h = nullptr;
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    configureEngineOnce();
+    const int flags =
+        (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &h, flags, nullptr);
     db->d->conn->db = h;
     if (rc != SQLITE_OK)
@@ -146,8 +167,10 @@ std::unique_ptr<Database> Database::create(const QString& pathText)
     db->d->conn = std::make_shared<sql::Connection>();
     db->d->conn->file = file;
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &h,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    configureEngineOnce();
+    int rc =
+        sqlite3_open_v2(file.toUtf8().constData(), &h,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db->d->conn->db = h;
     if (rc != SQLITE_OK)
         sql::fail(h, rc, file, QString());
@@ -208,22 +231,21 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
                     common << sql::quoteName(c);
         if (!common.isEmpty()) {
             const QString list = common.join(u',');
-            return sql::run(h,
+            return sql::run(d->live(),
                             QStringLiteral("insert into %1 (%2) select %2 from %3")
                                 .arg(m.captured(1), list, m.captured(2)),
-                            d->file(), params, sqlText);
+                            params, sqlText);
         }
     }
-    return sql::run(h, tr.sql, d->file(), params, sqlText);
+    return sql::run(d->live(), tr.sql, params, sqlText);
 }
 
 QList<TableDef> Database::tableDefs()
 {
     sql::Statement st(
-        d->db(),
+        d->live(),
         QStringLiteral("select name from main.sqlite_master where type='table' "
-                       "and name not like 'sqlite\\_%' escape '\\' order by name collate nocase"),
-        d->file());
+                       "and name not like 'sqlite\\_%' escape '\\' order by name collate nocase"));
     QList<TableDef> defs;
     while (st.step())
         defs.append({st.value(0).toString(), 0});
@@ -233,10 +255,9 @@ QList<TableDef> Database::tableDefs()
 bool Database::tableExists(const QString& name)
 {
     sql::Statement st(
-        d->db(),
+        d->live(),
         QStringLiteral("select 1 from main.sqlite_master where type in ('table','view') "
-                       "and name = ? collate nocase"),
-        d->file());
+                       "and name = ? collate nocase"));
     st.bindAll({name});
     return st.step();
 }
@@ -247,8 +268,7 @@ QStringList Database::fieldNames(const QString& table)
         throw RunError(
             err::DbNoTable,
             QStringLiteral("数据库引擎找不到输入表或查询 '%1'。 文件: %2").arg(table, d->file()));
-    sql::Statement st(d->db(), QStringLiteral("select name from pragma_table_info(?, 'main')"),
-                      d->file());
+    sql::Statement st(d->live(), QStringLiteral("select name from pragma_table_info(?, 'main')"));
     st.bindAll({table});
     QStringList names;
     while (st.step())
@@ -279,12 +299,10 @@ void Database::beginTransaction()
     // deferred transaction that has read first cannot wait: the engine refuses the upgrade at once
     // to rule out a deadlock, and the run would fail on a lock held for a moment.
     if (d->transactionDepth == 0)
-        sql::run(d->db(),
-                 d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
-                 d->file());
+        sql::run(d->live(),
+                 d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        sql::run(d->db(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth),
-                 d->file());
+        sql::run(d->live(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth));
     ++d->transactionDepth;
 }
 
@@ -294,9 +312,9 @@ void Database::commit()
         throw RunError(3034, QStringLiteral("尚未开始事务。 文件: %1").arg(d->file()));
     --d->transactionDepth;
     if (d->transactionDepth == 0)
-        sql::run(d->db(), QStringLiteral("COMMIT"), d->file());
+        sql::run(d->live(), QStringLiteral("COMMIT"));
     else
-        sql::run(d->db(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth), d->file());
+        sql::run(d->live(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth));
 }
 
 void Database::rollback()
@@ -305,11 +323,10 @@ void Database::rollback()
         throw RunError(3034, QStringLiteral("尚未开始事务。 文件: %1").arg(d->file()));
     --d->transactionDepth;
     if (d->transactionDepth == 0) {
-        sql::run(d->db(), QStringLiteral("ROLLBACK"), d->file());
+        sql::run(d->live(), QStringLiteral("ROLLBACK"));
     } else {
-        sql::run(d->db(), QStringLiteral("ROLLBACK TO nv_level%1").arg(d->transactionDepth),
-                 d->file());
-        sql::run(d->db(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth), d->file());
+        sql::run(d->live(), QStringLiteral("ROLLBACK TO nv_level%1").arg(d->transactionDepth));
+        sql::run(d->live(), QStringLiteral("RELEASE nv_level%1").arg(d->transactionDepth));
     }
 }
 

@@ -12,7 +12,8 @@ struct Database::Impl {
     std::shared_ptr<sql::Connection> conn;
     int transactionDepth = 0;
 
-    sqlite3* db() const; // throws 3420 once closed
+    sqlite3* db() const;           // throws 3420 once closed
+    sql::Connection& live() const; // the open connection; throws 3420 once closed
     const QString& file() const { return conn->file; }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/sql_statement.h"
 
 #include <QMap>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace nv {
@@ -22,6 +23,9 @@ struct Recordset::Impl {
     int pos = 0;
     bool editing = false;
     QMap<int, QVariant> pending;
+    // Cells written by update() whose stored form (after the column's type conversion) has not been
+    // read back yet: row * names.size() + column. They are read back when next read.
+    QSet<qint64> written;
 
     QString file() const { return conn ? conn->file : QString(); }
 
@@ -33,6 +37,22 @@ struct Recordset::Impl {
         throw RunError(err::DbFieldNotFound,
                        RunError::describe(err::DbFieldNotFound)
                            + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
+    }
+
+    // The stored form of a cell update() wrote, read from the file once it is read again.
+    void readBack(int index)
+    {
+        const qint64 key = qint64(pos) * names.size() + index;
+        if (!written.remove(key) || !conn || !conn->db)
+            return;
+        const QString col = origins[index].isEmpty() ? names[index] : origins[index];
+        sql::Statement back(
+            *conn,
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(sql::quoteName(col), baseTable),
+            statement);
+        back.bindAll({rowids[pos]});
+        if (back.step())
+            rows[pos][index] = sql::fromColumn(back.value(0), declTypes[index]);
     }
 
     void requireCurrent() const
@@ -50,7 +70,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     const sql::Translation tr = sql::translate(sqlText);
     if (!tr.intoTable.isEmpty())
         throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
-    sqlite3* h = d->db();
+    d->db(); // throws once closed
     AttachGuard attach(*d->conn, tr.attachments, sqlText);
 
     std::unique_ptr<Recordset> rs(new Recordset);
@@ -62,7 +82,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     int first = 0;
     if (!tr.editableSql.isEmpty() && tr.attachments.isEmpty()) {
         try {
-            st = std::make_unique<sql::Statement>(h, tr.editableSql, d->file(), sqlText);
+            st = std::make_unique<sql::Statement>(d->live(), tr.editableSql, sqlText);
             first = 1;
             r.baseTable = tr.baseTable;
         } catch (const RunError&) {
@@ -70,20 +90,23 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
         }
     }
     if (!st)
-        st = std::make_unique<sql::Statement>(h, tr.sql, d->file(), sqlText);
+        st = std::make_unique<sql::Statement>(d->live(), tr.sql, sqlText);
     st->bindAll(params);
+    // The columns are read after the first step: a statement the connection prepared before a
+    // table changed is prepared again by that step, and only then names the table's columns now.
+    bool row = st->step();
     const int count = st->columnCount();
     for (int i = first; i < count; ++i) {
         r.names << st->columnName(i);
         r.origins << st->originName(i);
         r.declTypes << st->declaredType(i);
     }
-    while (st->step()) {
-        QVariantList row;
-        row.reserve(count - first);
+    for (; row; row = st->step()) {
+        QVariantList values;
+        values.reserve(count - first);
         for (int i = first; i < count; ++i)
-            row << sql::fromColumn(st->value(i), r.declTypes[i - first]);
-        r.rows << row;
+            values << sql::fromColumn(st->value(i), r.declTypes[i - first]);
+        r.rows << values;
         if (first)
             r.rowids << st->value(0).toLongLong();
     }
@@ -139,6 +162,8 @@ QVariant Recordset::value(int index) const
                            + QStringLiteral(" 第 %1 项 语句: %2").arg(index).arg(d->statement));
     if (d->editing && d->pending.contains(index))
         return d->pending.value(index);
+    if (!d->written.isEmpty())
+        d->readBack(index);
     return d->rows[d->pos][index];
 }
 
@@ -200,34 +225,28 @@ void Recordset::update()
     d->requireCurrent();
     if (!d->conn || !d->conn->db)
         throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: ") + d->file());
-    sqlite3* h = d->conn->db;
     if (!d->pending.isEmpty()) {
-        QStringList sets, columns;
+        QStringList sets;
         QVariantList values;
         for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
             const QString col =
                 d->origins[it.key()].isEmpty() ? d->names[it.key()] : d->origins[it.key()];
-            columns << sql::quoteName(col);
             sets << sql::quoteName(col) + QStringLiteral("=?");
             values << it.value();
         }
-        const qint64 rowid = d->rowids[d->pos];
-        values << rowid;
+        values << d->rowids[d->pos];
+        // One statement text per table and column set, so the connection prepares it once.
         const int changed = sql::run(
-            h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
-            d->file(), values, d->statement);
+            *d->conn,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
+            values, d->statement);
         if (changed == 0)
             throw RunError(3167, QStringLiteral("记录已被删除。 语句: ") + d->statement);
-        // Read back what the file now holds (the column's type may have converted the value).
-        sql::Statement back(
-            h,
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(u','), d->baseTable),
-            d->file(), d->statement);
-        back.bindAll({rowid});
-        if (back.step()) {
-            int k = 0;
-            for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it, ++k)
-                d->rows[d->pos][it.key()] = sql::fromColumn(back.value(k), d->declTypes[it.key()]);
+        // The column's type may have converted the value: the set value stands until the cell is
+        // read again, which reads the stored form back.
+        for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
+            d->rows[d->pos][it.key()] = it.value();
+            d->written.insert(qint64(d->pos) * d->names.size() + it.key());
         }
     }
     d->editing = false;
@@ -236,6 +255,7 @@ void Recordset::update()
 
 void Recordset::close()
 {
+    d->written.clear();
     d->rows.clear();
     d->rowids.clear();
     d->pos = 0;

@@ -39,6 +39,7 @@ QString builtInDefault(const QString& key)
         {QString::fromLatin1(setting::MultimediaRunner), QStringLiteral("runa5w32.exe")},
         {QString::fromLatin1(setting::GraderTimeoutMs), QStringLiteral("240000")},
         {QString::fromLatin1(setting::MaxAnswerFileBytes), QStringLiteral("4194304")},
+        {QString::fromLatin1(setting::PauseAfterGraderMs), QStringLiteral("100")},
         {QString::fromLatin1(setting::WindowsLauncher), QStringLiteral("wine")},
         {QString::fromLatin1(setting::AccessGraderPlugin), QStringLiteral("libaccessping.so")},
     };

@@ -24,6 +24,7 @@ inline const char* DemoPlayer = "Demo/Player";
 inline const char* MultimediaRunner = "Demo/MultimediaRunner"; // "runa5w32.exe"
 inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";       // "240000"
 inline const char* MaxAnswerFileBytes = "Grading/MaxAnswerFileBytes"; // "4194304"
+inline const char* PauseAfterGraderMs = "Grading/PauseAfterGraderMs"; // "100"
 inline const char* WindowsLauncher = "Grading/WindowsLauncher";       // "wine"
 inline const char* AccessGraderPlugin = "Grading/AccessGraderPlugin"; // "libaccessping.so"
 // The score service: the two-letter scrambling constant, "上传成绩" shown, its time-outs.

@@ -266,11 +266,13 @@ void addNoCase(QList<Token>& ts)
             ++i;
         }
     }
-    // "x in ('a','b')" compares with x's collation: give x the engine's one.
+    // "x in ('a','b')" and "x not in (...)" compare with x's collation: give x the engine's one.
     for (int i = 0; i < ts.size(); ++i) {
         if (!is(ts[i], "in"))
             continue;
         int open = next(ts, i + 1), p = prev(ts, i - 1);
+        if (p >= 0 && is(ts[p], "not"))
+            p = prev(ts, p - 1);
         if (open < 0 || !isSym(ts[open], "(") || p < 0 || !isName(ts[p]))
             continue;
         int q = prev(ts, p - 1);

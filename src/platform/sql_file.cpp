@@ -92,9 +92,34 @@ Connection::~Connection() { close(); }
 
 void Connection::close()
 {
+    finalizeAll();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
+}
+
+sqlite3_stmt* Connection::takePrepared(const QByteArray& sql) { return prepared_.take(sql); }
+
+void Connection::giveBack(const QByteArray& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    if (!db || prepared_.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (prepared_.size() >= kMaxPrepared)
+        finalizeAll();
+    prepared_.insert(sql, stmt);
+}
+
+void Connection::finalizeAll()
+{
+    for (sqlite3_stmt* stmt : std::as_const(prepared_))
+        sqlite3_finalize(stmt);
+    prepared_.clear();
 }
 
 } // namespace nv::sql

@@ -2,10 +2,12 @@
 // it is, an Access/Jet file through the installed importer. Shared by opening a database and by
 // the "in '<file>'" forms that attach another file for one statement.
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nv::sql {
 
@@ -24,12 +26,32 @@ using Importer = std::function<QString(const QString& nativePath, bool readOnly)
 QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Importer& importer);
 
 // The shared SQLite handle of one open database; record sets keep it alive for their edits.
+// One thread owns a connection (the handle is opened without per-call mutexes).
+//
+// The connection keeps the statements it has prepared, by their SQL text, so that a statement run
+// once per row (an update of the current row, a look-up by key) is parsed once. A statement in use
+// is taken out of the cache and given back reset when done (Statement does this); a second use of
+// the same text while the first is still open prepares its own. At most `kMaxPrepared` are kept;
+// past that the cache starts again empty.
 struct Connection {
+    static constexpr int kMaxPrepared = 256;
+
     sqlite3* db = nullptr;
     QString file; // native path, for error descriptions
     bool readOnly = false;
     ~Connection();
     void close();
+
+    // A prepared statement for `sql` (from the cache, or null when none is kept); the caller owns
+    // it until it gives it back with `giveBack`.
+    sqlite3_stmt* takePrepared(const QByteArray& sql);
+    // Resets `stmt` and keeps it for the next use of `sql` (finalises it when the connection is
+    // closed or a statement of that text is kept already).
+    void giveBack(const QByteArray& sql, sqlite3_stmt* stmt);
+
+private:
+    QHash<QByteArray, sqlite3_stmt*> prepared_;
+    void finalizeAll();
 };
 
 } // namespace nv::sql

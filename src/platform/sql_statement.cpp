@@ -1,6 +1,7 @@
 #include "platform/sql_statement.h"
 
 #include "platform/run_error.h"
+#include "platform/sql_file.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -78,8 +79,25 @@ Statement::Statement(sqlite3* db, const QString& sql, const QString& file, const
     if (!db_)
         throw RunError(3420,
                        QStringLiteral("对象无效或不再设置。 数据库已关闭") + where(file_, shown_));
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr);
+    prepare(sql.toUtf8(), 0);
+}
+
+Statement::Statement(Connection& conn, const QString& sql, const QString& shown)
+    : db_(conn.db), file_(conn.file), shown_(shown.isEmpty() ? sql : shown)
+{
+    if (!db_)
+        throw RunError(3420,
+                       QStringLiteral("对象无效或不再设置。 数据库已关闭") + where(file_, shown_));
+    key_ = sql.toUtf8();
+    stmt_ = conn.takePrepared(key_);
+    if (!stmt_)
+        prepare(key_, SQLITE_PREPARE_PERSISTENT);
+    conn_ = &conn;
+}
+
+void Statement::prepare(const QByteArray& text, unsigned flags)
+{
+    int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), flags, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -89,7 +107,13 @@ Statement::Statement(sqlite3* db, const QString& sql, const QString& file, const
         throw make(err::DbSyntax, QStringLiteral("空语句"), file_, shown_);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    if (conn_)
+        conn_->giveBack(key_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
+}
 
 void Statement::bindAll(const QVariantList& params)
 {
@@ -211,6 +235,15 @@ int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList
     while (st.step()) {
     }
     return sqlite3_changes(db);
+}
+
+int run(Connection& conn, const QString& sql, const QVariantList& params, const QString& shown)
+{
+    Statement st(conn, sql, shown);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(conn.db);
 }
 
 QVariant fromColumn(const QVariant& stored, const QString& declType)

@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace nv::sql {
 
+struct Connection;
+
 // Throws the RunError for an SQLite result code on `db`, naming `file` and `statement`.
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& file, const QString& statement);
 
@@ -20,6 +22,9 @@ class Statement {
 public:
     // `shown` is the statement as the program wrote it (for error descriptions).
     Statement(sqlite3* db, const QString& sql, const QString& file, const QString& shown = {});
+    // The same on an open connection, prepared once per connection and text: the statement is
+    // taken from the connection's cache and given back, reset, when this object ends.
+    Statement(Connection& conn, const QString& sql, const QString& shown = {});
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -35,14 +40,21 @@ public:
     sqlite3_stmt* raw() { return stmt_; }
 
 private:
+    void prepare(const QByteArray& text, unsigned flags);
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString file_;
     QString shown_;
+    Connection* conn_ = nullptr; // set when the statement goes back to a connection's cache
+    QByteArray key_;
 };
 
 // Runs a statement without result rows; returns the number of rows changed.
 int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList& params = {},
+        const QString& shown = {});
+// The same on an open connection, with the statement prepared once per connection and text.
+int run(Connection& conn, const QString& sql, const QVariantList& params = {},
         const QString& shown = {});
 
 // A value read from a column with the declared type `declType`, as the program sees it.

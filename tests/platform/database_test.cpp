@@ -445,6 +445,10 @@ const TranslateCase kTranslations[] = {
     {"bracketed_bare_table", "[tbl QuestionType]", "select * from \"tbl QuestionType\""},
     {"in_list", "select * from t where c in ('a','B')",
      "select * from t where c COLLATE NOCASE in ('a','B')"},
+    {"not_in_list", "select * from t where c not in ('a','B')",
+     "select * from t where c COLLATE NOCASE not in ('a','B')"},
+    {"function_not_in_list", "select * from t where typeof(c) not in ('text','null')",
+     "select * from t where typeof(c) not in ('text','null')"},
     {"like_wildcards", "select * from t where c like 'ab*c?'",
      "select * from t where c like 'ab%c_' COLLATE NOCASE"},
     {"concatenation", "select a & b from t", "select a || b from t"},
@@ -554,6 +558,81 @@ TEST_F(DatabaseTest, CreateRefusesAnExistingFile)
     } catch (const RunError& e) {
         EXPECT_TRUE(e.description().contains("analysis.mdb"));
     }
+}
+
+// A value written through a record set reads back as the file stores it, converted by the
+// column's type, whether it is read right after the update or after moving away and back.
+struct StoredFormCase {
+    const char* name;
+    const char* column;
+    QVariant written;
+    QMetaType::Type storedType;
+    const char* storedText;
+};
+
+const StoredFormCase kStoredForms[] = {
+    {"text_into_real", "S_GetScore", QVariant(QStringLiteral("2")), QMetaType::Double, "2"},
+    {"number_into_text", "C_StudentID", QVariant(12), QMetaType::QString, "12"},
+    {"text_into_integer", "I_RecNo", QVariant(QStringLiteral("7")), QMetaType::LongLong, "7"},
+};
+
+class StoredForms : public DatabaseTest, public ::testing::WithParamInterface<StoredFormCase> {};
+
+TEST_P(StoredForms, ReadBackAsTheFileStoresThem)
+{
+    const StoredFormCase& c = GetParam();
+    auto db = Database::open(file);
+    auto acc = db->openRecordset("select * from tbl_account");
+    acc->edit();
+    acc->setValue(c.column, c.written);
+    acc->update();
+    EXPECT_EQ(acc->value(c.column).typeId(), int(c.storedType));
+    EXPECT_EQ(acc->text(c.column), c.storedText);
+
+    acc->moveNext();
+    acc->edit();
+    acc->setValue(c.column, c.written);
+    acc->update();
+    acc->moveNext();
+    acc->moveFirst();
+    acc->moveNext();
+    EXPECT_EQ(acc->value(c.column).typeId(), int(c.storedType));
+    EXPECT_EQ(acc->text(c.column), c.storedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, StoredForms, ::testing::ValuesIn(kStoredForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A statement the connection has prepared before still reads the table as it is now.
+TEST_F(DatabaseTest, RepeatedStatementsSeeTablesChangedInBetween)
+{
+    auto db = Database::open(file);
+    const QString query = "select * from tbl_paper";
+    EXPECT_EQ(db->openRecordset(query)->fieldNames().size(), 1);
+    db->addField("tbl_paper", "c_added", FieldType::Text);
+    db->execute("update tbl_paper set c_added = 'new'");
+    auto again = db->openRecordset(query);
+    EXPECT_EQ(again->fieldNames().size(), 2);
+    EXPECT_EQ(again->text("c_added"), "new");
+
+    db->execute("drop table tbl_paper");
+    EXPECT_THROW(db->openRecordset(query), RunError);
+    db->execute("create table tbl_paper (x integer)");
+    db->execute("insert into tbl_paper values (3)");
+    EXPECT_EQ(db->openRecordset(query)->text("x"), "3");
+}
+
+// The same statement open twice at once (a record set inside a walk over the same query) gives
+// two independent walks.
+TEST_F(DatabaseTest, SameStatementOpenTwiceWalksIndependently)
+{
+    auto db = Database::open(file);
+    const QString query = "select * from tbl_analysispaper";
+    int pairs = 0;
+    for (auto outer = db->openRecordset(query); !outer->eof(); outer->moveNext())
+        for (auto inner = db->openRecordset(query); !inner->eof(); inner->moveNext())
+            ++pairs;
+    EXPECT_EQ(pairs, 25);
 }
 
 } // namespace

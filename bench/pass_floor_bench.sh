@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The silent grading pass against its floors, measured in the same run (bench/pass_floor.cpp):
+#  - 1 question against a QCoreApplication that opens SQLite (goal: under 1.5 times), and against
+#    the same with one UPDATE;
+#  - 10,000 questions against the pass's own rows written as plain SQL in four transactions
+#    (goal: under 1.5 times, and under 0.5 s on a quiet machine);
+#  - peak memory of the 10,000-question pass against that floor's (goal: under 1.3 times).
+# Each run works on a fresh copy of the paper; times are medians (wall and processor time; the
+# verdicts use processor time, which a busy machine does not distort), memory the largest
+# resident set.
+# Usage: bench/pass_floor_bench.sh BUILD-DIR [RUNS]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-5}
+here=$(cd "$(dirname "$0")/.." && pwd)
+floor=$build/bench/pass_floor
+[ -x "$floor" ] || { echo "pass_floor_bench: $floor not built" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ticket=4112999999010001
+
+"$build/tools/nvscore-sample" build "$here/samples/exam" "$work/exam" >/dev/null
+root=$work/exam
+source "$here/bench/paper.sh"
+
+export -n DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 2>/dev/null || true
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# "wall-ms cpu-ms kB" of one command on a fresh copy of paper n: wall and processor (user + system)
+# milliseconds and peak resident set.
+measure() {
+    local n=$1; shift
+    rm -rf "$work/run" "$work/ks"
+    cp -r "$work/paper$n" "$work/run"
+    mkdir -p "$work/ks"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "pass_floor_bench: failed: $*" >&2; exit 1; }
+    tail -1 "$work/rss" | awk '{ printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4 }'
+}
+pass=(env "NVSCORE_PROGRAM_DIR=$root/bin" "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
+
+# Median wall and processor milliseconds and largest kB of RUNS measurements of one command.
+series() {
+    local n=$1; shift
+    local out; out=$(for _ in $(seq "$runs"); do measure "$n" "$@"; done)
+    echo "$(echo "$out" | awk '{print $1}' | median) $(echo "$out" | awk '{print $2}' | median)" \
+        "$(echo "$out" | awk '{print $3}' | sort -n | tail -1)"
+}
+
+ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf "%.2f (goal < %s): %s\n", a / b, f, (a < f * b) ? "met" : "missed" }'; }
+
+make_paper 1
+make_paper 10000
+read -r start_ms start_cpu _ < <(series 1 "$floor" start "$work/run/analysis.mdb")
+read -r update_ms update_cpu _ < <(series 1 "$floor" update "$work/run/analysis.mdb")
+read -r one_ms one_cpu _ < <(series 1 "${pass[@]}")
+read -r rows_ms rows_cpu rows_kb < <(series 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb")
+read -r big_ms big_cpu big_kb < <(series 10000 "${pass[@]}")
+
+printf 'floor: Qt + SQLite start %d ms (%d ms cpu), with one UPDATE %d ms (%d ms cpu)\n' \
+    "$start_ms" "$start_cpu" "$update_ms" "$update_cpu"
+printf 'floor: 10,000 rows as plain SQL %d ms (%d ms cpu), %d kB\n' "$rows_ms" "$rows_cpu" "$rows_kb"
+printf 'nvscore: 1 question %d ms (%d ms cpu); 10,000 questions %d ms (%d ms cpu), %d kB (medians of %d)\n' \
+    "$one_ms" "$one_cpu" "$big_ms" "$big_cpu" "$big_kb" "$runs"
+# A floor too small to time (0 ms of processor) counts as 10 ms.
+atleast() { awk -v a="$1" 'BEGIN { print (a < 10) ? 10 : a }'; }
+printf '1 question / start floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$start_cpu")" 1.5
+printf '1 question / one-UPDATE floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$update_cpu")" 1.5
+printf '10,000 questions / SQL floor (cpu) = '; ratio "$big_cpu" "$(atleast "$rows_cpu")" 1.5
+printf '10,000 questions / 500 ms (wall, meaningful on a quiet machine) = '; ratio "$big_ms" 500 1
+printf 'peak memory, 10,000 / SQL floor = '; ratio "$big_kb" "$rows_kb" 1.3
