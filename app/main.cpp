@@ -13,6 +13,7 @@
 #include "run/result_path.h"
 #include "run/run_context.h"
 #include "run/startup.h"
+#include "run/user_dialogs.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
         return nv::RunManualStart(run, operations, options.resultJsonPath);
     };
     hooks.CreateAnswer = [&run] {
-        nv::RunPackageHost host(run.logs);
+        nv::RunPackageHost host(run.logs, nv::hasDisplay() ? &nv::userDialogs() : nullptr);
         nv::CreateAnswer({run.AnalysisDb.get(),
                           run.KsPath,
                           run.PfPath,

@@ -8,9 +8,11 @@
 #include "platform/run_error.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
+#include "run/display.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
+#include "run/user_dialogs.h"
 #include <QApplication>
 #include <QEventLoop>
 
@@ -27,7 +29,8 @@ public:
     void backToManualStart() override { loop_.quit(); }
     void generateAnswers() override
     {
-        RunPackageHost host(run_.logs);
+        // The report window is on the screen: its information message is a message box.
+        RunPackageHost host(run_.logs, hasDisplay() ? &userDialogs() : nullptr);
         try {
             CreateAnswer({run_.AnalysisDb.get(),
                           run_.KsPath,
