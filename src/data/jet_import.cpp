@@ -167,8 +167,11 @@ int jetReadTimeoutMs(const JetImportTool& tool, qint64 bytes)
 
 qint64 jetReadMemoryLimit(qint64 bytes)
 {
+    // Address space, not memory used: libmdb reserves large buffers it never touches (a whole
+    // nwind.mdb fails at 4 GiB, reads at 16 GiB). The limit stops a damaged file's endless
+    // growth, not a large legitimate read.
     constexpr qint64 GiB = qint64(1) << 30;
-    return std::clamp<qint64>(GiB + 64 * std::max<qint64>(0, bytes), GiB, 8 * GiB);
+    return std::clamp<qint64>(16 * GiB + 1024 * std::max<qint64>(0, bytes), 16 * GiB, 64 * GiB);
 }
 
 int copyJetFileForParent(const QString& path, const QString& target)
