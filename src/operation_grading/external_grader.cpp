@@ -104,7 +104,7 @@ struct GraderRun {
                 GradeWithAccessPlugin(in.KsPath, state.GraderAnsCont, state.GraderFullMarks);
             state.GraderScore = withinFullMarks(grade.score);
             state.GraderError += grade.showErr;
-            ctx.RunningGotScore += state.GraderScore;
+            ctx.ledger.RunningGotScore += state.GraderScore;
             return nullptr;
         }
         return start(fields(folder));
@@ -156,7 +156,7 @@ struct GraderRun {
         const GraderFiles files = TakeGraderFiles(graderFolder, in.KsPath, alternate);
         if (files.scoreFound) {
             state.GraderScore = withinFullMarks(files.score);
-            ctx.RunningGotScore += state.GraderScore;
+            ctx.ledger.RunningGotScore += state.GraderScore;
         } else {
             state.GraderScore = 0;
             state.GraderError = QStringLiteral("错误：没有生成评分文件！");

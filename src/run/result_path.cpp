@@ -108,13 +108,13 @@ QStringList RunDatabaseFiles(const RunContext& run)
         files << program + u'/' + QLatin1String(name);
     for (const char* name : {"sysdata/info.mdb", "sysdata/client.mdb", "data/total.mdb"})
         files << exam + u'/' + QLatin1String(name);
-    if (!run.PfPath.isEmpty()) {
+    if (!run.inputs().PfPath.isEmpty()) {
         for (const char* name : {"analysis.mdb", "pbase.mdb", "client.mdb"})
-            files << nativePath(run.PfPath + u'\\' + QLatin1String(name));
+            files << nativePath(run.inputs().PfPath + u'\\' + QLatin1String(name));
     }
-    if (!run.KsPath.isEmpty()) {
+    if (!run.inputs().KsPath.isEmpty()) {
         for (const char* name : {"NVScore.log", "pinglog.log"})
-            files << nativePath(run.KsPath + u'\\' + QLatin1String(name));
+            files << nativePath(run.inputs().KsPath + u'\\' + QLatin1String(name));
     }
     return files;
 }

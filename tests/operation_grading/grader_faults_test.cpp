@@ -103,7 +103,7 @@ TEST_P(ScoreRangeTest, ScoreIsKeptWithinThePartsMarks)
     const PartResult r = paper.runPart(QStringLiteral("#Bcheck|a"), "wordping.exe", 6, 3, 10);
 
     EXPECT_FLOAT_EQ(r.score, c.stored);
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, c.stored);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, c.stored);
     EXPECT_EQ(paper.logHas(QStringLiteral("评分程序“wordping.exe”给第3题的分数")), c.logged);
     EXPECT_EQ(r.message, QString());
 }
