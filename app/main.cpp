@@ -14,6 +14,7 @@
 #include "run/result_path.h"
 #include "run/run_context.h"
 #include "run/startup.h"
+#include "run/user_dialogs.h"
 #include "ui/dialogs.h"
 
 #include "demos/flash_movie.h"
@@ -49,7 +50,7 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
         return nv::RunManualStart(run, operations, windows, options.resultJsonPath);
     };
     hooks.CreateAnswer = [&run, &windows] {
-        nv::RunPackageHost host(run.logs);
+        nv::RunPackageHost host(run.logs, nv::hasDisplay() ? &nv::userDialogs() : nullptr);
         nv::CreateAnswer({run.AnalysisDb.get(),
                           run.inputs().KsPath,
                           run.inputs().PfPath,

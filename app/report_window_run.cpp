@@ -16,10 +16,12 @@
 #include "platform/run_error.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
+#include "run/display.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
 #include "run/x_paras.h"
+#include "run/user_dialogs.h"
 #include <QApplication>
 #include <QEventLoop>
 #include <memory>
@@ -116,7 +118,8 @@ public:
     }
     void generateAnswers() override
     {
-        RunPackageHost host(run_.logs);
+        // The report window is on the screen: its information message is a message box.
+        RunPackageHost host(run_.logs, hasDisplay() ? &userDialogs() : nullptr);
         try {
             CreateAnswer({run_.AnalysisDb.get(),
                           run_.inputs().KsPath,

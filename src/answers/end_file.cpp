@@ -18,6 +18,13 @@ constexpr int Attempts = 5;
 
 const QString ScratchName = QStringLiteral("qmzTemp");
 
+QString withBackslash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('\\');
+    return folder;
+}
+
 bool containsName(const QString& name, const QString& part)
 {
     return name.contains(part, Qt::CaseInsensitive);
@@ -27,12 +34,9 @@ bool containsName(const QString& name, const QString& part)
 
 ResultPackages::ResultPackages(QString ksPath, QString programFolder, PackageHost& host,
                                PackageLimits limits)
-    : ksPath_(std::move(ksPath)), programFolder_(std::move(programFolder)), host_(host),
-      limits_(limits)
-{
-    if (!ksPath_.endsWith(QLatin1Char('\\')) && !ksPath_.endsWith(QLatin1Char('/')))
-        ksPath_ += QLatin1Char('\\');
-}
+    : ksPath_(withBackslash(std::move(ksPath))), student_(ksPath_),
+      programFolder_(std::move(programFolder)), host_(host), limits_(limits)
+{}
 
 bool ResultPackages::fCreateEndFile(const QString& packageName, int16_t questionNo)
 {
@@ -142,21 +146,23 @@ void ResultPackages::takeDocument(const QString& scratch, const QString& name, i
     if (containsName(name, QStringLiteral("ie.dat"))
         || containsName(name, QStringLiteral(".spt"))) {
         for (const QString& line : readLines(from))
-            appendLineNoFollow(ksPath_ + name, line);
+            student_.appendLine(ksPath_ + name, line);
     } else if (containsName(name, QStringLiteral("outlook.mdb"))) {
-        copyFile(from,
-                 ksPath_ + QStringLiteral("outlook") + QString::number(questionNo)
-                     + QStringLiteral(".mdb"));
+        student_.copyFile(from,
+                          ksPath_ + QStringLiteral("outlook") + QString::number(questionNo)
+                              + QStringLiteral(".mdb"));
     } else if (!containsName(name, QStringLiteral(".zip"))) {
         const QString to = ksPath_ + name;
         try {
             if (fileExists(to)) {
-                setAttributes(to, attr::Normal);
-                deleteFile(to);
+                student_.setAttributes(to, attr::Normal);
+                student_.deleteFile(to);
             }
-            copyFile(from, to);
-        } catch (const RunError&) {
-            // The check below reports the document that is missing.
+            student_.copyFile(from, to);
+        } catch (const RunError& e) {
+            // Logged; the check below reports the document that is missing.
+            host_.createlog(static_cast<int16_t>(e.number()),
+                            e.description() + QStringLiteral("错误来自fCreateEndFile"));
         }
         host_.wait(100);
         if (!fileExists(to))

@@ -1,6 +1,6 @@
 #include "answers/internet_answer.h"
 
-#include "operations/base.h"
+#include "platform/confined_folder.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
@@ -56,18 +56,19 @@ QString favouritePath(const QString& written, const QString& folder)
     return path;
 }
 
-void makeFavouritesFolder(const QString& folder)
+void makeFavouritesFolder(const ConfinedFolder& student, const QString& folder)
 {
     if (!isFolder(folder + QStringLiteral("Favorites")))
-        createFolder(folder + QStringLiteral("Favorites"));
+        student.createFolder(folder + QStringLiteral("Favorites"));
 }
 
 // A favourite file or folder: a "*" in the written name removes it, otherwise it is made when
 // missing (a file with the placeholder line "sfdsf").
-void favouriteEntry(const QString& item, const QString& folder, bool folderEntry)
+void favouriteEntry(const ConfinedFolder& student, const QString& item, const QString& folder,
+                    bool folderEntry)
 {
     QString path = favouritePath(field(SplitFields(item, QStringLiteral("|")), 2), folder);
-    makeFavouritesFolder(folder);
+    makeFavouritesFolder(student, folder);
     if (path.isEmpty())
         return;
     const SearchClass cls = folderEntry ? SearchClass::FolderHidden : SearchClass::HiddenSystem;
@@ -76,20 +77,20 @@ void favouriteEntry(const QString& item, const QString& folder, bool folderEntry
         if (!exists(path, cls))
             return;
         if (folderEntry)
-            removeFolder(path);
+            student.removeFolder(path);
         else
-            deleteFile(path);
+            student.deleteFile(path);
     } else if (!exists(path, cls)) {
         if (folderEntry)
-            createFolder(path);
+            student.createFolder(path);
         else
-            writeLinesNoFollow(path, {QStringLiteral("sfdsf")});
+            student.writeLines(path, {QStringLiteral("sfdsf")});
     }
 }
 
 // The item's lines after its first are added to the mail file, each still led by the line feed
 // that followed its carriage return.
-void mailFile(const QString& item, const QString& folder)
+void mailFile(const ConfinedFolder& student, const QString& item, const QString& folder)
 {
     const QString written = field(SplitFields(item, QStringLiteral("|")), 2);
     if (climbsOut(written) || written.startsWith(u'\\') || written.startsWith(u'/')
@@ -100,10 +101,10 @@ void mailFile(const QString& item, const QString& folder)
     }
     const QString path = folder + written;
     if (!fileExists(path))
-        Base().MakePath(ParentFolder(path)); // MakePath keeps nothing of a run
+        student.makePath(ParentFolder(path));
     const QStringList lines = SplitFields(item, QStringLiteral("\r\n"));
     for (qsizetype i = 2; i < lines.size(); ++i)
-        appendLineNoFollow(path, lines[i]);
+        student.appendLine(path, lines[i]);
 }
 
 void startPage(const QString& item)
@@ -126,19 +127,23 @@ void PrepareInternetAnswer(const QString& folder, const QString& convention)
     } catch (const RunError&) {
         return;
     }
+    // Every entry made in the student folder is made without following a link there.
+    const ConfinedFolder student(f);
     for (qsizetype i = 1; i < items.size(); ++i) {
         const QString& item = items[i];
         try {
             if (has(item, "checkiefile"))
-                favouriteEntry(item, f, false);
+                favouriteEntry(student, item, f, false);
             else if (has(item, "checkoefile"))
-                mailFile(item, f);
+                mailFile(student, item, f);
             else if (has(item, "checkiedir"))
-                favouriteEntry(item, f, true);
+                favouriteEntry(student, item, f, true);
             else if (has(item, "startpage"))
                 startPage(item);
-        } catch (const RunError&) {
-            // A step that fails leaves the machine as it was; the next item still runs.
+        } catch (const RunError& e) {
+            // A step that fails leaves the machine as it was and is logged; the next item still
+            // runs.
+            RunLogs::RunTraceLog(e.description() + QStringLiteral(" PrepareInternetAnswer"));
         }
     }
 }

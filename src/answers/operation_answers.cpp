@@ -97,7 +97,8 @@ void AnswerGeneration::resultPackages()
         const QString name =
             QStringLiteral("nvxydoc") + QString::number(counter) + QStringLiteral(".zip");
         host_.processEvents();
-        binarytofile(rows->value(QStringLiteral("O_Aimcont")).toByteArray(), student(name), host_);
+        binarytofile(rows->value(QStringLiteral("O_Aimcont")).toByteArray(),
+                     ConfinedFolder(ksPath_), student(name), host_);
         host_.processEvents();
         if (!fileExists(student(name)))
             host_.PingLog(QStringLiteral("未生成压缩文件！"));

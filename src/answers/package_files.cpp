@@ -3,14 +3,14 @@
 
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "platform/text_file.h"
 
 namespace nv {
 
-void binarytofile(const QByteArray& bytes, const QString& path, PackageHost& host)
+void binarytofile(const QByteArray& bytes, const ConfinedFolder& folder, const QString& path,
+                  PackageHost& host)
 {
     try {
-        writeBytes(path, bytes);
+        folder.writeBytes(path, bytes);
     } catch (const RunError& e) {
         host.createlog(1, e.description() + QStringLiteral("错误来自binarytofile"));
     }

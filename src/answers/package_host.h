@@ -1,7 +1,7 @@
 // What the unpacking of result packages needs from the program around it: the log writers, the
 // information message, letting window events run and waiting. Run control's writers stand behind
-// RunPackageHost; the report window supplies a host that shows the message in a message box, and
-// tests one that records.
+// RunPackageHost, which shows the message in a message box when the program has a display; tests
+// supply one that records.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -21,13 +21,17 @@ public:
     virtual void wait(int milliseconds) = 0;
 };
 
-// The run's log writers; the message goes to "pinglog.log" (no window at this level), window
-// events run through the application's event loop, waits go through the clock.
+// The run's log writers; the message goes to the dialogs given (a message box where there is a
+// display), else to "pinglog.log"; window events run through the application's event loop, waits
+// go through the clock.
 class RunLogs;
+class UserDialogs;
 
 class RunPackageHost : public PackageHost {
 public:
-    explicit RunPackageHost(RunLogs& logs) : logs_(logs) {}
+    explicit RunPackageHost(RunLogs& logs, UserDialogs* dialogs = nullptr)
+        : logs_(logs), dialogs_(dialogs)
+    {}
     void createlog(int16_t code, const QString& text) override;
     void PingLog(const QString& text) override;
     void RunTraceLog(const QString& text) override;
@@ -37,6 +41,7 @@ public:
 
 private:
     RunLogs& logs_;
+    UserDialogs* dialogs_;
 };
 
 } // namespace nv

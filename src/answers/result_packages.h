@@ -6,6 +6,7 @@
 #include "answers/package_host.h"
 #include "answers/package_limits.h"
 #include "answers/zip_extract.h"
+#include "platform/confined_folder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +15,10 @@
 
 namespace nv {
 
-// Writes the bytes to the path as a new file (an existing one is replaced). On failure:
-// createlog(1, description & "错误来自binarytofile").
-void binarytofile(const QByteArray& bytes, const QString& path, PackageHost& host);
+// Writes the bytes to the path as a new file (an existing one is replaced), never through a link
+// in the folder. On failure: createlog(1, description & "错误来自binarytofile").
+void binarytofile(const QByteArray& bytes, const ConfinedFolder& folder, const QString& path,
+                  PackageHost& host);
 
 // The names of the ordinary files of the folder matching prefix & "*" & suffix (letter case
 // ignored), in the order the folder lists them, from index 0. Errors are logged with
@@ -51,6 +53,7 @@ private:
     ExtractResult extract(const QString& package, const QString& folder, ExtractBudget& budget);
 
     QString ksPath_;
+    ConfinedFolder student_; // every write into the student folder
     QString programFolder_;
     PackageHost& host_;
     PackageLimits limits_;

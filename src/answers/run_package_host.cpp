@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "run/logs.h"
+#include "run/user_dialogs.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,13 @@ void RunPackageHost::PingLog(const QString& text) { logs_.PingLog(text); }
 
 void RunPackageHost::RunTraceLog(const QString& text) { RunLogs::RunTraceLog(text); }
 
-void RunPackageHost::showInformation(const QString& text) { logs_.PingLog(text); }
+void RunPackageHost::showInformation(const QString& text)
+{
+    if (dialogs_)
+        dialogs_->showMessage(text, QString());
+    else
+        logs_.PingLog(text);
+}
 
 void RunPackageHost::processEvents()
 {

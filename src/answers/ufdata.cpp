@@ -32,9 +32,12 @@ void ResultPackages::searchUfdata(const QString& folder)
 void ResultPackages::createufdata(const QString& source, const QString& target)
 {
     try {
+        // The target lies in the student folder: a link on its way (the database, or a folder
+        // of the package's path) is refused, never merged into.
+        student_.check(target);
         if (!fileExists(target)) {
-            QDir().mkpath(nativePath(ParentFolder(target)));
-            copyFile(source, target);
+            student_.makePath(ParentFolder(target));
+            student_.copyFile(source, target);
             return;
         }
         const auto from = Database::open(source);

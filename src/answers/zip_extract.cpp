@@ -1,11 +1,13 @@
 #include "answers/zip_extract.h"
 
 #include "platform/file_system.h"
+#include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 
@@ -137,8 +139,27 @@ EntryFailure makeFolders(const QString& folder, const QStringList& levels, QStri
         }
         if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
             return {{}, QStringLiteral("无法建立文件夹%1：%2").arg(reached, systemError(errno))};
+        noteEntryAdded(reached);
     }
     return {};
+}
+
+const QString TemporaryPrefix = QStringLiteral(".nvunzip-");
+
+// Removes the half-written files an interrupted unpacking left under the folder (mkstemp names:
+// the prefix and six characters). Links are neither followed nor removed.
+void removeLeftTemporaries(const QString& folder)
+{
+    QDirIterator it(folder, {TemporaryPrefix + QStringLiteral("??????")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::unlink(QFile::encodeName(path).constData()) == 0)
+            noteEntryRemoved(path);
+    }
 }
 
 class Extraction {
@@ -213,7 +234,8 @@ private:
         if (!file)
             return fail(name, QString::fromUtf8(zip_strerror(archive_)));
         const QString parent = target.left(target.lastIndexOf(QLatin1Char('/')));
-        QByteArray temporary = QFile::encodeName(parent + QStringLiteral("/.nvunzip-XXXXXX"));
+        QByteArray temporary =
+            QFile::encodeName(parent + u'/' + TemporaryPrefix + QStringLiteral("XXXXXX"));
         const int fd = ::mkstemp(temporary.data());
         if (fd < 0)
             return fail(name, systemError(errno));
@@ -259,6 +281,8 @@ private:
             ok = false;
             error = systemError(errno);
         }
+        if (ok)
+            noteEntryAdded(target);
         if (!ok) {
             ::unlink(temporary.constData());
             if (overBudget) {
@@ -359,6 +383,11 @@ ExtractResult extractPackage(const QString& packageText, const QString& folderTe
             QStringLiteral("无法建立解开程序包%1的文件夹%2").arg(packageText, folderText);
         return result;
     }
+    // Each new entry's name is looked up with letter case ignored: without kept listings every
+    // lookup would read the whole folder again, and unpacking would grow with the square of the
+    // entries.
+    const FolderListingScope listings;
+    removeLeftTemporaries(folder);
     Extraction extraction(archive.get(), packageText, folder, budget, result);
     for (zip_int64_t i = 0; i < count; ++i)
         if (!extraction.entry(static_cast<zip_uint64_t>(i)))

@@ -15,8 +15,12 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,11 +83,12 @@ JetCopyStats copyInChild(const QString& path, const QString& target, const JetIm
     child.keepOutput(true);
     if (!child.start(tool.program, {QStringLiteral("--copy"), path, target}))
         childFailed(path, QStringLiteral("无法启动导入程序 '%1'").arg(tool.program));
-    const ProcessResult end = child.wait(tool.timeoutMs);
+    const int timeoutMs = jetReadTimeoutMs(tool, QFileInfo(path).size());
+    const ProcessResult end = child.wait(timeoutMs);
     switch (end.end) {
     case ProcessEnd::Hang:
         child.terminate();
-        childFailed(path, QStringLiteral("读取 %1 毫秒后仍未完成，已中止").arg(tool.timeoutMs));
+        childFailed(path, QStringLiteral("读取 %1 毫秒后仍未完成，已中止").arg(timeoutMs));
     case ProcessEnd::Crashed:
         childFailed(path, QStringLiteral("读取时 libmdb 异常终止（文件已损坏）"));
     case ProcessEnd::StartFailed:
@@ -153,8 +158,36 @@ JetImportTool defaultJetImportTool()
     return tool;
 }
 
+int jetReadTimeoutMs(const JetImportTool& tool, qint64 bytes)
+{
+    const qint64 mib = std::max<qint64>(0, bytes) / (1024 * 1024);
+    const qint64 ms = qint64(tool.minTimeoutMs) + mib * tool.msPerMiB;
+    return int(std::clamp<qint64>(ms, 1, tool.timeoutMs));
+}
+
+qint64 jetReadMemoryLimit(qint64 bytes)
+{
+    // Address space, not memory used: libmdb reserves large buffers it never touches (a whole
+    // nwind.mdb fails at 4 GiB, reads at 16 GiB). The limit stops a damaged file's endless
+    // growth, not a large legitimate read.
+    constexpr qint64 GiB = qint64(1) << 30;
+    return std::clamp<qint64>(16 * GiB + 1024 * std::max<qint64>(0, bytes), 16 * GiB, 64 * GiB);
+}
+
 int copyJetFileForParent(const QString& path, const QString& target)
 {
+    // The parent that waits for the answer is the only reason to go on: end with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 1;
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer reserves terabytes of address space: no limit under it.)
+    const rlim_t limit = rlim_t(jetReadMemoryLimit(QFileInfo(path).size()));
+    const struct rlimit memory {
+        limit, limit
+    };
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
     QTextStream out(stdout);
     try {
         const JetCopyStats stats = copyJetToSQLite(path, target);
@@ -199,8 +232,14 @@ ImportResult importJetFile(const QString& path, const JetImportTool& tool)
             err::PathFileAccess,
             QStringLiteral("路径/文件访问错误 '%1' 或其文件夹是只读的，不能以导入的文件替换")
                 .arg(path));
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                       + QStringLiteral(".XXXXXX"));
+    // What an import of this file that was killed left beside it goes first.
+    const QString temporaryPrefix = QStringLiteral(".") + info.fileName() + u'.';
+    for (const QFileInfo& left :
+         QDir(info.absolutePath())
+             .entryInfoList({temporaryPrefix + QStringLiteral("??????")},
+                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        removeQuietly(left.absoluteFilePath());
+    QTemporaryFile tmp(info.absolutePath() + u'/' + temporaryPrefix + QStringLiteral("XXXXXX"));
     tmp.setAutoRemove(false);
     if (!tmp.open())
         throw RunError(err::PathFileAccess,

@@ -18,11 +18,20 @@ struct ImportResult {
     QString error; // set by importTree for a file that failed
 };
 
-// The program that reads a Jet file, and how long one read may take before it counts as hung.
+// The program that reads a Jet file, and how long one read may take before it counts as hung:
+// minTimeoutMs plus msPerMiB for every MiB of the file, never more than timeoutMs.
 struct JetImportTool {
     QString program;
     int timeoutMs = 240000;
+    int minTimeoutMs = 20000;
+    int msPerMiB = 2000;
 };
+
+// The wait for the reading child of a file of `bytes` bytes.
+int jetReadTimeoutMs(const JetImportTool& tool, qint64 bytes);
+// The address-space limit of the reading child (RLIMIT_AS) for a file of `bytes` bytes: a damaged
+// file can make libmdb allocate without end; a whole one needs a fraction of this.
+qint64 jetReadMemoryLimit(qint64 bytes);
 
 // nvscore-import beside the running program, else in the build tree's tools folder next to it.
 JetImportTool defaultJetImportTool();
@@ -43,8 +52,9 @@ ImportResult importJetFileTo(const QString& path, const QString& target, const J
 // failures are reported in the result's `error`, the other files are still imported.
 QList<ImportResult> importTree(const QString& folder, const JetImportTool& tool);
 
-// The child's side of importJetFileTo (nvscore-import --copy JET TARGET): reads in this process
-// and prints the one-line answer importJetFileTo reads back. Returns the exit code.
+// The child's side of importJetFileTo (nvscore-import --copy JET TARGET): ends with its parent
+// (PR_SET_PDEATHSIG), limits its address space (jetReadMemoryLimit), reads in this process and
+// prints the one-line answer importJetFileTo reads back. Returns the exit code.
 int copyJetFileForParent(const QString& path, const QString& target);
 
 } // namespace nv

@@ -1,12 +1,13 @@
 #include "grading/question_order.h"
 
 #include "platform/run_error.h"
-#include "run/attempt.h"
 #include "run/convert.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 namespace nv {
 
@@ -35,16 +36,28 @@ QString typeQuery(bool useOrderTables, int32_t level, int32_t type)
         + QStringLiteral(" and i_typeid=") + QString::number(type);
 }
 
+// Runs the step; the run-time errors named are expected and dropped, any other (a database
+// locked by another program past the busy time-out, a damaged file) is passed up as it is.
+void expecting(std::initializer_list<int> expected, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const RunError& e) {
+        if (std::find(expected.begin(), expected.end(), e.number()) == expected.end())
+            throw;
+    }
+}
+
 // A copy that exists already (or whose source is missing) is kept as it is.
 void createCopy(Database& db, const QString& sql)
 {
-    attempt([&] { db.execute(sql); });
+    expecting({err::DbTableExists, err::DbNoTable}, [&] { db.execute(sql); });
 }
 
 // No such copy, or the column is there already: nothing to add.
 void addColumn(Database& db, const QString& table, const QString& field, FieldType type)
 {
-    attempt([&] {
+    expecting({err::DbNoTable, err::DbFieldExists, err::DbFieldNotFound}, [&] {
         if (!db.fieldExists(table, field))
             db.addField(table, field, type);
     });

@@ -7,14 +7,17 @@
 #include "operation_grading/ping_info.h"
 #include "operation_grading/run_inputs.h"
 #include "platform/clock.h"
+#include "platform/confined_folder.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
+#include "platform/text_file.h"
 #include "run/convert.h"
 #include "run/logs.h"
 #include "run/shell_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nv {
@@ -66,9 +69,26 @@ struct GraderRun {
                                     + QStringLiteral("”：") + command.refusal);
             return nullptr;
         }
+        RemoveGraderFiles(graderFolder, in.KsPath, alternate);
+        GraderCommand handed = command;
+        if (argumentTooLong(argumentText)) {
+            // The system refuses a longer argument (E2BIG): the text goes in a file.
+            const QString file = graderFolder + QStringLiteral("gradarg.dat");
+            writeBytes(file, argumentText.toUtf8());
+            handed.arguments.last() = u'@' + nativePath(file);
+            ctx.log().createlog(
+                0, QStringLiteral("[RunExternalGrader] 评分参数长 %1 字节，超过系统对单个参数 %2 "
+                                  "字节的上限，经文件 %3 交给评分程序“%4”")
+                       .arg(argumentText.toLocal8Bit().size())
+                       .arg(MaxArgumentBytes)
+                       .arg(nativePath(file), program));
+        }
         auto process = env.newProcess();
-        if (!process->start(command))
+        if (!process->start(handed)) {
+            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 无法启动评分程序“") + program
+                                       + QStringLiteral("”：") + process->startError());
             return nullptr;
+        }
         return process;
     }
 
@@ -83,7 +103,7 @@ struct GraderRun {
             inProcess = true;
             const AccessGrade grade =
                 GradeWithAccessPlugin(in.KsPath, state.GraderAnsCont, state.GraderFullMarks);
-            state.GraderScore = grade.score;
+            state.GraderScore = withinFullMarks(grade.score);
             state.GraderError += grade.showErr;
             ctx.ledger.RunningGotScore += state.GraderScore;
             return nullptr;
@@ -97,6 +117,20 @@ struct GraderRun {
         const QString handIn = state.HandInDate.trimmed();
         ctx.log().createlog(0, fields(in.KsPath) + sep() + refDate + sep() + handIn);
         return start(fields(in.KsPath) + sep() + refDate + sep() + handIn);
+    }
+
+    // A score outside 0 ... the part's full marks is no score of this part: it is kept within
+    // them, and the log names the grader, the question and the value received.
+    float withinFullMarks(float score) const
+    {
+        const float full = std::max(0.0f, state.GraderFullMarks);
+        const float kept = std::clamp(score, 0.0f, full);
+        if (kept != score)
+            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 评分程序“%1”给第%2题的分数%3"
+                                                  "超出0至满分%4，记为%5")
+                                       .arg(program, QString::number(questionNo), Str(score),
+                                            Str(full), Str(kept)));
+        return kept;
     }
 
     // Step 9.4: the second hang names the question in the ping log and settles the count.
@@ -122,8 +156,8 @@ struct GraderRun {
         letEventsRun(ctx);
         const GraderFiles files = TakeGraderFiles(graderFolder, in.KsPath, alternate);
         if (files.scoreFound) {
-            state.GraderScore = files.score;
-            ctx.ledger.RunningGotScore += files.score;
+            state.GraderScore = withinFullMarks(files.score);
+            ctx.ledger.RunningGotScore += state.GraderScore;
         } else {
             state.GraderScore = 0;
             state.GraderError = QStringLiteral("错误：没有生成评分文件！");
@@ -139,11 +173,13 @@ struct GraderRun {
             state.HandInDate = GraderDateText(clock().now().date());
         ctx.log().PingLog(QStringLiteral("GRADIX获得的考生交卷时间为") + state.HandInDate);
         if (!alternate.isEmpty()) {
+            // The alternate folder lies in the student folder: a link there is refused.
+            const ConfinedFolder student(in.KsPath);
             if (!isFolder(alternate))
-                createFolder(alternate);
-            copyFile(in.KsPath + QStringLiteral("outlook") + QString::number(questionNo)
-                         + QStringLiteral(".mdb"),
-                     alternate + QStringLiteral("\\outlook.mdb"));
+                student.createFolder(alternate);
+            student.copyFile(in.KsPath + QStringLiteral("outlook") + QString::number(questionNo)
+                                 + QStringLiteral(".mdb"),
+                             alternate + QStringLiteral("\\outlook.mdb"));
         }
         std::unique_ptr<GraderProcess> process;
         if (typeId == 4) {

@@ -1,8 +1,12 @@
 #include "operation_grading/grader_files.h"
+#include "platform/confined_folder.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "platform/student_file.h"
 #include "run/convert.h"
+
+#include <cmath>
+#include <limits>
 
 namespace nv {
 
@@ -46,8 +50,13 @@ GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
             throw RunError(InputPastEndOfFile,
                            QStringLiteral("输入超出文件尾（") + path
                                + QStringLiteral(" 是空文件）"));
+        // A value beyond single precision would become infinity: an overflow, as the original's
+        // conversion to single raised.
+        const double value = Val(lines.first().trimmed());
+        if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+            throw RunError(err::Overflow);
         files.scoreFound = true;
-        files.score = float(Val(lines.first().trimmed()));
+        files.score = float(value);
         break;
     }
     for (const QString& folder : {graderFolder, ksPath}) {
@@ -57,6 +66,29 @@ GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
         break;
     }
     return files;
+}
+
+void RemoveGraderFiles(const QString& graderFolder, const QString& ksPath,
+                       const QString& alternateFolder)
+{
+    const ConfinedFolder student(ksPath);
+    QStringList folders{graderFolder, ksPath};
+    if (!alternateFolder.isEmpty())
+        folders << alternateFolder + QLatin1Char('\\');
+    for (const QString& folder : std::as_const(folders)) {
+        for (const char* name : {"score.dat", "err.dat"}) {
+            const QString path = folder + QLatin1String(name);
+            if (!existsAsWritten(path, SearchClass::All))
+                continue;
+            try {
+                student.setAttributes(path, attr::Normal);
+            } catch (const RunError&) {
+                // A link or an entry that takes no attributes: deleting it below says whether it
+                // can go.
+            }
+            student.deleteFile(path);
+        }
+    }
 }
 
 } // namespace nv

@@ -20,4 +20,11 @@ struct GraderFiles {
 GraderFiles TakeGraderFiles(const QString& graderFolder, const QString& ksPath,
                             const QString& alternateFolder);
 
+// Removes "score.dat" and "err.dat" from the folders TakeGraderFiles reads, before a grader
+// starts: only what this grader writes is read after it (a file left by an earlier grader's
+// child, or planted in the student folder, is not). Read-only ones go too; in the student folder
+// a link in their place is removed itself. Throws when one cannot be removed.
+void RemoveGraderFiles(const QString& graderFolder, const QString& ksPath,
+                       const QString& alternateFolder);
+
 } // namespace nv

@@ -25,6 +25,8 @@ ProcessEnd PlatformGraderProcess::wait(int timeoutMs, ProgressSink* progress)
     for (;;) {
         const int left = std::max<qint64>(0, timeoutMs - elapsed.elapsed());
         const ProcessResult result = process_.wait(std::min(SliceMs, left));
+        if (result.end == ProcessEnd::Finished || result.end == ProcessEnd::Crashed)
+            process_.endGroup(); // nothing the grader started outlives it
         if (result.end != ProcessEnd::Hang || left == 0)
             return result.end;
         if (progress)

@@ -34,6 +34,11 @@ QString installedLauncher(const QString& launcher)
 
 } // namespace
 
+bool argumentTooLong(const QString& argumentText)
+{
+    return argumentText.toLocal8Bit().size() + 1 > MaxArgumentBytes;
+}
+
 GraderCommand GraderCommandFor(const QString& folder, const QString& name,
                                const QString& argumentText, const QString& launcher)
 {

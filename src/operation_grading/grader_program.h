@@ -17,6 +17,13 @@ struct GraderCommand {
     bool startable() const { return refusal.isEmpty(); }
 };
 
+// The longest argument the system passes to a program (Linux MAX_ARG_STRLEN, the final NUL
+// included). A longer argument text (a convention of thousands of lines) is handed over in a
+// file instead: the argument is then "@" followed by the file's native path, and the file holds
+// the argument text in UTF-8 (docs/winping.md, "Long conventions").
+constexpr qsizetype MaxArgumentBytes = 128 * 1024;
+bool argumentTooLong(const QString& argumentText);
+
 // The command for grader `name` in the native folder `folder` with its one argument text;
 // `launcher` is the Windows launcher (a name looked up on PATH, or a path).
 GraderCommand GraderCommandFor(const QString& folder, const QString& name,

@@ -96,12 +96,21 @@ void writeAttributeValue(const QString& native, const QString& pathText, uint32_
 void copyContent(const QString& sourceNative, const QString& targetNative,
                  const QString& targetText)
 {
-    const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO opens at once and is refused as not regular, instead of waiting for
+    // a writer (source) or reader (target) for ever.
+    const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         throwFromErrno(errno, targetText);
-    const int out =
-        ::open(encoded(targetNative).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        throwFileError(err::PathFileAccess, targetText);
+    }
+    const int out = ::open(encoded(targetNative).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (out < 0 || ::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (out >= 0)
+            ::close(out);
         ::close(in);
         throwFileError(err::PathFileAccess, targetText);
     }

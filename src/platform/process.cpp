@@ -4,6 +4,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace nv {
 
 namespace {
@@ -33,6 +36,7 @@ bool Process::start(const QString& program, const QStringList& arguments, bool h
     if (running())
         terminate();
     started_ = false;
+    group_ = 0;
     p = std::make_unique<QProcess>();
     // Output of the programs is not read; discarding it keeps a chatty program from filling memory.
     if (!keepOutput_)
@@ -42,8 +46,11 @@ bool Process::start(const QString& program, const QStringList& arguments, bool h
         p->setWorkingDirectory(nativePath(workingFolder));
     p->setProgram(programPath(program));
     p->setArguments(arguments);
+    // Each program leads a process group of its own, so that ending it ends whatever it started.
+    p->setChildProcessModifier([] { ::setpgid(0, 0); });
     p->start();
     started_ = p->waitForStarted(-1);
+    group_ = started_ ? p->processId() : 0;
     return started_;
 }
 
@@ -71,13 +78,23 @@ void Process::terminate()
 {
     if (p->state() == QProcess::NotRunning)
         return;
+    endGroup();
     p->kill();
     p->waitForFinished(-1);
+}
+
+void Process::endGroup()
+{
+    // The group keeps the leader's id while any member lives, even after the leader ended.
+    if (group_ > 0)
+        ::kill(-pid_t(group_), SIGKILL);
 }
 
 bool Process::running() const { return p && p->state() != QProcess::NotRunning; }
 
 qint64 Process::pid() const { return p->processId(); }
+
+QString Process::errorText() const { return started_ || !p ? QString() : p->errorString(); }
 
 QByteArray Process::output() const
 {

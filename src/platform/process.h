@@ -1,4 +1,5 @@
-// Other programs run through QProcess with an argument list, never through a shell.
+// Other programs run through QProcess with an argument list, never through a shell, each in a
+// process group of its own.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -26,17 +27,23 @@ public:
                const QString& workingFolder = {});
     // Waits up to timeoutMs; a program still running then is reported as Hang (not killed).
     ProcessResult wait(int timeoutMs);
-    void terminate(); // kill, then reap
+    void terminate(); // kill with its whole process group, then reap
+    // Ends what is left of the program's process group (children it left running); the program
+    // itself may have ended already.
+    void endGroup();
     bool running() const;
     qint64 pid() const;
     // Keeps what the next started program writes to standard output (otherwise discarded), for
     // output() once it has ended.
     void keepOutput(bool keep) { keepOutput_ = keep; }
     QByteArray output() const;
+    // Why the program could not be started (the system's reason), empty when it was.
+    QString errorText() const;
 
 private:
     std::unique_ptr<QProcess> p;
     bool started_ = false; // start() succeeded at least once
+    qint64 group_ = 0;     // the process group of the last program started
     bool keepOutput_ = false;
 };
 

@@ -37,9 +37,10 @@ void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenM
     QFile f(nativePath(pathText));
     // A read-only file is refused for every user, the administrator included, as on the original.
     struct stat st;
-    const bool readOnly = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0
-        && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
-    if (readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
+    const bool present = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0;
+    const bool readOnly = present && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+    // Opening a FIFO or a device would wait for a reader or write into it: only regular files.
+    if ((present && !S_ISREG(st.st_mode)) || readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
         throwFileError(err::PathFileAccess, pathText);
     noteEntryAdded(f.fileName());
 }
@@ -115,6 +116,10 @@ QString decodeText(const QByteArray& bytes)
 QByteArray readBytes(const QString& path)
 {
     QFile f(nativePath(path));
+    // A FIFO or device would wait for a writer or never end: only regular files are read.
+    struct stat st;
+    if (::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throwFileError(err::PathFileAccess, path);
     if (!f.open(QIODevice::ReadOnly)) {
         struct stat st;
         const bool present = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0;

@@ -32,7 +32,7 @@ ParsedArguments parseArguments(const QStringList& arguments)
                 return out;
             }
             // Refused here, before anything is graded for a result that could not be written.
-            if (const QString problem = ResultPathProblem(file); !problem.isEmpty()) {
+            if (const QString problem = ResultPathKindProblem(file); !problem.isEmpty()) {
                 out.action = ParsedArguments::Action::Error;
                 out.error = problem;
                 return out;

@@ -3,7 +3,11 @@
 #include "platform/paths.h"
 #include "run/run_context.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -24,27 +28,71 @@ QString kindOf(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
+// A result file this program wrote is far smaller; anything larger is not one.
+constexpr qint64 MaxResultFileBytes = 64 * 1024 * 1024;
+
+// Whether the regular file holds a result this program wrote (the object of ResultJson).
+bool isOwnResult(const QString& path, qint64 size)
+{
+    if (size > MaxResultFileBytes)
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.read(MaxResultFileBytes));
+    if (!doc.isObject())
+        return false;
+    const QJsonObject root = doc.object();
+    for (const char* key : {"level1", "level2", "total", "handInSummary", "questions"})
+        if (!root.contains(QLatin1String(key)))
+            return false;
+    return true;
+}
+
+bool sameEntry(const QString& path, const struct stat* st, const QString& other)
+{
+    struct stat o;
+    if (st && ::stat(QFile::encodeName(other).constData(), &o) == 0)
+        return o.st_dev == st->st_dev && o.st_ino == st->st_ino;
+    // Not there yet (a log the run will start): the same name, letter case ignored as the exam
+    // system's file names are.
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath())
+               .compare(QDir::cleanPath(QFileInfo(other).absoluteFilePath()), Qt::CaseInsensitive)
+        == 0;
+}
+
 } // namespace
 
-QString ResultPathProblem(const QString& path, const QStringList& databaseFiles)
+QString ResultPathKindProblem(const QString& path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {}; // a new file (or one the write will report)
-    if (!S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return QStringLiteral(
                    "option --result-json: %1 is %2; the result file is written only to a new or "
                    "regular file")
             .arg(path, kindOf(st.st_mode));
-    for (const QString& db : databaseFiles) {
-        struct stat other;
-        if (::stat(QFile::encodeName(db).constData(), &other) == 0 && other.st_dev == st.st_dev
-            && other.st_ino == st.st_ino)
-            return QStringLiteral(
-                       "option --result-json: %1 is the run's database %2; it would be replaced by "
-                       "the result file")
-                .arg(path, db);
+    return {};
+}
+
+QString ResultPathProblem(const QString& path, const QStringList& runFiles)
+{
+    if (QString problem = ResultPathKindProblem(path); !problem.isEmpty())
+        return problem;
+    struct stat st;
+    const bool present = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    for (const QString& file : runFiles) {
+        if (sameEntry(path, present ? &st : nullptr, file))
+            return QStringLiteral("option --result-json: %1 is the run's %2 %3; it would be "
+                                  "replaced by the result file")
+                .arg(path, file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)
+                               ? QStringLiteral("database")
+                               : QStringLiteral("file"),
+                     file);
     }
+    if (present && !isOwnResult(path, st.st_size))
+        return QStringLiteral("option --result-json: %1 exists and is not a result file this "
+                              "program wrote; it is left as it is")
+            .arg(path);
     return {};
 }
 
@@ -53,9 +101,20 @@ QStringList RunDatabaseFiles(const RunContext& run)
     QStringList files;
     if (run.AnalysisDb)
         files << run.AnalysisDb->path();
+    const QString program = programFolder();
+    const QString exam = QFileInfo(program).path();
+    for (const char* name : {"nvscore.ini", "gradix.mdb", "client.mdb", "sysdata/client.mdb",
+                             "tping.log", "rubrixlog.dat", "sReturn.Log"})
+        files << program + u'/' + QLatin1String(name);
+    for (const char* name : {"sysdata/info.mdb", "sysdata/client.mdb", "data/total.mdb"})
+        files << exam + u'/' + QLatin1String(name);
     if (!run.inputs().PfPath.isEmpty()) {
-        files << nativePath(run.inputs().PfPath + QStringLiteral("\\analysis.mdb"));
-        files << nativePath(run.inputs().PfPath + QStringLiteral("\\pbase.mdb"));
+        for (const char* name : {"analysis.mdb", "pbase.mdb", "client.mdb"})
+            files << nativePath(run.inputs().PfPath + u'\\' + QLatin1String(name));
+    }
+    if (!run.inputs().KsPath.isEmpty()) {
+        for (const char* name : {"NVScore.log", "pinglog.log"})
+            files << nativePath(run.inputs().KsPath + u'\\' + QLatin1String(name));
     }
     return files;
 }

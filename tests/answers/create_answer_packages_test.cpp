@@ -70,6 +70,22 @@ TEST_F(CreateAnswerPackagesTest, Code45NeverMakesTheScratchFolder)
     EXPECT_EQ(host.logsWith({QStringLiteral("False fCreateEndFile")}).size(), 1);
 }
 
+// A straight unpack killed half-way leaves its temporary file; the next unpack removes it (and
+// nothing else of the student's whose name merely starts the same).
+TEST_F(CreateAnswerPackagesTest, WhatAKilledUnpackLeftIsRemovedByTheNext)
+{
+    writeTotal(QStringLiteral("45"));
+    writeFile(student(QStringLiteral(".nvunzip-Ab12Cd")), "half a document");
+    writeFile(student(QStringLiteral("A/.nvunzip-Xy34Zw")), "half a document");
+    writeFile(student(QStringLiteral(".nvunzip-notes.txt")), "the student's");
+    addRow(24, 5, QStringLiteral("x"), {}, package({{"WD1.DOC", "word document"}}));
+    generate();
+    EXPECT_EQ(readFile(student(QStringLiteral("WD1.DOC"))), "word document");
+    EXPECT_FALSE(QFile::exists(student(QStringLiteral(".nvunzip-Ab12Cd"))));
+    EXPECT_FALSE(QFile::exists(student(QStringLiteral("A/.nvunzip-Xy34Zw"))));
+    EXPECT_EQ(readFile(student(QStringLiteral(".nvunzip-notes.txt"))), "the student's");
+}
+
 TEST_F(CreateAnswerPackagesTest, QuestionListPicksThePackagesAndTheCounterCountsEveryPackageRow)
 {
     addRow(24, 5, QStringLiteral("x"), {}, package({{"WD1.DOC", "left out"}}));

@@ -23,7 +23,7 @@ protected:
     void storePackage(const QList<ZipEntry>& entries)
     {
         binarytofile(zipBytes(root.path() + QStringLiteral("/made.zip"), entries),
-                     ksPath() + Package, host);
+                     ConfinedFolder(ksPath()), ksPath() + Package, host);
     }
     bool unpack(int16_t questionNo = 7)
     {

@@ -18,14 +18,16 @@ protected:
 TEST_F(PackageFilesTest, BinarytofileReplacesTheFileWithTheBytes)
 {
     writeFile(student(QStringLiteral("nvxydoc0.zip")), "an older and longer package");
-    binarytofile(QByteArray("PK\x05\x06", 4), ksPath() + QStringLiteral("nvxydoc0.zip"), host);
+    binarytofile(QByteArray("PK\x05\x06", 4), ConfinedFolder(ksPath()),
+                 ksPath() + QStringLiteral("nvxydoc0.zip"), host);
     EXPECT_EQ(readFile(student(QStringLiteral("nvxydoc0.zip"))), QByteArray("PK\x05\x06", 4));
     EXPECT_TRUE(host.logs.isEmpty());
 }
 
 TEST_F(PackageFilesTest, BinarytofileLogsWhatFailed)
 {
-    binarytofile("x", ksPath() + QStringLiteral("missing\\nvxydoc0.zip"), host);
+    binarytofile("x", ConfinedFolder(ksPath()), ksPath() + QStringLiteral("missing\\nvxydoc0.zip"),
+                 host);
     ASSERT_EQ(host.logs.size(), 1);
     EXPECT_TRUE(host.logs[0].startsWith(QStringLiteral("1,"))) << host.logs[0].toStdString();
     EXPECT_TRUE(host.logs[0].endsWith(QStringLiteral("错误来自binarytofile")))

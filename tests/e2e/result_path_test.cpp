@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 namespace nv::test {
 namespace {
@@ -18,11 +19,12 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-enum class Target { GradingDatabase, LinkToBank, Device, Folder };
+enum class Target { GradingDatabase, LinkToBank, Device, Folder, ExamFile };
 struct RefusedCase {
     const char* name;
     Target target;
-    const char* said; // in the message
+    const char* said;         // in the message
+    const char* relative = ""; // ExamFile: below the exam root ("<ks>" the student folder)
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -31,6 +33,13 @@ const RefusedCase kRefused[] = {
     {"LinkToTheBank", Target::LinkToBank, "database"},
     {"DeviceNode", Target::Device, "a device"},
     {"Folder", Target::Folder, "a folder"},
+    {"ExamInfo", Target::ExamFile, "database", "sysdata/info.mdb"},
+    {"ClientDatabase", Target::ExamFile, "database", "sysdata/client.mdb"},
+    {"ExamTotals", Target::ExamFile, "database", "data/total.mdb"},
+    {"GraderTable", Target::ExamFile, "database", "bin/gradix.mdb"},
+    {"Settings", Target::ExamFile, "run's file", "bin/nvscore.ini"},
+    {"StudentLog", Target::ExamFile, "run's file", "<ks>/NVScore.log"},
+    {"OtherFile", Target::ExamFile, "not a result file", "notes.txt"},
 };
 
 class RefusedResultPath : public ::testing::TestWithParam<RefusedCase> {};
@@ -56,7 +65,17 @@ TEST_P(RefusedResultPath, EndsWith64BeforeGrading)
     case Target::Folder:
         path = exam.dir.path();
         break;
+    case Target::ExamFile:
+        path = exam.root + u'/' + QString::fromUtf8(c.relative);
+        path.replace(QStringLiteral("<ks>"), QFileInfo(exam.ks(kTicket)).fileName());
+        if (!QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+            f.write("a line of the exam system\r\n");
+        }
+        break;
     }
+    const QByteArray targetBefore = digest(path);
     const QByteArray analysisBefore = digest(analysis), bankBefore = digest(bank);
     ASSERT_FALSE(analysisBefore.isEmpty());
 
@@ -73,6 +92,7 @@ TEST_P(RefusedResultPath, EndsWith64BeforeGrading)
     EXPECT_TRUE(r.errText().contains(QString::fromUtf8(c.said))) << r.errText().toStdString();
     EXPECT_EQ(digest(analysis), analysisBefore);
     EXPECT_EQ(digest(bank), bankBefore);
+    EXPECT_EQ(digest(path), targetBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedResultPath, ::testing::ValuesIn(kRefused),

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
+#include "support/other_writer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -198,6 +199,29 @@ TEST_F(QuestionOrderTest, BankWithoutQuestionTableRaises)
 {
     bank->execute(QStringLiteral("drop table tbl_Title"));
     EXPECT_THROW(order.BuildQuestionOrder(1, 1, *bank, *analysis), RunError);
+}
+
+// Another program holds the grading database's write lock past the busy time-out: the error says
+// the database is locked and names it, instead of a missing working copy later on.
+TEST_F(QuestionOrderTest, DatabaseLockedByAnotherProgramIsReportedAsLocked)
+{
+    Database::setBusyTimeout(50);
+    const QString file = analysis->path();
+    analysis.reset();
+    analysis = Database::open(file); // waits 50 ms for a lock
+    test::OtherWriter other(file);
+    try {
+        orderPass();
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), err::DbLocked) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("analysis.mdb")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("ls_analysispaper'")))
+            << e.description().toStdString();
+    }
+    other.release();
+    Database::setBusyTimeout(3000);
 }
 
 // A paper made by others: names in other letter case, numbers stored as text, extra columns.

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace nv::test {
 namespace {
 
@@ -40,6 +43,7 @@ const ArgumentCase kArguments[] = {
      "D:\\KS\\`#4\r\nfilecont #\\a.txt* a`b 4`4`2004/5/10`2026/12/13", "D:\\KS\\",
      "#4\r\nfilecont #\\a.txt* a`b 4", 4, "2004/5/10", false},
     {"MarksNotANumber", "D:\\KS\\`#4\r\nmd #\\A 4`x", "D:\\KS\\", "#4\r\nmd #\\A 4", 0, "", true},
+    {"MarksNan", "D:\\KS\\`#4\r\nmd #\\A 4`nan", "D:\\KS\\", "#4\r\nmd #\\A 4", 0, "", true},
     {"TooFewFields", "D:\\KS\\ #4", "", "", 0, "", true},
 };
 
@@ -111,6 +115,67 @@ TEST(WinpingRun, ABadArgumentTextScoresZeroAndSaysWhy)
     EXPECT_EQ(bytesOf(dir.path() + "/score.dat"), QByteArray("0\r\n"));
     EXPECT_TRUE(
         decodeText(bytesOf(dir.path() + "/err.dat")).startsWith(QStringLiteral("评分参数应为")));
+}
+
+// Student files that are no files: a link to /dev/zero would be read until memory ran out, a FIFO
+// would block, one larger than the bound is not read. Each check fails at once.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class WinpingUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(WinpingUnreadable, CheckFailsWithoutReading)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("ks");
+    QDir(dir.path()).mkpath("program");
+    const QString program = dir.path() + "/program";
+    GetParam().make(dir.path() + "/ks/A.TXT");
+    writeLines(dir.path() + "/ks/B.TXT", {QStringLiteral("abc")});
+    static const core::PosixPathWalk paths;
+    static const core::CodePage codePage("GBK");
+    core::WinopFiles files{paths, codePage};
+    files.maxFileBytes = 1024;
+
+    const auto code = core::RunWinping(
+        (dir.path() + "/ks`#10\r\nfilecont #\\A.TXT* abc 5\r\ncopy #\\A.TXT* #\\B.TXT* 5`10")
+            .toStdU16String(),
+        program.toStdString(), u"", files);
+
+    EXPECT_EQ(int(code), 0);
+    EXPECT_EQ(bytesOf(program + "/score.dat"), QByteArray("0\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WinpingUnreadable,
+    ::testing::Values(
+        UnreadableCase{"LinkToAnEndlessDevice",
+                       [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }},
+        UnreadableCase{"Fifo",
+                       [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0666); }},
+        UnreadableCase{"LargerThanTheBound",
+                       [](const QString& p) {
+                           QFile f(p);
+                           f.open(QIODevice::WriteOnly);
+                           f.write("abc\r\n" + QByteArray(2048, ' '));
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WinpingRun, ArgumentTextFromAFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("gradarg.dat");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("D:\\考生\\`#4`4").toUtf8());
+    f.close();
+    EXPECT_EQ(core::WinpingArgumentFile("@" + file.toStdString(), 1024),
+              std::optional<std::string>(QStringLiteral("D:\\考生\\`#4`4").toStdString()));
+    EXPECT_EQ(core::WinpingArgumentFile("@" + file.toStdString(), 4), std::nullopt);
+    EXPECT_EQ(core::WinpingArgumentFile("D:\\KS`#4`4", 1024), std::nullopt);
 }
 
 } // namespace

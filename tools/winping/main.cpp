@@ -9,6 +9,7 @@
 #include "platform/core/utf.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     std::string argument;
     for (int i = 1; i < argc; ++i)
         argument += (i > 1 ? " " : "") + std::string(argv[i]);
+    // A convention too long for one argument comes in a file ("@path", docs/winping.md).
+    constexpr uint64_t MaxArgumentFileBytes = 64 * 1024 * 1024;
+    if (argc == 2)
+        if (const auto text = WinpingArgumentFile(argument, MaxArgumentFileBytes))
+            argument = *text;
 
     const std::string programFolder = programFolderPath();
     const std::string settings = programFolder + "/nvscore.ini";
@@ -31,6 +37,14 @@ int main(int argc, char** argv)
                 utf8ToUtf16(root);
     const PosixPathWalk paths(std::move(drives));
     const CodePage codePage(readIniValue(settings, "General", "CodePage").value_or("GBK"));
+    WinopFiles files{paths, codePage};
+    // The same bound as the grading pass's reading of student files; a bad value keeps the default.
+    if (const auto bytes = readIniValue(settings, "Grading", "MaxAnswerFileBytes")) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(bytes->c_str(), &end, 10);
+        if (end != bytes->c_str() && *end == '\0' && value > 0 && bytes->find('-') == std::string::npos)
+            files.maxFileBytes = value;
+    }
     return int(RunWinping(utf8ToUtf16(argument), programFolder, utf8ToUtf16(desktopFolderPath()),
-                          WinopFiles{paths, codePage}));
+                          files));
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -80,18 +81,30 @@ Day utcDay(int64_t ms)
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
 }
 
-std::optional<std::string> fileBytes(const std::string& native)
+// The bytes of a regular file of at most `limit` bytes; nullopt for anything else.
+std::optional<std::string> fileBytes(const std::string& native, uint64_t limit)
 {
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The file may grow while it is read: never more than the bound.
     std::string bytes;
     char buffer[65536];
     ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + size_t(n) > limit)
+            break;
         bytes.append(buffer, size_t(n));
+    }
     ::close(fd);
-    if (n < 0)
+    if (n != 0)
         return std::nullopt;
     return bytes;
 }
@@ -156,7 +169,7 @@ struct Checker {
     std::u16string linkFailure(const std::u16string& link, const std::u16string& writtenTarget,
                                const std::u16string& name) const
     {
-        const auto bytes = fileBytes(native(link));
+        const auto bytes = fileBytes(native(link), files.maxFileBytes);
         const auto back = bytes
             ? parseShellLinkBytes(*bytes,
                                   [this](std::string_view b) { return files.codePage.decode(b); })
@@ -222,8 +235,8 @@ struct Checker {
 
     bool sameBytes(std::u16string_view a, std::u16string_view b) const
     {
-        const auto x = fileBytes(native(a));
-        const auto y = fileBytes(native(b));
+        const auto x = fileBytes(native(a), files.maxFileBytes);
+        const auto y = fileBytes(native(b), files.maxFileBytes);
         return x && y && *x == *y;
     }
 
@@ -273,7 +286,7 @@ struct Checker {
             u"文件 " + shown(a) + u" 的内容不是“" + std::u16string(content) + u"”";
         if (!fileExists(a))
             return u"文件 " + shown(a) + u" 没有建立";
-        const auto bytes = fileBytes(native(a));
+        const auto bytes = fileBytes(native(a), files.maxFileBytes);
         if (!bytes)
             return wrong;
         const std::u16string text = files.codePage.decode(*bytes);

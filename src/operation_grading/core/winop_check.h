@@ -36,10 +36,14 @@ struct WinopCheck {
 };
 
 // Where the checks look: path texts become native paths through `paths`; texts inside files
-// (file contents, code-page shortcut paths) are read in `codePage`.
+// (file contents, code-page shortcut paths) are read in `codePage`. A file is read only when its
+// name is a regular file itself (no link followed, no FIFO waited on) of at most maxFileBytes
+// (nvscore.ini Grading/MaxAnswerFileBytes); any other counts as unreadable.
 struct WinopFiles {
+    static constexpr uint64_t DefaultMaxFileBytes = 4 * 1024 * 1024;
     const PathWalkFileSystem& paths;
     const CodePage& codePage;
+    uint64_t maxFileBytes = DefaultMaxFileBytes;
 };
 
 // `studentFolder` is a path text (with or without its trailing backslash) that "#\" stands for;

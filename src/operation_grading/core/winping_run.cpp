@@ -4,6 +4,7 @@
 #include "platform/core/utf.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,12 +95,39 @@ WinpingArguments ParseWinpingArguments(std::u16string_view text)
         a.gradingDate = trimmed(f.back());
     }
     const std::optional<double> value = toDouble(marks);
-    if (!value || *value < 0 || *value > 3.4e38)
+    // Written so that "nan" fails too.
+    if (!value || !(*value >= 0 && *value <= 3.4e38))
         a.error = u"评分参数中的满分“" + std::u16string(marks) + u"”不是数";
     else if (a.studentFolder.empty())
         a.error = u"评分参数中没有考生文件夹";
     a.fullMarks = value && !a.error.size() ? float(*value) : 0;
     return a;
+}
+
+std::optional<std::string> WinpingArgumentFile(const std::string& argument, uint64_t maxBytes)
+{
+    if (argument.size() < 2 || argument.front() != '@')
+        return std::nullopt;
+    const int fd = ::open(argument.c_str() + 1, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= maxBytes;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, size_t(n));
+        ok = bytes.size() <= maxBytes;
+    }
+    ::close(fd);
+    return ok ? std::optional(bytes) : std::nullopt;
 }
 
 std::string WinpingScoreText(float score)

@@ -4,6 +4,8 @@
 #pragma once
 #include "operation_grading/core/winop_check.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,12 @@ struct WinpingArguments {
 WinpingArguments ParseWinpingArguments(std::u16string_view text);
 // The score as written to "score.dat": up to two decimals, no trailing zeros ("7.5", "10").
 std::string WinpingScoreText(float score);
+
+// A command line of one argument "@<native path>": the argument text is in that file (UTF-8), for
+// conventions longer than the system passes in one argument. The file is read when it is a
+// regular file of at most maxBytes; nullopt when the argument is no such reference or the file
+// cannot be read.
+std::optional<std::string> WinpingArgumentFile(const std::string& argument, uint64_t maxBytes);
 
 // The outcome of one run, as the process ends.
 enum class WinpingExit {
