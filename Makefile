@@ -2,6 +2,10 @@
 # builds only the program and the tools the demo runs, not the test programs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# cmake --build runs make inside make: without this every sub-make names the folders it enters.
+MAKEFLAGS += --no-print-directory
+# CI builds with warnings as errors (NVSCORE_WERROR); a user's newer compiler only warns.
+CMAKE_FLAGS ?= $(if $(CI),-DNVSCORE_WERROR=ON)
 
 .PHONY: setup build test demo bench clean
 
@@ -9,7 +13,7 @@ setup:
 	bash scripts/setup.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -12,12 +12,14 @@
 #include "run/program_exit.h"
 #include "run/result_path.h"
 #include "run/run_context.h"
+#include "run/runtime_folder.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +42,9 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
         }
         if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
             return nv::RunReportWindow(run, &operations, options.resultJsonPath);
-        return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);
+        // People at a terminal (or who ask with --summary) see the scores of a silent run.
+        return nv::RunGradingAndReport(run, &operations, options.resultJsonPath,
+                                       options.summary || isatty(STDOUT_FILENO));
     };
     hooks.ShowManualStart = [&run, &operations, options] {
         return nv::RunManualStart(run, operations, options.resultJsonPath);
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
     // Silent runs and scripts work on machines without a desktop.
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    nv::provideRuntimeFolder();
     QApplication app(argc, argv);
     nv::installJetImport();    // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up

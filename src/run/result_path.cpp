@@ -14,14 +14,14 @@ namespace {
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QStringLiteral("文件夹");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QStringLiteral("设备");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
+        return QStringLiteral("命名管道");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return QStringLiteral("套接字");
+    return QStringLiteral("不是普通文件");
 }
 
 } // namespace
@@ -32,17 +32,13 @@ QString ResultPathProblem(const QString& path, const QStringList& databaseFiles)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {}; // a new file (or one the write will report)
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral(
-                   "option --result-json: %1 is %2; the result file is written only to a new or "
-                   "regular file")
+        return QStringLiteral("选项 --result-json: %1 是%2；结果文件只能写成新文件或普通文件")
             .arg(path, kindOf(st.st_mode));
     for (const QString& db : databaseFiles) {
         struct stat other;
         if (::stat(QFile::encodeName(db).constData(), &other) == 0 && other.st_dev == st.st_dev
             && other.st_ino == st.st_ino)
-            return QStringLiteral(
-                       "option --result-json: %1 is the run's database %2; it would be replaced by "
-                       "the result file")
+            return QStringLiteral("选项 --result-json: %1 是本次评分的数据库 %2，会被结果文件替换")
                 .arg(path, db);
     }
     return {};

@@ -27,10 +27,10 @@ struct RefusedCase {
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusedCase kRefused[] = {
-    {"GradingDatabase", Target::GradingDatabase, "database"},
-    {"LinkToTheBank", Target::LinkToBank, "database"},
-    {"DeviceNode", Target::Device, "a device"},
-    {"Folder", Target::Folder, "a folder"},
+    {"GradingDatabase", Target::GradingDatabase, "数据库"},
+    {"LinkToTheBank", Target::LinkToBank, "数据库"},
+    {"DeviceNode", Target::Device, "设备"},
+    {"Folder", Target::Folder, "文件夹"},
 };
 
 class RefusedResultPath : public ::testing::TestWithParam<RefusedCase> {};
