@@ -54,7 +54,8 @@ protected:
             test::runProgram(QStringLiteral(NVSCORE_BIN), arguments,
                              {.set = {{"NVSCORE_PROGRAM_DIR", prog}},
                               .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                              .workingDirectory = root.path()});
+                              .workingDirectory = root.path(),
+                              .timeoutMs = 120000});
         EXPECT_TRUE(p.finished);
         Outcome r;
         r.exitCode = p.exitCode;

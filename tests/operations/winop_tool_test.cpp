@@ -21,7 +21,7 @@ ToolRun runTool(const QStringList& arguments, const QString& programDir)
 {
     const ProgramRun r = runProgram(
         QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments,
-        {.set = {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}, .timeoutMs = 60000});
+        ProgramOptions::within(60000, {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}));
     EXPECT_TRUE(r.finished);
     return {r.exitCode, r.outText(), r.errText()};
 }
