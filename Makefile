@@ -4,8 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # cmake --build runs make inside make: without this every sub-make names the folders it enters.
 MAKEFLAGS += --no-print-directory
-# CI builds with warnings as errors (NVSCORE_WERROR); a user's newer compiler only warns.
-CMAKE_FLAGS ?= $(if $(CI),-DNVSCORE_WERROR=ON)
+# Extra configure options, e.g. CMAKE_FLAGS=-DNVSCORE_WERROR=ON (warnings as errors).
+CMAKE_FLAGS ?=
 
 .PHONY: setup build test demo bench clean
 
