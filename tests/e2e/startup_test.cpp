@@ -243,9 +243,10 @@ TEST_P(StudentFolderTable, NoGradingDatabase)
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("没有用于评分的数据库: ") + pf + "/analysis.mdb"))
         << r.err.toStdString();
-    if (setUp != u"log_is_a_folder")
+    if (setUp != u"log_is_a_folder") {
         EXPECT_TRUE(r.err.contains(QStringLiteral("考生文件夹不存在: ") + student))
             << r.err.toStdString();
+    }
     EXPECT_EQ(QFile::exists(prog + "/tping.log"), GetParam().tping);
     if (GetParam().tping) {
         const QString tping = fromGbk(bytes(prog + "/tping.log"));
@@ -254,10 +255,12 @@ TEST_P(StudentFolderTable, NoGradingDatabase)
         EXPECT_TRUE(layout.match(tping).hasMatch()) << tping.toStdString();
         EXPECT_TRUE(tping.contains(QStringLiteral("NVScore.log"))) << tping.toStdString();
     }
-    if (setUp == u"file")
+    if (setUp == u"file") {
         EXPECT_EQ(bytes(student), QByteArray("x"));
-    if (setUp == u"missing")
+    }
+    if (setUp == u"missing") {
         EXPECT_FALSE(QFileInfo::exists(student));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

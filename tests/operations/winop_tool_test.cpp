@@ -80,6 +80,12 @@ TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndSaysWhatItDidToWhichFile)
     EXPECT_EQ(r.out, expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest,
+                         ::testing::Values(EncodingCase{"Utf8WithLf", false, "\n"},
+                                           EncodingCase{"Utf8WithCrLf", false, "\r\n"},
+                                           EncodingCase{"GbkWithCrLf", true, "\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WinopToolTest, TraceOptionAlsoPrintsTheInterpretersTrace)
 {
     writeFile("c.txt", "#10\nmd #\\A 2\n");
