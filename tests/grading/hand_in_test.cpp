@@ -139,7 +139,7 @@ TEST(ResultFile, ListedRunHoldsOnlyTheListedQuestions)
 {
     HandInPaper paper;
     const QByteArray json =
-        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3."}, {2}, paper.run.logs);
+        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3.", {}, {}}, {2}, paper.run.logs);
     const QJsonArray questions = QJsonDocument::fromJson(json).object()["questions"].toArray();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0].toObject()["number"].toInt(), 2);
