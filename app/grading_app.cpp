@@ -34,8 +34,8 @@ void PrintSummary(RunContext& run, const PassResult& result)
     if (!run.AnalysisDb)
         return;
     try {
-        const QString text = SummaryText(
-            ReadRunResult(*run.AnalysisDb, HandInTotals(run, result), run.QuestionList, run.logs));
+        const QString text = SummaryText(ReadRunResult(*run.AnalysisDb, HandInTotals(run, result),
+                                                       run.inputs().QuestionList, run.logs));
         std::fputs(text.toUtf8().constData(), stdout);
         std::fflush(stdout);
     } catch (const RunError& e) {
@@ -56,7 +56,7 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
 
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
-    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.inputs().KsPath); };
     GradingPass* current = nullptr;
     bool handedIn = false;
     hooks.handUp = [&](const PassResult& result) {

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb                               # the tests' private X server (exam-client link, windows)
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
+  clang-format-14                    # the sources' layout, checked by the test suite
 )
 
 missing=()

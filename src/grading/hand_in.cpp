@@ -33,7 +33,7 @@ void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text,
 ResultTotals HandInTotals(const RunContext& run, const PassResult& result)
 {
     return {result.Level1Score,   result.Level2Score,       result.TotalScore,
-            result.HandInSummary, result.UnstoredQuestions, run.StudentID};
+            result.HandInSummary, result.UnstoredQuestions, run.inputs().StudentID};
 }
 
 void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender& send,
@@ -42,9 +42,9 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
     RunContext& run = pass.runContext();
     if (!resultJsonPath.isEmpty())
         WriteResultJson(resultJsonPath, run.AnalysisDb.get(), HandInTotals(run, result),
-                        run.QuestionList, run.logs);
+                        run.inputs().QuestionList, run.logs);
     Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
-    if (run.ManualStart)
+    if (run.inputs().ManualStart)
         return;
     throw ProgramExit{result.UnstoredQuestions.isEmpty() ? exitcode::Completed
                                                          : exitcode::ScoresNotStored};
@@ -52,7 +52,7 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
 
 void ReturnToExam(GradingPass& pass, const ExamClientSender& send)
 {
-    const bool allStored = pass.context().UnstoredQuestions.isEmpty();
+    const bool allStored = pass.context().ledger.UnstoredQuestions.isEmpty();
     Leave(pass, send, ReturnText(), clientmessage::Return);
     throw ProgramExit{allStored ? exitcode::Completed : exitcode::ScoresNotStored};
 }

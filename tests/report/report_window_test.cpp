@@ -1,6 +1,7 @@
 // The score report window as the student meets it after grading the sample: its size, keys,
 // buttons, view menu, splitters, the automatic hand-in and the close box.
 #include "report_fixture.h"
+#include "support/run_inputs_change.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ TEST(ReportWindow, ShowsTheGradedSampleWithCaptionAndSummary)
     report.load();
     EXPECT_TRUE(report.window->isVisible());
     EXPECT_EQ(report.window->windowTitle(),
-              "考生:" + kTicket + "  考生文件夹:" + report.run.KsPath);
+              "考生:" + kTicket + "  考生文件夹:" + report.run.inputs().KsPath);
     EXPECT_EQ(report.control<QLabel>("LblScore")->text(), "总分:67.6");
     EXPECT_EQ(report.cell(5, listcol::StandardAnswer), "AC");
     // The sample's full marks add up to 112; 67.6 of them were obtained.
@@ -65,9 +66,10 @@ TEST_P(ReportKeys, RunOnlyWhenTheirFieldAllows)
 {
     const KeyCase& c = GetParam();
     ReportOnSample report;
-    report.setup.allowCreateAnswer = c.field9;
-    report.setup.allowRegrade = c.field15;
-    report.run.AllowCreateAnswer = c.field9;
+    changeInputs(report.run, [&](RunInputs& in) {
+        in.AllowCreateAnswer = c.field9;
+        in.AllowRegrade = c.field15;
+    });
     report.load();
     // The student corrects question 2 behind the window's back; only a regrade can show it.
     report.analysis()->execute(
@@ -117,8 +119,7 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
 {
     const ButtonCase& c = GetParam();
     ReportOnSample report;
-    report.setup.allowCreateAnswer = c.field9;
-    report.run.AllowCreateAnswer = c.field9;
+    changeInputs(report.run, [&](RunInputs& in) { in.AllowCreateAnswer = c.field9; });
     report.parameters.IsDemo = c.demo;
     report.load();
 
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Splitters, ReportSplitters, ::testing::ValuesIn(kSplitt
 TEST(ReportWindow, ShowPingTimeOfNinetyHandsInAfterSixtySeconds)
 {
     ReportOnSample report;
-    report.run.ShowPingTime = 90;
+    changeInputs(report.run, [&](RunInputs& in) { in.ShowPingTime = 90; });
     report.load();
     EXPECT_FALSE(report.control<QPushButton>("SSCommand1")->isVisible());
     EXPECT_FALSE(report.control<QPushButton>("RetrunTest")->isVisible());
