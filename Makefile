@@ -9,6 +9,10 @@ SANITIZE_BUILD ?= build-asan
 SECONDS ?= 60
 # `make test-asan ASAN_TESTS=subset` runs the subset .ci/run uses (scripts/test-asan.sh).
 ASAN_TESTS ?= all
+# cmake --build runs make inside make: without this every sub-make names the folders it enters.
+MAKEFLAGS += --no-print-directory
+# Extra configure options, e.g. CMAKE_FLAGS=-DNVSCORE_WERROR=ON (warnings as errors).
+CMAKE_FLAGS ?=
 
 .PHONY: setup build test test-asan fuzz demo bench clean
 
@@ -16,7 +20,7 @@ setup:
 	bash scripts/setup.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -4,6 +4,9 @@
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
 #include "grading/report_view.h"
+#include "grading/result_json.h"
+#include "grading/run_result.h"
+#include "platform/run_error.h"
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
@@ -22,7 +25,28 @@ PassParameters PassParametersFromXParas(RunContext& run)
     return p;
 }
 
-int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
+namespace {
+
+// The short summary of a silent run on standard output, read before the hand-in releases the
+// paper. A paper that cannot be read for it is logged; the hand-in goes on.
+void PrintSummary(RunContext& run, const PassResult& result)
+{
+    if (!run.AnalysisDb)
+        return;
+    try {
+        const QString text = SummaryText(ReadRunResult(*run.AnalysisDb, HandInTotals(run, result),
+                                                       run.inputs().QuestionList, run.logs));
+        std::fputs(text.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    } catch (const RunError& e) {
+        run.logs.logRunError(QStringLiteral("[PrintSummary]"), e);
+    }
+}
+
+} // namespace
+
+int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath,
+                        bool printSummary)
 {
     ProgressSink silent;
     ReportView noWindow;
@@ -37,6 +61,8 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
     bool handedIn = false;
     hooks.handUp = [&](const PassResult& result) {
         handedIn = true;
+        if (printSummary)
+            PrintSummary(run, result);
         HandUp(*current, result, send, resultJsonPath);
     };
     GradingPass pass(run, silent, noWindow, grader, PassParametersFromXParas(run),
@@ -50,6 +76,8 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
         // and the run hands in as the window's close would.
         std::fprintf(stdout, "%s\n", HandInText(result.HandInSummary).toUtf8().constData());
         std::fflush(stdout);
+        if (printSummary)
+            PrintSummary(run, result);
         HandUp(pass, result, send, resultJsonPath);
     } catch (const ProgramExit& exit) {
         return exit.code;

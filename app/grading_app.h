@@ -13,9 +13,10 @@ class RunContext;
 
 // Grades the paper and hands in; returns the program's exit code. operations: the grader of the
 // operation types, null for the grader programs of the program folder; resultJsonPath: the
-// --result-json file, empty for none.
-int RunGradingAndReport(RunContext& run, OperationGrader* operations,
-                        const QString& resultJsonPath);
+// --result-json file, empty for none; printSummary: print the run's short summary (SummaryText)
+// on standard output before the hand-in.
+int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QString& resultJsonPath,
+                        bool printSummary);
 
 // The run parameters of RunGradix.xml the pass reads.
 PassParameters PassParametersFromXParas(RunContext& run);

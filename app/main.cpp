@@ -13,6 +13,7 @@
 #include "run/program_exit.h"
 #include "run/result_path.h"
 #include "run/run_context.h"
+#include "run/runtime_folder.h"
 #include "run/startup.h"
 #include "run/user_dialogs.h"
 #include "ui/dialogs.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -44,7 +46,9 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
         }
         if (run.inputs().ShowReport && !run.inputs().SubjectiveMode && nv::displayVariablesSet())
             return nv::RunReportWindow(run, &operations, windows, options.resultJsonPath);
-        return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);
+        // People at a terminal (or who ask with --summary) see the scores of a silent run.
+        return nv::RunGradingAndReport(run, &operations, options.resultJsonPath,
+                                       options.summary || isatty(STDOUT_FILENO));
     };
     hooks.ShowManualStart = [&run, &operations, &windows, options] {
         return nv::RunManualStart(run, operations, windows, options.resultJsonPath);
@@ -98,6 +102,7 @@ int main(int argc, char** argv)
     // Silent runs and scripts work on machines without a desktop.
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    nv::provideRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<nv::WidgetDialogs> dialogs; // message boxes and the password prompt of start-up
     if (runShowsWindows(parsed.commandLine)) {

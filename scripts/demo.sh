@@ -9,47 +9,42 @@ build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=${2:-$build/demo}
 ticket=4112999999010001
+# The hand-in text samples/EXPECTED.md gives for this paper (level 1 | level 2 | total).
+expected='30.6|42.|72.6'
 
 rm -rf "$work"
 mkdir -p "$work"
-"$build/tools/nvscore-sample" build "$here/samples/exam" "$work/exam" >/dev/null
+"$build/bin/nvscore-sample" build "$here/samples/exam" "$work/exam" >/dev/null
 root=$work/exam
-# The grader programs live in the program folder; the sample ships the Windows-operation one.
-cp "$build/tools/winping" "$root/bin/"
 ks=$root/$ticket.bak
 pf=$root/$ticket
 
 echo "Sample exam built in $root"
-echo "Grading ticket $ticket ..."
+echo "Grading ticket $ticket (24 questions, full mark 112) ..."
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo
     echo "The score report window opens on the display. Click a question in the list to see its"
     echo "text, options and error information. Close the window with its close box (or the"
     echo "\"退出\" button) to hand in and end the run; \"返回\" (back to the exam) ends it too."
-    echo
 fi
+echo
 status=0
-NVSCORE_PROGRAM_DIR=$root/bin "$build/app/nvscore" --result-json="$work/result.json" \
+# The sample's program folder bin/ holds its settings and grader table; the grader winping ships
+# with the program and is found beside nvscore.
+NVSCORE_PROGRAM_DIR=$root/bin "$build/bin/nvscore" --summary --result-json="$work/result.json" \
     "1,$ks,$pf,$ticket,1" >"$work/stdout.txt" || status=$?
+# The summary, without the hand-in line a report run without window prints first.
+grep -av '^交卷|' "$work/stdout.txt" || true
+echo
 echo "nvscore ended with exit code $status"
-summary=$(grep -a '^交卷|' "$work/stdout.txt" || true)
-# A hand-in from the window goes to the exam client's clipboard, not to the terminal.
-if [ -z "$summary" ] && [ -f "$work/result.json" ]; then
-    summary=$(grep -o '"handInSummary" *: *"[^"]*"' "$work/result.json" | sed 's/.*: *"/交卷|/; s/"$//' || true)
+summary=$(grep -o '"handInSummary" *: *"[^"]*"' "$work/result.json" 2>/dev/null \
+    | sed 's/.*: *"//; s/"$//' || true)
+if [ "$summary" = "$expected" ]; then
+    verdict="the expected result (samples/EXPECTED.md)"
+else
+    verdict="NOT the expected result $expected (samples/EXPECTED.md)"
 fi
-echo "Hand-in text: ${summary:-<none>}"
-if command -v sqlite3 >/dev/null; then
-    echo
-    echo "Obtained scores (question: score):"
-    sqlite3 -separator ': ' "$pf/analysis.mdb" \
-        "select i_questionno, s_getscore from tbl_account order by i_questionno" | paste -sd ' ' -
-fi
-if command -v sqlite3 >/dev/null; then
-    echo
-    echo "Error text of the operation questions (m_error):"
-    sqlite3 "$pf/analysis.mdb" \
-        "select '  ' || i_questionno || ': ' || replace(replace(trim(m_error, char(13,10,32)), char(13,10,13,10), char(13,10)), char(13,10), ' / ') from tbl_analysispaper where i_typeid in (4, 5) order by i_questionno"
-fi
+echo "Hand-in text (level 1 | level 2 | total, out of 52 | 60 | 112): ${summary:-<none>}, $verdict"
 echo
 echo "Result file:   $work/result.json"
 echo "Error log:     $ks/NVScore.log"

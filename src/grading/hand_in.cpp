@@ -30,14 +30,18 @@ void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text,
 
 } // namespace
 
+ResultTotals HandInTotals(const RunContext& run, const PassResult& result)
+{
+    return {result.Level1Score,   result.Level2Score,       result.TotalScore,
+            result.HandInSummary, result.UnstoredQuestions, run.inputs().StudentID};
+}
+
 void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender& send,
             const QString& resultJsonPath)
 {
     RunContext& run = pass.runContext();
     if (!resultJsonPath.isEmpty())
-        WriteResultJson(resultJsonPath, run.AnalysisDb.get(),
-                        {result.Level1Score, result.Level2Score, result.TotalScore,
-                         result.HandInSummary, result.UnstoredQuestions},
+        WriteResultJson(resultJsonPath, run.AnalysisDb.get(), HandInTotals(run, result),
                         run.inputs().QuestionList, run.logs);
     Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
     if (run.inputs().ManualStart)

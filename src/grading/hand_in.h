@@ -8,7 +8,9 @@
 namespace nv {
 
 class GradingPass;
+class RunContext;
 struct PassResult;
+struct ResultTotals;
 
 // Puts the text on the clipboard and sends the exam client the message.
 using ExamClientSender = std::function<void(const QString& text, long message)>;
@@ -17,6 +19,9 @@ ExamClientSender X11ExamClientSender();
 
 QString HandInText(const QString& handInSummary); // "交卷|" + summary
 QString ReturnText();                             // "返回"
+
+// What the result file and the summary report of a pass: its totals and the run's ticket.
+ResultTotals HandInTotals(const RunContext& run, const PassResult& result);
 
 // HandUp_Click without its window steps: hands in the pass's result. Writes the result file first
 // when a path is given. Throws ProgramExit{Completed}; returns only for a manual start (the caller

@@ -17,14 +17,16 @@ struct ResultTotals {
     float total = 0;
     QString handInSummary;
     QList<int16_t> unstoredQuestions; // numbers of the questions whose score the paper refused
+    QString ticket;                   // the admission-ticket number of the run
 };
 
-// The JSON text:
-// {"level1":..,"level2":..,"total":..,"handInSummary":"..","questions":[{"number":..,
-// "type":..,"typeName":"..","fullMark":..,"obtained":..,"stored":..},
-// ...],"unstoredQuestions":[..]}, questions in number order; with a question list only the listed
-// ones. Scores are deciphered; an unreadable score is null. "stored" is false for a question whose
-// obtained score the paper refused (its "obtained" is what the paper still holds).
+// The JSON text of the run's result (ReadRunResult):
+// {"ticket":"..","level1":..,"level2":..,"total":..,"fullMark":..,"handInSummary":"..",
+// "questions":[{"number":..,"type":..,"typeName":"..","fullMark":..,"obtained":..,"stored":..,
+// "error":".."},...],"unstoredQuestions":[..]}, questions in number order; with a question list
+// only the listed ones, and "fullMark" is theirs. Scores are deciphered; an unreadable score is
+// null. "stored" is false for a question whose obtained score the paper refused (its "obtained" is
+// what the paper still holds); "error" is its m_error text, lines joined by "\n".
 QByteArray ResultJson(Database& analysisDb, const ResultTotals& totals,
                       const QList<int16_t>& questionList, RunLogs& logs);
 

@@ -61,8 +61,9 @@ struct GraderRun {
     // log when its name is the reason.
     std::unique_ptr<GraderProcess> start(const QString& argumentText)
     {
-        const GraderCommand command = GraderCommandFor(programFolder(), program, argumentText,
-                                                       programSetting(setting::WindowsLauncher));
+        const GraderCommand command =
+            GraderCommandFor(programFolder(), shippedProgramsFolder(), program, argumentText,
+                             programSetting(setting::WindowsLauncher));
         if (!command.startable()) {
             ctx.log().createlog(0,
                                 QStringLiteral("[RunExternalGrader] 无法调用评分程序“") + program

@@ -10,6 +10,14 @@ namespace nv {
 
 namespace {
 
+constexpr char NotInFolder[] = "程序文件夹中没有这个评分程序";
+
+// The graders installed with the program, beside nvscore.
+bool shipsWithProgram(const QString& name)
+{
+    return name.trimmed().compare(u"winping", Qt::CaseInsensitive) == 0;
+}
+
 // A name must stay inside the program folder: no root, no drive, no ".." step.
 bool staysInside(const QString& name)
 {
@@ -55,7 +63,7 @@ GraderCommand GraderCommandFor(const QString& folder, const QString& name,
     const QString path = nativePath(folder + u'\\' + trimmed);
     const QFileInfo info(path);
     if (!info.isFile()) {
-        command.refusal = QStringLiteral("程序文件夹中没有这个评分程序");
+        command.refusal = QString::fromUtf8(NotInFolder);
         return command;
     }
     QFile file(path);
@@ -75,6 +83,23 @@ GraderCommand GraderCommandFor(const QString& folder, const QString& name,
     }
     command.program = path;
     command.arguments = QStringList{argumentText};
+    return command;
+}
+
+GraderCommand GraderCommandFor(const QString& folder, const QString& shippedFolder,
+                               const QString& name, const QString& argumentText,
+                               const QString& launcher)
+{
+    GraderCommand command = GraderCommandFor(folder, name, argumentText, launcher);
+    if (command.refusal != QString::fromUtf8(NotInFolder) || !shipsWithProgram(name)
+        || shippedFolder.isEmpty() || QFileInfo(shippedFolder) == QFileInfo(folder))
+        return command;
+    GraderCommand shipped = GraderCommandFor(shippedFolder, name, argumentText, launcher);
+    if (!shipped.startable())
+        command.refusal +=
+            QStringLiteral("（随程序安装的文件夹“") + shippedFolder + QStringLiteral("”中也没有）");
+    else
+        command = shipped;
     return command;
 }
 

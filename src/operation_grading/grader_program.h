@@ -2,7 +2,9 @@
 // the program folder, found with letter case ignored. A native executable or "#!" script runs
 // itself; a Windows program ("MZ" at its start) runs through the Windows launcher (setting
 // Grading/WindowsLauncher, default "wine") when that is installed. Names that are absolute or
-// climb out of the program folder are refused.
+// climb out of the program folder are refused. The grader that ships with the system
+// (winping), when it is not in the program folder, is taken from the folder of the shipped
+// programs (beside nvscore).
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -28,5 +30,11 @@ bool argumentTooLong(const QString& argumentText);
 // `launcher` is the Windows launcher (a name looked up on PATH, or a path).
 GraderCommand GraderCommandFor(const QString& folder, const QString& name,
                                const QString& argumentText, const QString& launcher);
+
+// GraderCommandFor in the program folder, then, for a shipped grader missing there, in
+// `shippedFolder`.
+GraderCommand GraderCommandFor(const QString& folder, const QString& shippedFolder,
+                               const QString& name, const QString& argumentText,
+                               const QString& launcher);
 
 } // namespace nv

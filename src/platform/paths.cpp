@@ -221,6 +221,11 @@ QString programFolder()
     return *cachedProgramFolder;
 }
 
+QString shippedProgramsFolder()
+{
+    return QFile::decodeName(core::executableFolderPath().c_str());
+}
+
 void resetProgramFolderCache()
 {
     std::lock_guard lock(programFolderMutex);

@@ -14,6 +14,10 @@ QString nativePath(const QString& pathText);
 // The program folder: $NVSCORE_PROGRAM_DIR when set, else the folder of the executable.
 // Returned as a native absolute path without a trailing separator.
 QString programFolder();
+// The folder of the executable itself, where the programs shipped with the system are installed
+// (the grader winping beside nvscore). The same as programFolder() unless $NVSCORE_PROGRAM_DIR
+// points elsewhere.
+QString shippedProgramsFolder();
 
 // For tests: forget the cached program folder so $NVSCORE_PROGRAM_DIR is read again.
 void resetProgramFolderCache();

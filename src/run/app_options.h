@@ -1,4 +1,5 @@
-// The program's own options, given before the command-line text ("--result-json=FILE"). Parsed by
+// The program's own options, given before the command-line text ("--result-json=FILE",
+// "--summary"). Parsed by
 // main into a plain value; main hands them to the parts of the run that act on them.
 #pragma once
 #include <QString>
@@ -8,6 +9,7 @@ namespace nv {
 
 struct AppOptions {
     QString resultJsonPath; // where the grading engine writes the run's result as JSON; empty: none
+    bool summary = false; // print the short summary of a silent run even when stdout is no terminal
 };
 
 // The outcome of reading the program's arguments: the options, and the rest, joined by single

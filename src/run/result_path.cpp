@@ -18,14 +18,14 @@ namespace {
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QStringLiteral("文件夹");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QStringLiteral("设备");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
+        return QStringLiteral("命名管道");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return QStringLiteral("套接字");
+    return QStringLiteral("不是普通文件");
 }
 
 // A result file this program wrote is far smaller; anything larger is not one.
@@ -67,9 +67,7 @@ QString ResultPathKindProblem(const QString& path)
 {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return QStringLiteral(
-                   "option --result-json: %1 is %2; the result file is written only to a new or "
-                   "regular file")
+        return QStringLiteral("选项 --result-json: %1 是%2；结果文件只能写成新文件或普通文件")
             .arg(path, kindOf(st.st_mode));
     return {};
 }
@@ -82,16 +80,15 @@ QString ResultPathProblem(const QString& path, const QStringList& runFiles)
     const bool present = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     for (const QString& file : runFiles) {
         if (sameEntry(path, present ? &st : nullptr, file))
-            return QStringLiteral("option --result-json: %1 is the run's %2 %3; it would be "
-                                  "replaced by the result file")
-                .arg(path, file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)
-                               ? QStringLiteral("database")
-                               : QStringLiteral("file"),
+            return QStringLiteral("选项 --result-json: %1 是本次评分的%2 %3，会被结果文件替换")
+                .arg(path,
+                     file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)
+                         ? QStringLiteral("数据库")
+                         : QStringLiteral("文件"),
                      file);
     }
     if (present && !isOwnResult(path, st.st_size))
-        return QStringLiteral("option --result-json: %1 exists and is not a result file this "
-                              "program wrote; it is left as it is")
+        return QStringLiteral("选项 --result-json: %1 已存在，且不是本程序写的结果文件；保留原样")
             .arg(path);
     return {};
 }

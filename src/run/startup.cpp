@@ -77,9 +77,8 @@ std::optional<QString> askPassword(const StartupHooks& hooks)
 int manualStart(RunContext& run, RunInputs in, const StartupHooks& hooks)
 {
     if (!hooks.AskPassword && !hasDisplay()) {
-        tellStandardError(QStringLiteral(
-            "the manual start needs a display to ask for the access password (DISPLAY is not set); "
-            "pass at least five command-line fields for a normal run"));
+        tellStandardError(QStringLiteral("手动启动需要显示器来询问使用密码（没有设置 DISPLAY）；"
+                                         "正常评分请在命令行给出至少五个字段"));
         return exitcode::NoDisplay;
     }
     const std::optional<QString> answer = askPassword(hooks);
@@ -138,13 +137,23 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
         run.logs.PingLog(QStringLiteral("评分库路径:") + commandLine.PfPath);
         run.logs.PingLog(QStringLiteral("准考证号:") + commandLine.StudentID);
 
+        // Without its student folder a run has nothing to grade and nowhere to log: it would
+        // store a zero for every question. It ends as a run without its grading database does,
+        // and says which folder is missing. An answer-generation ("create") run goes on.
+        const bool studentFolderMissing = !isFolder(run.inputs().KsPath);
+        if (studentFolderMissing)
+            tellStandardError(
+                QStringLiteral("考生文件夹不存在: %1").arg(nativePath(run.inputs().KsPath)));
         const QString analysisPath = run.inputs().PfPath + QStringLiteral("\\analysis.mdb");
         if (!fileExists(analysisPath)) {
             tellStandardError(
                 QStringLiteral("没有用于评分的数据库: %1").arg(nativePath(analysisPath)));
-            run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
+            if (!studentFolderMissing)
+                run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
             return exitcode::NoGradingDatabase;
         }
+        if (studentFolderMissing && commandLine.mode != CommandLine::Mode::Create)
+            return exitcode::NoGradingDatabase;
         run.AnalysisDb = Database::open(analysisPath);
 
         if (commandLine.mode == CommandLine::Mode::Create) {

@@ -201,8 +201,9 @@ TEST_F(JetImportTest, Jet3TextsUseTheHeaderCodePage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    const test::ProgramRun tables = test::runProgram(
-        "mdb-tables", {"-1", path}, {.set = {{"MDB_JET3_CHARSET", "CP936"}}, .timeoutMs = 60000});
+    const test::ProgramRun tables =
+        test::runProgram("mdb-tables", {"-1", path},
+                         test::ProgramOptions::within(60000, {{"MDB_JET3_CHARSET", "CP936"}}));
     ASSERT_TRUE(tables.finished);
     const QStringList expected = tables.outText().split('\n', Qt::SkipEmptyParts);
     ASSERT_TRUE(expected.contains(QString::fromUtf8("Ums鋞ze")));

@@ -26,7 +26,7 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& args)
 {
-    const test::ProgramRun r = test::runProgram(Tool, args, {.timeoutMs = 60000});
+    const test::ProgramRun r = test::runProgram(Tool, args, test::ProgramOptions::within(60000));
     return {r.exitCode, r.outText(), r.errText()};
 }
 

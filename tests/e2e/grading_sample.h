@@ -29,7 +29,7 @@ struct SampleExam {
         const ProgramRun build =
             runProgram(QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-sample"),
                        {QStringLiteral("build"), QStringLiteral(NVSCORE_SAMPLES_DIR "/exam"), root},
-                       {.timeoutMs = 60000});
+                       ProgramOptions::within(60000));
         EXPECT_TRUE(build.finished);
         EXPECT_EQ(build.exitCode, 0) << build.err.toStdString();
         // The program folder holds the grader programs; the sample's is the Windows-operation one.

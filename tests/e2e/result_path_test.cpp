@@ -29,17 +29,17 @@ struct RefusedCase {
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusedCase kRefused[] = {
-    {"GradingDatabase", Target::GradingDatabase, "database"},
-    {"LinkToTheBank", Target::LinkToBank, "database"},
-    {"DeviceNode", Target::Device, "a device"},
-    {"Folder", Target::Folder, "a folder"},
-    {"ExamInfo", Target::ExamFile, "database", "sysdata/info.mdb"},
-    {"ClientDatabase", Target::ExamFile, "database", "sysdata/client.mdb"},
-    {"ExamTotals", Target::ExamFile, "database", "data/total.mdb"},
-    {"GraderTable", Target::ExamFile, "database", "bin/gradix.mdb"},
-    {"Settings", Target::ExamFile, "run's file", "bin/nvscore.ini"},
-    {"StudentLog", Target::ExamFile, "run's file", "<ks>/NVScore.log"},
-    {"OtherFile", Target::ExamFile, "not a result file", "notes.txt"},
+    {"GradingDatabase", Target::GradingDatabase, "数据库"},
+    {"LinkToTheBank", Target::LinkToBank, "数据库"},
+    {"DeviceNode", Target::Device, "设备"},
+    {"Folder", Target::Folder, "文件夹"},
+    {"ExamInfo", Target::ExamFile, "数据库", "sysdata/info.mdb"},
+    {"ClientDatabase", Target::ExamFile, "数据库", "sysdata/client.mdb"},
+    {"ExamTotals", Target::ExamFile, "数据库", "data/total.mdb"},
+    {"GraderTable", Target::ExamFile, "数据库", "bin/gradix.mdb"},
+    {"Settings", Target::ExamFile, "本次评分的文件", "bin/nvscore.ini"},
+    {"StudentLog", Target::ExamFile, "本次评分的文件", "<ks>/NVScore.log"},
+    {"OtherFile", Target::ExamFile, "不是本程序写的结果文件", "notes.txt"},
 };
 
 class RefusedResultPath : public ::testing::TestWithParam<RefusedCase> {};

@@ -54,7 +54,8 @@ protected:
             test::runProgram(QStringLiteral(NVSCORE_BIN), arguments,
                              {.set = {{"NVSCORE_PROGRAM_DIR", prog}},
                               .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                              .workingDirectory = root.path()});
+                              .workingDirectory = root.path(),
+                              .timeoutMs = 120000});
         EXPECT_TRUE(p.finished);
         Outcome r;
         r.exitCode = p.exitCode;
@@ -213,45 +214,69 @@ TEST_F(StartupE2e, LockedGradingDatabaseIsNamedInTheLog)
     EXPECT_EQ(studentFiles(), (QStringList{"NVScore.log", "pinglog.log"}));
 }
 
-struct Unwritable {
+struct StudentFolderCase {
     const char* name;
-    bool studentPathIsAFile;
+    const char* setUp; // "missing", "file" (a file in the folder's place), "log_is_a_folder"
+    int exitCode;
+    bool tping;
 };
 
-class UnwritableTable : public StartupE2e, public testing::WithParamInterface<Unwritable> {};
+class StudentFolderTable : public StartupE2e,
+                           public testing::WithParamInterface<StudentFolderCase> {};
 
-TEST_P(UnwritableTable, FirstCreatelogWritesTpingAndEnds)
+// Without its grading database the run ends with code 2 and says so on the terminal. A student
+// folder that is not there gets no log and no tping.log; one whose error log cannot be written
+// leaves the tping.log line in the program folder and ends with code 5.
+TEST_P(StudentFolderTable, NoGradingDatabase)
 {
     QFile::remove(pf + "/analysis.mdb");
     const QString student = root.path() + "/student";
-    if (GetParam().studentPathIsAFile) {
+    const QString setUp = QString::fromLatin1(GetParam().setUp);
+    if (setUp == u"file") {
         QFile f(student);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
+    } else if (setUp == u"log_is_a_folder") {
+        ASSERT_TRUE(QDir().mkpath(student + "/NVScore.log"));
     }
     const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001,1").arg(student, pf)});
-    EXPECT_EQ(r.exitCode, exitcode::LogUnwritable);
-    const QString tping = fromGbk(bytes(prog + "/tping.log"));
-    const QRegularExpression layout(
-        QStringLiteral("^错误号\\d+错误内容.+错误来自createlog\\(\\)\r\n$"));
-    EXPECT_TRUE(layout.match(tping).hasMatch()) << tping.toStdString();
-    EXPECT_TRUE(tping.contains(QStringLiteral("NVScore.log"))) << tping.toStdString();
-    if (GetParam().studentPathIsAFile)
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("没有用于评分的数据库: ") + pf + "/analysis.mdb"))
+        << r.err.toStdString();
+    if (setUp != u"log_is_a_folder") {
+        EXPECT_TRUE(r.err.contains(QStringLiteral("考生文件夹不存在: ") + student))
+            << r.err.toStdString();
+    }
+    EXPECT_EQ(QFile::exists(prog + "/tping.log"), GetParam().tping);
+    if (GetParam().tping) {
+        const QString tping = fromGbk(bytes(prog + "/tping.log"));
+        const QRegularExpression layout(
+            QStringLiteral("^错误号\\d+错误内容.+错误来自createlog\\(\\)\r\n$"));
+        EXPECT_TRUE(layout.match(tping).hasMatch()) << tping.toStdString();
+        EXPECT_TRUE(tping.contains(QStringLiteral("NVScore.log"))) << tping.toStdString();
+    }
+    if (setUp == u"file") {
         EXPECT_EQ(bytes(student), QByteArray("x"));
-    else
+    }
+    if (setUp == u"missing") {
         EXPECT_FALSE(QFileInfo::exists(student));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Student, UnwritableTable,
-                         testing::Values(Unwritable{"missing_folder", false},
-                                         Unwritable{"path_is_a_file", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Student, StudentFolderTable,
+    testing::Values(StudentFolderCase{"missing_folder", "missing", exitcode::NoGradingDatabase,
+                                      false},
+                    StudentFolderCase{"path_is_a_file", "file", exitcode::NoGradingDatabase, false},
+                    StudentFolderCase{"error_log_unwritable", "log_is_a_folder",
+                                      exitcode::LogUnwritable, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupE2e, ManualStartWithoutDisplaySaysSoAndEnds)
 {
     const Outcome r = run({QStringLiteral("1,%1,%2,4112999999010001").arg(ks, pf)});
     EXPECT_EQ(r.exitCode, exitcode::NoDisplay);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("手动启动需要显示器"))) << r.err.toStdString();
     EXPECT_EQ(studentFiles(), QStringList());
     EXPECT_EQ(QDir(prog).entryList(QDir::Files), (QStringList{"rubrixlog.dat", "sReturn.Log"}));
 }
@@ -279,7 +304,7 @@ TEST_P(OptionTable, ProgramOptions)
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionTable,
     testing::Values(
-        OptionCase{"help", {"--help"}, 0, "Usage: nvscore", ""},
+        OptionCase{"help", {"--help"}, 0, "用法: nvscore", ""},
         OptionCase{"version", {"--version"}, 0, "nvscore " NVSCORE_VERSION, ""},
         OptionCase{"unknown", {"--verbose", "1,a,b,c,1"}, exitcode::UsageError, "", "--verbose"}),
     [](const auto& info) { return std::string(info.param.name); });

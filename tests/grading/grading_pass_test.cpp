@@ -542,9 +542,10 @@ TEST_P(OddPaper, PassGoesOn)
     EXPECT_EQ(result.HandInSummary, c.summary);
     for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
         EXPECT_EQ(paper.storedScore(it.key()), it.value()) << "question " << it.key();
-    if (!c.logLine.isEmpty())
+    if (!c.logLine.isEmpty()) {
         EXPECT_TRUE(paper.logLines().contains(c.logLine))
             << paper.logLines().join('\n').toStdString();
+    }
     EXPECT_TRUE(paper.view.shown);
 }
 

@@ -113,6 +113,25 @@ TEST_P(ResultFile, HoldsTotalsSummaryAndEveryQuestion)
     EXPECT_EQ(questions[1].toObject()["number"].toInt(), 2);
     EXPECT_EQ(questions[1].toObject()["fullMark"].toDouble(), 25);
     EXPECT_EQ(questions[1].toObject()["obtained"].toDouble(), 20);
+    EXPECT_EQ(root["ticket"].toString(), paper.run.inputs().StudentID);
+    EXPECT_EQ(root["fullMark"].toDouble(), 35);
+    EXPECT_EQ(questions[0].toObject()["error"].toString(), QString());
+}
+
+TEST(ResultFile, ErrorTextOfEachQuestionWithoutBlankLines)
+{
+    HandInPaper paper;
+    paper.run.AnalysisDb->execute(QStringLiteral("update tbl_analysispaper set m_error = '\r\n "
+                                                 "文件夹 KS 没有建立\r\n\r\n文件 A 没有删除 \r\n' "
+                                                 "where i_questionno = 2"));
+    const QByteArray json =
+        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3.", {}, "T1"}, {}, paper.run.logs);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(root["ticket"].toString(), "T1");
+    const QJsonArray questions = root["questions"].toArray();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[1].toObject()["error"].toString(),
+              QStringLiteral("文件夹 KS 没有建立\n文件 A 没有删除"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, ResultFile, ::testing::Bool(), cipherName);
@@ -121,7 +140,7 @@ TEST(ResultFile, ListedRunHoldsOnlyTheListedQuestions)
 {
     HandInPaper paper;
     const QByteArray json =
-        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3."}, {2}, paper.run.logs);
+        ResultJson(*paper.run.AnalysisDb, {1, 2, 3, "1.|2.|3.", {}, {}}, {2}, paper.run.logs);
     const QJsonArray questions = QJsonDocument::fromJson(json).object()["questions"].toArray();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0].toObject()["number"].toInt(), 2);

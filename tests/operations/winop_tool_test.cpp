@@ -21,7 +21,7 @@ ToolRun runTool(const QStringList& arguments, const QString& programDir)
 {
     const ProgramRun r = runProgram(
         QStringLiteral(NVSCORE_TOOLS_DIR "/nvscore-winop"), arguments,
-        {.set = {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}, .timeoutMs = 60000});
+        ProgramOptions::within(60000, {{QStringLiteral("NVSCORE_PROGRAM_DIR"), programDir}}));
     EXPECT_TRUE(r.finished);
     return {r.exitCode, r.outText(), r.errText()};
 }
@@ -55,7 +55,7 @@ struct EncodingCase {
 class WinopToolEncodingTest : public WinopToolTest,
                               public ::testing::WithParamInterface<EncodingCase> {};
 
-TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndPrintsTheTrace)
+TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndSaysWhatItDidToWhichFile)
 {
     const QString text = QStringLiteral("#10%1md #\\资料\\新建 2%1filecont #\\说明.txt 你好 1%1")
                              .arg(QString::fromUtf8(GetParam().lineEnd));
@@ -65,12 +65,19 @@ TEST_P(WinopToolEncodingTest, CarriesOutTheFileAndPrintsTheTrace)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo(ks + QStringLiteral("/资料/新建")).isDir());
     EXPECT_EQ(readAllText(ks + QStringLiteral("/说明.txt")), QStringLiteral("你好\r\n"));
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines.mid(0, 5),
-              (QStringList{"6", "现在正在处理分解约定......", "分解完约定后,将对约定进行评分......",
-                           "7--->2", "现在正在获得约定内总分......"}));
-    EXPECT_TRUE(lines.contains(QStringLiteral("正在生成文件内容操作......")));
+    const QString expected = QStringLiteral("考生文件夹: %1\n"
+                                            "\n"
+                                            "第1项 md #\\资料\\新建 2\n"
+                                            "  建立文件夹 %1/资料/新建\n"
+                                            "  结果: 成立（2 分）\n"
+                                            "\n"
+                                            "第2项 filecont #\\说明.txt 你好 1\n"
+                                            "  在文件 %1/说明.txt 中写入“你好”\n"
+                                            "  结果: 成立（1 分）\n"
+                                            "\n"
+                                            "汇总: 共 2 项，执行后成立 2 项（3/3 分）。\n")
+                                 .arg(ks);
+    EXPECT_EQ(r.out, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest,
@@ -79,6 +86,40 @@ INSTANTIATE_TEST_SUITE_P(Files, WinopToolEncodingTest,
                                            EncodingCase{"GbkWithCrLf", true, "\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WinopToolTest, TraceOptionAlsoPrintsTheInterpretersTrace)
+{
+    writeFile("c.txt", "#10\nmd #\\A 2\n");
+    const ToolRun r = runTool({"apply", ks, dir.path() + "/c.txt", "--trace"}, program);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"6", "现在正在处理分解约定......", "分解完约定后,将对约定进行评分......",
+                           "7--->1", "现在正在获得约定内总分......"}));
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("汇总: 共 1 项，执行后成立 1 项（2/2 分）。\n")))
+        << r.out.toStdString();
+}
+
+TEST_F(WinopToolTest, ItemsThatFailOrDoNotHoldAreNamed)
+{
+    // A path out of the student folder is refused, so its folder is not there afterwards.
+    writeFile("c.txt", "#10\nmd #\\A 2\nmd #\\..\\OUT 3\n");
+    const ToolRun r = runTool({"apply", ks, dir.path() + "/c.txt"}, program);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("第2项 md #\\..\\OUT 3\n"
+                                      "  建立文件夹 %1/OUT\n"
+                                      "  出错: 操作错误:路径超出考生文件夹,不予执行:#\\..\\OUT\n"
+                                      "  结果: 不成立: 文件夹 ..\\OUT 没有建立\n")
+                           .arg(dir.path())))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(
+        QStringLiteral("汇总: 共 2 项，执行后成立 1 项（2/5 分），1 项执行时出错。\n")))
+        << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/OUT"));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("正在正在"))) << r.out.toStdString();
+}
+
 TEST_F(WinopToolTest, DayLinesMoveOnlyTheCommandsOwnClock)
 {
     writeFile("d.txt", "#10\nday\\-2 1\n");
@@ -86,7 +127,7 @@ TEST_F(WinopToolTest, DayLinesMoveOnlyTheCommandsOwnClock)
     const ToolRun r =
         runTool({"apply", ks, dir.path() + "/d.txt", "--date", "2004-05-10"}, program);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("date after the day lines: 2004-05-08")))
+    EXPECT_TRUE(r.err.contains(QStringLiteral("执行日期行之后的日期: 2004-05-08")))
         << r.err.toStdString();
     EXPECT_EQ(QDate::currentDate(), today);
 }
@@ -115,12 +156,11 @@ TEST_P(WinopToolBadCallTest, ExitsNonZeroWithAClearMessage)
 INSTANTIATE_TEST_SUITE_P(
     Calls, WinopToolBadCallTest,
     ::testing::Values(
-        BadCallCase{
-            "MissingFolder", {"apply", "@/nofolder", "@/c.txt"}, "student folder not found: "},
-        BadCallCase{"MissingFile", {"apply", "@/ks", "@/none.txt"}, "cannot read convention file"},
-        BadCallCase{"NoArguments", {}, "usage: nvscore-winop apply"},
-        BadCallCase{"UnknownVerb", {"run", "@/ks", "@/c.txt"}, "usage:"},
-        BadCallCase{"BadDate", {"apply", "@/ks", "@/c.txt", "--date", "10.5.2004"}, "not a date"}),
+        BadCallCase{"MissingFolder", {"apply", "@/nofolder", "@/c.txt"}, "考生文件夹不存在: "},
+        BadCallCase{"MissingFile", {"apply", "@/ks", "@/none.txt"}, "无法读取评分约定文件"},
+        BadCallCase{"NoArguments", {}, "用法: nvscore-winop apply"},
+        BadCallCase{"UnknownVerb", {"run", "@/ks", "@/c.txt"}, "用法:"},
+        BadCallCase{"BadDate", {"apply", "@/ks", "@/c.txt", "--date", "10.5.2004"}, "不是日期"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -241,16 +241,42 @@ TEST_F(Startup, FileThatIsNotADatabaseEndsThroughTheErrorPath)
     EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), (QStringList{"NVScore.log", "pinglog.log"}));
 }
 
-TEST_F(Startup, UnwritableStudentFolderEndsAfterTping)
+TEST_F(Startup, UnwritableErrorLogEndsAfterTping)
 {
     QFile::remove(pfDir + "/analysis.mdb");
-    const QString missing = root.path() + "/gone";
-    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), run, hooks),
-              exitcode::LogUnwritable);
+    ASSERT_TRUE(QDir().mkpath(studentDir + "/NVScore.log"));
+    EXPECT_EQ(Main(line("1"), run, hooks), exitcode::LogUnwritable);
     EXPECT_TRUE(
         readGbk(programDir + "/tping.log").endsWith(QStringLiteral("错误来自createlog()\r\n")));
+}
+
+struct MissingStudentCase {
+    const char* name;
+    bool gradingDatabase;
+};
+
+class MissingStudentFolder : public Startup,
+                             public testing::WithParamInterface<MissingStudentCase> {};
+
+// A run whose student folder is not there grades nothing and logs nothing: it would store a zero
+// for every question.
+TEST_P(MissingStudentFolder, EndsWithCode2WithoutLogs)
+{
+    if (!GetParam().gradingDatabase)
+        QFile::remove(pfDir + "/analysis.mdb");
+    const QString missing = root.path() + "/gone";
+    EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id,1").arg(missing, pfDir), run, hooks),
+              exitcode::NoGradingDatabase);
+    EXPECT_EQ(reports, 0);
+    EXPECT_FALSE(run.AnalysisDb);
+    EXPECT_FALSE(QFile::exists(programDir + "/tping.log"));
     EXPECT_FALSE(QFile::exists(missing));
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, MissingStudentFolder,
+                         testing::Values(MissingStudentCase{"without_grading_database", false},
+                                         MissingStudentCase{"with_grading_database", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
 {

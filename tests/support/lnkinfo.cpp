@@ -7,7 +7,8 @@ namespace nv::test {
 
 LnkinfoView lnkinfo(const QString& file)
 {
-    const ProgramRun run = runProgram(QStringLiteral("lnkinfo"), {file}, {.timeoutMs = 30000});
+    const ProgramRun run =
+        runProgram(QStringLiteral("lnkinfo"), {file}, ProgramOptions::within(30000));
     EXPECT_TRUE(run.finished) << "lnkinfo " << file.toStdString();
     EXPECT_EQ(run.exitCode, 0) << "lnkinfo " << file.toStdString() << ": " << run.err.toStdString();
     LnkinfoView view;

@@ -13,6 +13,16 @@ struct ProgramOptions {
     QStringList unset;          // environment variables removed for it
     QString workingDirectory;   // empty: the test's own
     int timeoutMs = 120000;     // a program still running then is killed
+
+    // Options with a time-out and variables set, the rest as default. (Designated initializers
+    // that leave members out would warn with -Wextra on GCC 12.)
+    static ProgramOptions within(int timeoutMs, QMap<QString, QString> set = {})
+    {
+        ProgramOptions options;
+        options.timeoutMs = timeoutMs;
+        options.set = std::move(set);
+        return options;
+    }
 };
 
 struct ProgramRun {

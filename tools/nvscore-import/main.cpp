@@ -1,4 +1,4 @@
-// nvscore-import PATH...
+// nvscore-import [--help | --version | [--] PATH...]
 // Imports each Access/Jet file named, or every *.mdb/*.accdb under each folder named, into an
 // SQLite file that takes its name (the original stays as "<name>.jet"). One line per file; the
 // exit code is 1 when any file failed, 2 for a wrong command line.
@@ -12,6 +12,20 @@
 #include <QTextStream>
 
 namespace {
+
+const char* Usage = "用法: nvscore-import PATH...\n";
+
+void printHelp(QTextStream& out)
+{
+    out << Usage
+        << "把 Access/Jet 数据库文件（或所给文件夹树中的每个 *.mdb、*.accdb）导入为同名的 SQLite\n"
+           "数据库，原文件保留为 <名称>.jet；每个文件打印一行。\n"
+           "退出码: 0 全部完成，1 有文件导入失败，2 命令行错误。\n"
+           "\n"
+           "选项:\n"
+           "  --help     显示本说明并退出\n"
+           "  --version  显示版本并退出\n";
+}
 
 QString describe(const nv::ImportResult& r)
 {
@@ -29,19 +43,32 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList paths = app.arguments().mid(1);
+    QStringList paths = app.arguments().mid(1);
     if (paths.value(0) == QLatin1String("--copy")) {
         if (paths.size() != 3) {
-            err << "usage: nvscore-import --copy JET-FILE NEW-SQLITE-FILE\n";
+            err << "用法: nvscore-import --copy JET-FILE NEW-SQLITE-FILE\n";
             return 2;
         }
         return nv::copyJetFileForParent(paths[1], paths[2]);
     }
+    if (paths.value(0) == QLatin1String("--help")) {
+        printHelp(out);
+        return 0;
+    }
+    if (paths.value(0) == QLatin1String("--version")) {
+        out << "nvscore-import " NVSCORE_VERSION "\n";
+        return 0;
+    }
+    if (paths.value(0) == QLatin1String("--"))
+        paths.removeFirst();
+    else if (paths.value(0).startsWith(QLatin1String("-"))) {
+        err << "nvscore-import: 未知的选项 " << paths.value(0) << "\n" << Usage;
+        return 2;
+    }
     nv::JetImportTool tool;
     tool.program = QCoreApplication::applicationFilePath();
     if (paths.isEmpty()) {
-        err << "usage: nvscore-import PATH...  (Access/Jet files or folders to import into "
-               "SQLite)\n";
+        err << "nvscore-import: 没有给出要导入的文件或文件夹\n" << Usage;
         return 2;
     }
     bool failed = false;

@@ -10,14 +10,48 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+
+namespace {
+
+const char* Usage = "用法: winping 考生文件夹`评分约定`满分[`参考日期`评分日期]\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     using namespace nv::core;
     // Letters beyond ASCII compare with their case ignored only in a UTF-8 character locale.
     std::setlocale(LC_CTYPE, "C.UTF-8");
+    // People asking; the grading pass always hands over one argument text with grave accents.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "%s"
+            "Windows 操作题的评分程序：检查考生文件夹是否符合评分约定，把得分写入程序文件夹\n"
+            "的 score.dat，把不符合的项目写入 err.dat。由评分程序对每道题启动一次，\n"
+            "见 docs/winping.md；试用评分约定请用 nvscore-winop。\n"
+            "退出码: 0 已评分，2 参数不对（得分 0，原因写入 err.dat；没有参数或选项不对时\n"
+            "什么也不写），3 无法写入结果。\n"
+            "\n"
+            "选项:\n"
+            "  --help     显示本说明并退出\n"
+            "  --version  显示版本并退出\n",
+            Usage);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("winping %s\n", NVSCORE_VERSION);
+        return 0;
+    }
+    if (argc < 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] == '-')) {
+        // Nothing to grade: no score.dat or err.dat is written.
+        std::fprintf(stderr, "winping: %s\n%s", argc < 2 ? "没有给出评分参数" : "未知的选项",
+                     Usage);
+        return 2;
+    }
     // The grading pass hands over one argument; a command line split at its blanks is joined again.
     std::string argument;
     for (int i = 1; i < argc; ++i)

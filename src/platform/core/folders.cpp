@@ -86,6 +86,8 @@ std::string programFolderPath()
     return cleanAbsolute(fromEnvironment.empty() ? executableFolder() : fromEnvironment);
 }
 
+std::string executableFolderPath() { return cleanAbsolute(executableFolder()); }
+
 std::string desktopFolderPath()
 {
     std::string configHome = environment("XDG_CONFIG_HOME");

@@ -57,7 +57,7 @@ std::u16string walkNativePath(std::u16string_view pathText, const PathWalkFileSy
         result = fs.driveRoot(letter);
         rest.remove_prefix(2);
     } else if (!rest.empty() && isSeparator(rest[0])) {
-        result = u"/";
+        result.assign(1, u'/'); // (not = u"/": GCC 12 warns of overlapping copies there)
     } else {
         result = fs.currentFolder();
     }
