@@ -6,6 +6,7 @@
 #include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
 #include "operations/base.h"
+#include "platform/settings.h"
 #include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/display.h"
@@ -14,6 +15,7 @@
 #include "run/run_context.h"
 #include "run/startup.h"
 #include "ui/dialogs.h"
+#include "ui/qt_translation.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -86,6 +88,10 @@ int main(int argc, char** argv)
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // Qt's own buttons in the program's language; without the translation they stay English.
+    if (QString problem; !nv::installQtTranslation(
+            app, nv::programSetting(QString::fromLatin1(nv::setting::Locale)), &problem))
+        std::fprintf(stderr, "nvscore: %s\n", problem.toLocal8Bit().constData());
     nv::installJetImport();    // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);

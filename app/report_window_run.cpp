@@ -19,7 +19,8 @@ namespace nv {
 namespace {
 
 // Answer generation into the student folder (F2 and "生成答案", honouring the question list);
-// demonstrations, review and upload are wired in as their windows arrive. A hand-in of a manually
+// the demonstrations come in through the actions' DemoHooks (empty: none), the upload as its
+// window arrives. A hand-in of a manually
 // started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
@@ -55,6 +56,7 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     const RunContext& rs = run;
     ReportSetup setup;
     setup.ksPath = rs.KsPath;
+    setup.pfPath = rs.PfPath;
     setup.studentId = rs.StudentID;
     setup.allowCreateAnswer = rs.AllowCreateAnswer;
     setup.examKind = rs.ExamKind;
@@ -81,9 +83,9 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, const QString&
     // The last window closing must not end the application before the hand-in has finished.
     QApplication::setQuitOnLastWindowClosed(false);
     window.load();
-    if (!window.isFinished())
+    if (!window.isFinished() && !window.controller().backToManualStart())
         loop.exec();
-    return window.exitCode();
+    return window.controller().outcome();
 }
 
 } // namespace nv

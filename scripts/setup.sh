@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb                               # the tests' private X server (exam-client link, windows)
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
+  qt6-translations-l10n              # Qt's own buttons in Chinese (qtbase_zh_CN.qm)
 )
 
 missing=()

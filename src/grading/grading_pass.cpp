@@ -320,7 +320,7 @@ void GradingPass::settleWindow(const PassResult& result)
         step([&] { hooks_.emptyRecycledFolder(); });
     step([&] { progress_.hideWait(); });
     step([&] { progress_.setBusy(false); });
-    step([&] { view_.setCaption("考生:" + run_.StudentID + "  考生文件夹:" + run_.KsPath); });
+    step([&] { view_.setCaption("考生:" + run_.StudentID + "  考生文件夹:" + shownPath(run_.KsPath)); });
     step([&] {
         if (run_.SubjectiveMode)
             view_.hideWindow();

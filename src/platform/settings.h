@@ -26,6 +26,7 @@ inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";       // "240000
 inline const char* MaxAnswerFileBytes = "Grading/MaxAnswerFileBytes"; // "4194304"
 inline const char* WindowsLauncher = "Grading/WindowsLauncher";       // "wine"
 inline const char* AccessGraderPlugin = "Grading/AccessGraderPlugin"; // "libaccessping.so"
+inline const char* Locale = "Display/Locale"; // "zh_CN": the language of Qt's own buttons
 // Drive table: "Drives/C" ... "Drives/Z", default "/" for every drive.
 } // namespace setting
 

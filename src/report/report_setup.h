@@ -3,6 +3,7 @@
 // demonstrations, the review window, the upload, leaving the run). The window reads no globals.
 #pragma once
 #include "grading/hand_in.h"
+#include "report/demo_hooks.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@ struct PassResult;
 
 struct ReportSetup {
     QString ksPath;                // field 2: the student's exam folder
+    QString pfPath;                // field 3: the grading-database folder (the review's pbase.mdb)
     QString studentId;             // field 4
     bool allowCreateAnswer = true; // field 9: "返回"/"评析", F2, button order
     int16_t examKind = 0;          // field 10: subject code
@@ -34,12 +36,10 @@ constexpr int BackToManualStart = -1;
 class ReportActions {
 public:
     virtual ~ReportActions() = default;
-    virtual void generateAnswers() {} // F2, "生成答案": answers into the folder
-    virtual bool demoExists(int questionNo) { return false; }
-    virtual void playDemo(int questionNo) {}   // "操作演示"
-    virtual void openReview(int questionNo) {} // "评析": the theory review window
-    virtual void upload() {}                   // "上传成绩"
-    virtual void backToManualStart() {}        // after the hand-in of a manual start
+    DemoHooks demos;                    // "操作演示" and the review window's multimedia runner
+    virtual void generateAnswers() {}   // F2, "生成答案": answers into the folder
+    virtual void upload() {}            // "上传成绩"
+    virtual void backToManualStart() {} // after the hand-in of a manual start
     // A message box titled title (the report's boxes are titled "评分").
     virtual void inform(const QString& title, const QString& text);
     // The exam-client link used by hand-in and return.

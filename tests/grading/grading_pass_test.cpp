@@ -148,7 +148,11 @@ TEST(GradingPass, SubtotalsSplitTheoryAndOperation)
     EXPECT_TRUE(paper.view.labelVisible.value(ReportLabel::Objective));
     EXPECT_EQ(paper.view.barFull, 18.0f);
     EXPECT_EQ(paper.view.barGot, 14.0f);
-    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + paper.run.KsPath);
+    // The folder as a path, without the backslash the logs leave after it.
+    QString folder = paper.run.KsPath;
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + folder);
     EXPECT_EQ(result.HandInSummary, "6.|8.|14.");
 }
 

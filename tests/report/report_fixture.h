@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -36,13 +37,16 @@ struct RecordingActions : ReportActions {
     int answersGenerated = 0;
     QStringList boxes;                    // "title:text"
     QList<std::pair<QString, long>> sent; // clipboard text, message
-    QList<int> reviewed;                  // question numbers the review window was opened for
     void generateAnswers() override { ++answersGenerated; }
-    void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
+    int serveMs = 0; // how long the link serves the text before it returns
     ExamClientSender examClient() override
     {
-        return [this](const QString& text, long message) { sent.append({text, message}); };
+        return [this](const QString& text, long message) {
+            if (serveMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(serveMs));
+            sent.append({text, message});
+        };
     }
 };
 
@@ -101,6 +105,7 @@ struct ReportOnSample {
         rs.ExamGrade = 1;
         rs.UseOrderTables = true;
         setup.ksPath = rs.KsPath;
+        setup.pfPath = rs.PfPath;
         setup.studentId = kTicket;
     }
     ~ReportOnSample()
