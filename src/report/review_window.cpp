@@ -216,6 +216,10 @@ void ReviewWindow::reload()
     laltitle_->setText(controller_.errorCaption().isEmpty() ? laltitle_->text()
                                                             : controller_.errorCaption());
     laltitle_->setAccessibleName(laltitle_->text());
+    // Every area from its beginning (pasting leaves the copy scrolled to its end).
+    for (QTextEdit* box : {static_cast<QTextEdit*>(rtfFace_), static_cast<QTextEdit*>(rtfError_),
+                           rtfAnalysis_, static_cast<QTextEdit*>(txtPingXi_)})
+        box->moveCursor(QTextCursor::Start);
     timer1_->start();
 }
 
