@@ -32,7 +32,7 @@ int RunGradingAndReport(RunContext& run, OperationGrader* operations, const QStr
 
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
-    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.inputs().KsPath); };
     GradingPass* current = nullptr;
     bool handedIn = false;
     hooks.handUp = [&](const PassResult& result) {

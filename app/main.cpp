@@ -25,13 +25,13 @@ namespace {
 
 // What follows start-up on the run: the report (which grades the paper), answer generation of a
 // "create" run and the manual-start window.
-nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
+nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations, nv::Base& windows,
                            const nv::AppOptions& options)
 {
     nv::StartupHooks hooks;
     // Without a desktop nobody could leave the report window: such runs print the hand-in text
     // and hand in at once, as do subjective-grading runs, whose report stays hidden.
-    hooks.ShowReport = [&run, &operations, options] {
+    hooks.ShowReport = [&run, &operations, &windows, options] {
         // The databases are known now, before anything is graded: a result file in their place
         // would replace the paper.
         if (const QString problem =
@@ -40,22 +40,22 @@ nv::StartupHooks makeHooks(nv::RunContext& run, nv::OperationGrader& operations,
             std::fprintf(stderr, "nvscore: %s\n", problem.toLocal8Bit().constData());
             return nv::exitcode::UsageError;
         }
-        if (run.ShowReport && !run.SubjectiveMode && nv::displayVariablesSet())
-            return nv::RunReportWindow(run, &operations, options.resultJsonPath);
+        if (run.inputs().ShowReport && !run.inputs().SubjectiveMode && nv::displayVariablesSet())
+            return nv::RunReportWindow(run, &operations, windows, options.resultJsonPath);
         return nv::RunGradingAndReport(run, &operations, options.resultJsonPath);
     };
-    hooks.ShowManualStart = [&run, &operations, options] {
-        return nv::RunManualStart(run, operations, options.resultJsonPath);
+    hooks.ShowManualStart = [&run, &operations, &windows, options] {
+        return nv::RunManualStart(run, operations, windows, options.resultJsonPath);
     };
-    hooks.CreateAnswer = [&run] {
+    hooks.CreateAnswer = [&run, &windows] {
         nv::RunPackageHost host(run.logs);
         nv::CreateAnswer({run.AnalysisDb.get(),
-                          run.KsPath,
-                          run.PfPath,
-                          run.StudentID,
-                          run.QuestionList,
+                          run.inputs().KsPath,
+                          run.inputs().PfPath,
+                          run.inputs().StudentID,
+                          run.inputs().QuestionList,
                           {},
-                          run.WindowsOperations.get()},
+                          &windows},
                          host);
     };
     return hooks;
@@ -97,8 +97,10 @@ int main(int argc, char** argv)
     nv::setUserDialogs(&dialogs);
 
     nv::RunContext run;
-    run.WindowsOperations = std::make_shared<nv::Base>();
+    // The Windows-operation component of the run: answer generation runs its conventions on it,
+    // so the date of the last day line lasts the run.
+    nv::Base windows;
     // The grader programs of the program folder; one for the whole run, as its hang count is.
     nv::OfficeOperationGrader operations;
-    return nv::Main(parsed.commandLine, run, makeHooks(run, operations, parsed.options));
+    return nv::Main(parsed.commandLine, run, makeHooks(run, operations, windows, parsed.options));
 }

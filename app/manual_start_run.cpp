@@ -37,35 +37,36 @@ private:
 
 } // namespace
 
-int RunManualStart(RunContext& run, OperationGrader& operations, const QString& resultJsonPath)
+int RunManualStart(RunContext& run, OperationGrader& operations, Base& windows,
+                   const QString& resultJsonPath)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     QtWindowDialogs dialogs;
     QEventLoop loop;
     int exitCode = exitcode::Completed;
     StartWindow* start = nullptr;
-    StartWindow window(ParentFolder(programFolder()), run, dialogs,
-                       [&](std::unique_ptr<Database> analysisDb) {
-                           // Only now are the paper's databases known: a result file in their
-                           // place would replace the paper. frmStart shows why and comes back.
-                           if (const QString problem = resultJsonPath.isEmpty()
-                                   ? QString()
-                                   : ResultPathProblem(resultJsonPath, RunDatabaseFiles(run));
-                               !problem.isEmpty())
-                               throw RunError(err::PathFileAccess, problem);
-                           run.AnalysisDb = std::move(analysisDb);
-                           // The report runs its own loop: leave the click handler first.
-                           QTimer::singleShot(0, [&] {
-                               const int code = RunReportWindow(run, &operations, resultJsonPath);
-                               if (code == BackToManualStart) {
-                                   start->load();
-                                   start->show();
-                                   return;
-                               }
-                               exitCode = code;
-                               loop.quit();
-                           });
-                       });
+    StartWindow window(
+        ParentFolder(programFolder()), run, dialogs, [&](std::unique_ptr<Database> analysisDb) {
+            // Only now are the paper's databases known: a result file in their
+            // place would replace the paper. frmStart shows why and comes back.
+            if (const QString problem = resultJsonPath.isEmpty()
+                    ? QString()
+                    : ResultPathProblem(resultJsonPath, RunDatabaseFiles(run));
+                !problem.isEmpty())
+                throw RunError(err::PathFileAccess, problem);
+            run.AnalysisDb = std::move(analysisDb);
+            // The report runs its own loop: leave the click handler first.
+            QTimer::singleShot(0, [&] {
+                const int code = RunReportWindow(run, &operations, windows, resultJsonPath);
+                if (code == BackToManualStart) {
+                    start->load();
+                    start->show();
+                    return;
+                }
+                exitCode = code;
+                loop.quit();
+            });
+        });
     start = &window;
     CloseWatcher watcher(loop);
     window.installEventFilter(&watcher);

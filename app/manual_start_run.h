@@ -6,11 +6,13 @@
 
 namespace nv {
 
+class Base;
 class OperationGrader;
 class RunContext;
 
 // Returns the program's exit code: Completed when the operator closed the window, else the code
 // the report ended with.
-int RunManualStart(RunContext& run, OperationGrader& operations, const QString& resultJsonPath);
+int RunManualStart(RunContext& run, OperationGrader& operations, Base& windows,
+                   const QString& resultJsonPath);
 
 } // namespace nv

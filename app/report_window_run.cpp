@@ -24,19 +24,21 @@ namespace {
 // started run ends the report here; the manual-start window takes over.
 class AppReportActions : public ReportActions {
 public:
-    AppReportActions(RunContext& run, QEventLoop& loop) : run_(run), loop_(loop) {}
+    AppReportActions(RunContext& run, Base& windows, QEventLoop& loop)
+        : run_(run), windows_(windows), loop_(loop)
+    {}
     void backToManualStart() override { loop_.quit(); }
     void generateAnswers() override
     {
         RunPackageHost host(run_.logs);
         try {
             CreateAnswer({run_.AnalysisDb.get(),
-                          run_.KsPath,
-                          run_.PfPath,
-                          run_.StudentID,
-                          run_.QuestionList,
+                          run_.inputs().KsPath,
+                          run_.inputs().PfPath,
+                          run_.inputs().StudentID,
+                          run_.inputs().QuestionList,
                           {},
-                          run_.WindowsOperations.get()},
+                          &windows_},
                          host);
         } catch (const RunError& e) {
             run_.logs.createlog(static_cast<int16_t>(e.number()),
@@ -46,33 +48,24 @@ public:
 
 private:
     RunContext& run_;
+    Base& windows_;
     QEventLoop& loop_;
 };
 
 } // namespace
 
-int RunReportWindow(RunContext& run, OperationGrader* operations, const QString& resultJsonPath)
+int RunReportWindow(RunContext& run, OperationGrader* operations, Base& windows,
+                    const QString& resultJsonPath)
 {
-    const RunContext& rs = run;
-    ReportSetup setup;
-    setup.ksPath = rs.KsPath;
-    setup.pfPath = rs.PfPath;
-    setup.studentId = rs.StudentID;
-    setup.allowCreateAnswer = rs.AllowCreateAnswer;
-    setup.examKind = rs.ExamKind;
-    setup.uploadKind = rs.UploadKind;
-    setup.allowRegrade = rs.AllowRegrade;
-    setup.subjectiveMode = rs.SubjectiveMode;
-    setup.useOrderTables = rs.UseOrderTables;
-    setup.resultJsonPath = resultJsonPath;
+    const ReportSetup setup = ReportSetupFrom(run.inputs(), resultJsonPath);
 
     QEventLoop loop;
-    AppReportActions actions(run, loop);
+    AppReportActions actions(run, windows, loop);
     WaitWindow progress(run);
     ReportWindow window(setup, actions);
     PassHooks hooks;
     hooks.switchToUsKeyboard = [] { SwitchKeyboardLayout(QStringLiteral("04090409"), 0); };
-    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.KsPath); };
+    hooks.emptyRecycledFolder = [&run] { EmptyRecycledFolder(run.inputs().KsPath); };
     hooks.handUp = [&](const PassResult& result) { window.handUpWith(result); };
     NoOperationGrader none;
     GradingPass pass(run, progress, window, operations ? *operations : none,

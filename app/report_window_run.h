@@ -5,12 +5,15 @@
 
 namespace nv {
 
+class Base;
 class OperationGrader;
 class RunContext;
 
 // Grades the paper, shows the report and waits until the window has left the run; returns the
 // program's exit code.
-// operations: the grader of the operation types, null for none.
-int RunReportWindow(RunContext& run, OperationGrader* operations, const QString& resultJsonPath);
+// operations: the grader of the operation types, null for none; windows: the Windows-operation
+// component answer generation runs its conventions on.
+int RunReportWindow(RunContext& run, OperationGrader* operations, Base& windows,
+                    const QString& resultJsonPath);
 
 } // namespace nv

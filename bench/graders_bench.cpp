@@ -23,7 +23,9 @@ struct Paper {
 
     explicit Paper(bool enciphered)
     {
-        run.KsPath = dir.path();
+        nv::RunInputs in;
+        in.KsPath = dir.path();
+        run.setInputs(in);
         ctx.logs = &run.logs;
         ctx.KsPath = dir.path();
         analysis = nv::Database::create(dir.path() + QStringLiteral("/analysis.mdb"));

@@ -139,25 +139,19 @@ void freshCopy(const QString& paper)
 // The run state of a report run on the sample ticket.
 void prepareRun(nv::RunContext& run)
 {
-    run.ShowReport = true;
-    run.KsPath = exam().ks();
-    run.PfPath = exam().pf();
-    run.StudentID = kTicket;
-    run.HandUpMode = true;
-    run.ExamGrade = 1;
-    run.UseOrderTables = true;
+    nv::RunInputs in;
+    in.ShowReport = true;
+    in.KsPath = exam().ks();
+    in.PfPath = exam().pf();
+    in.StudentID = kTicket;
+    in.HandUpMode = true;
+    in.ExamGrade = 1;
+    in.UseOrderTables = true;
+    run.setInputs(in);
     run.AnalysisDb = nv::Database::open(exam().pf() + "/analysis.mdb");
 }
 
-nv::ReportSetup setupFor(const nv::RunContext& run)
-{
-    nv::ReportSetup setup;
-    setup.ksPath = run.KsPath;
-    setup.pfPath = run.PfPath;
-    setup.studentId = run.StudentID;
-    setup.useOrderTables = run.UseOrderTables;
-    return setup;
-}
+nv::ReportSetup setupFor(const nv::RunContext& run) { return nv::ReportSetupFrom(run.inputs()); }
 
 const nv::PassParameters kParameters{false, true, 4};
 

@@ -15,6 +15,7 @@ PACKAGES=(
   liblnk-utils                       # lnkinfo reads the shortcut files back in tests
   fonts-wqy-microhei                 # Chinese texts in the windows
   qt6-translations-l10n              # Qt's own buttons in Chinese (qtbase_zh_CN.qm)
+  clang-format-14                    # the sources' layout, checked by the test suite
 )
 
 missing=()

@@ -103,7 +103,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
             float obtained = 0;
             rules.ChoicesPING(standard, answer, options, rule, fullMark, obtained);
             obtained = float(Val(Format(obtained, QStringLiteral("##0.##"))));
-            ctx.RunningGotScore += obtained;
+            ctx.ledger.RunningGotScore += obtained;
             storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
         questionNo.clear();

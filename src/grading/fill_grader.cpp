@@ -41,7 +41,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
             float obtained = 0;
             bool someBlankWrong = false;
             rules.FillPING1(standard, answer, rule, fullMark, obtained, someBlankWrong);
-            ctx.RunningGotScore += obtained;
+            ctx.ledger.RunningGotScore += obtained;
             storeObtainedScore(ctx, *rows, storedScoreText(ctx, obtained), ciphered.scores);
         }
         questionNo.clear();

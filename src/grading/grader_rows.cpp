@@ -70,12 +70,12 @@ void noteScoreStored(GradingContext& ctx, const Recordset& rows)
 {
     try {
         if (!rows.isNull(QStringLiteral("i_questionno")))
-            ctx.StoredQuestions << CInt(rows.value(QStringLiteral("i_questionno")));
+            ctx.ledger.StoredQuestions << CInt(rows.value(QStringLiteral("i_questionno")));
     } catch (const RunError&) {
     }
 }
 
-void noteScoreWriteFailed(GradingContext& ctx) { ctx.ScoreWriteFailed = true; }
+void noteScoreWriteFailed(GradingContext& ctx) { ctx.ledger.ScoreWriteFailed = true; }
 
 RunLogs& GradingContext::log() const
 {

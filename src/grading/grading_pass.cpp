@@ -43,7 +43,7 @@ GradingPass::GradingPass(RunContext& run, ProgressSink& progress, ReportView& vi
     ctx_.progress = &progress_;
     ctx_.edition = EditionComment();
     ctx_.logs = &run_.logs;
-    order_.useOrderTables = run_.UseOrderTables;
+    order_.useOrderTables = run_.inputs().UseOrderTables;
 }
 
 GradingPass::~GradingPass() = default;
@@ -90,7 +90,7 @@ void GradingPass::step(const std::function<void()>& statement)
 void GradingPass::prepareOrderTables()
 {
     Database& grading = GradingDb(run_);
-    auto bank = OpenBankDb(run_.PfPath);
+    auto bank = OpenBankDb(run_.inputs().PfPath);
     auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
     view_.widenForScreen();
     auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
@@ -111,8 +111,8 @@ void GradingPass::prepareOrderTables()
     bank.reset();
     ctx_.bankDb = nullptr;
     bankDb_.reset();
-    if (fileExists(run_.PfPath + "\\pbase.mdb"))
-        bankDb_ = OpenBankDb(run_.PfPath);
+    if (fileExists(run_.inputs().PfPath + "\\pbase.mdb"))
+        bankDb_ = OpenBankDb(run_.inputs().PfPath);
     ctx_.bankDb = bankDb_.get();
 }
 
@@ -121,11 +121,11 @@ void GradingPass::open()
 {
     view_.setButtonVisible(ReportButton::Demo, parameters_.IsDemo);
     ctx_.analysisDb = &GradingDb(run_);
-    ctx_.KsPath = run_.KsPath;
-    ctx_.QuestionList = run_.QuestionList;
-    ctx_.ExamGrade = run_.ExamGrade;
+    ctx_.KsPath = run_.inputs().KsPath;
+    ctx_.QuestionList = run_.inputs().QuestionList;
+    ctx_.ExamGrade = run_.inputs().ExamGrade;
     prepareOrderTables();
-    if (run_.SubjectiveMode)
+    if (run_.inputs().SubjectiveMode)
         DealSubjectiveTk(ctx_);
     operationGrader_.loadPingInfo(ctx_);
 }
@@ -144,7 +144,7 @@ void GradingPass::deleteProgramLogs()
 // The paper must be readable, else the program ends.
 void GradingPass::checkPaper()
 {
-    const QString query = PaperCheckQuery(run_.QuestionList);
+    const QString query = PaperCheckQuery(run_.inputs().QuestionList);
     attempt([&] { run_.logs.createlog(1223, query); });
     if (!attempt([&] { GradingDb(run_).openRecordset(query)->close(); })) {
         run_.logs.createlog(9008, "题库出错,无法打开题库");
@@ -157,7 +157,7 @@ void GradingPass::tidyAndCheckPaper()
 {
     attempt([&] { view_.centreOnScreen(); });
     attempt([&] { deleteProgramLogs(); });
-    if (run_.HandUpMode)
+    if (run_.inputs().HandUpMode)
         attempt([&] { view_.setButtonVisible(ReportButton::Return, false); });
     checkPaper();
 }
@@ -173,8 +173,8 @@ void GradingPass::dispatch()
     step([&] { progress_.showWait(); });
     step([&] { progress_.processEvents(); });
     step([&] { progress_.setBusy(true); });
-    if (!run_.SubjectiveMode)
-        step([&] { GradeAllTypes(ctx_, run_.QuestionList); });
+    if (!run_.inputs().SubjectiveMode)
+        step([&] { GradeAllTypes(ctx_, run_.inputs().QuestionList); });
 }
 
 // The score copy into tbl_account (without it nothing can be handed in), level totals, base score
@@ -182,7 +182,7 @@ void GradingPass::dispatch()
 void GradingPass::totals(PassResult& result)
 {
     bool copied = false;
-    step([&] { copied = WriteTongJi(GradingDb(run_), run_.StudentID, run_.logs); });
+    step([&] { copied = WriteTongJi(GradingDb(run_), run_.inputs().StudentID, run_.logs); });
     if (!copied) {
         run_.logs.createlog(9006, "统计出现错误,导致系统异常退出");
         throw ProgramExit{exitcode::ScoreCopyFailed};
@@ -193,9 +193,11 @@ void GradingPass::totals(PassResult& result)
     step([&] { result.Level2Score = LevelTotal(GradingDb(run_), 2, emptyLevels, run_.logs); });
     step([&] { result.Level3Score = LevelTotal(GradingDb(run_), 3, emptyLevels, run_.logs); });
     result.TotalScore = result.Level1Score + result.Level2Score + result.Level3Score;
-    result.TotalScore = result.TotalScore + run_.BaseScore;
-    if (run_.BaseScore > 0)
-        step([&] { AddBaseScore(GradingDb(run_), "tbl_Account", run_.BaseScore, run_.logs); });
+    result.TotalScore = result.TotalScore + run_.inputs().BaseScore;
+    if (run_.inputs().BaseScore > 0)
+        step([&] {
+            AddBaseScore(GradingDb(run_), "tbl_Account", run_.inputs().BaseScore, run_.logs);
+        });
     step([&] {
         result.HandInSummary =
             BuildHandInSummary(result.Level1Score, result.Level2Score, result.TotalScore);
@@ -210,13 +212,13 @@ void GradingPass::fillReport(PassResult& result)
 {
     attempt([&] {
         ctx_.bankDb = nullptr;
-        bankDb_ = OpenBankDb(run_.PfPath);
+        bankDb_ = OpenBankDb(run_.inputs().PfPath);
         ctx_.bankDb = bankDb_.get();
     });
     progress_.hideWait();
     ReportFillOptions options;
-    options.pfPath = run_.PfPath;
-    options.examGrade = run_.ExamGrade;
+    options.pfPath = run_.inputs().PfPath;
+    options.examGrade = run_.inputs().ExamGrade;
     options.edition = ctx_.edition;
     ReportSums sums;
     try {
@@ -272,22 +274,22 @@ void GradingPass::showReport(PassResult& result)
                                   + LabelNumber(result.TotalScore));
     });
     step([&] {
-        if (!run_.ShowGradeLabels || emptyLevelsOfTotals_.contains('2')) {
+        if (!run_.inputs().ShowGradeLabels || emptyLevelsOfTotals_.contains('2')) {
             view_.setLabelVisible(ReportLabel::Grade1, false);
             view_.setLabelVisible(ReportLabel::Grade2, false);
         }
     });
 
-    result.ReportQuery =
-        nv::ReportQuery(run_.SubjectiveMode, run_.SubjectiveOnly, run_.QuestionList);
-    if (ReportQueryTakesOrder(run_.SubjectiveMode, run_.SubjectiveOnly))
+    result.ReportQuery = nv::ReportQuery(run_.inputs().SubjectiveMode, run_.inputs().SubjectiveOnly,
+                                         run_.inputs().QuestionList);
+    if (ReportQueryTakesOrder(run_.inputs().SubjectiveMode, run_.inputs().SubjectiveOnly))
         result.ReportQuery += ReportOrderClause(parameters_.IsOperation, parameters_.SubjectCode);
     step([&] { run_.logs.createlog(1113, QString::number(parameters_.SubjectCode)); });
     step([&] { run_.logs.createlog(1113, result.ReportQuery); });
 
     step([&] {
         reportRows_.reset();
-        reportDb_ = OpenReportDb(run_.PfPath);
+        reportDb_ = OpenReportDb(run_.inputs().PfPath);
     });
     result.FullMarkSum = 0;
     result.GotScoreSum = 0;
@@ -302,7 +304,7 @@ void GradingPass::showReport(PassResult& result)
     result.OperationSubtotal = 0;
     step([&] { subtotals(result); });
     // A listed run shows what its questions obtained, not the paper's level totals.
-    if (!run_.QuestionList.isEmpty()) {
+    if (!run_.inputs().QuestionList.isEmpty()) {
         result.TotalScore = result.ObjectiveSubtotal + result.OperationSubtotal;
         step([&] {
             view_.setLabelCaption(ReportLabel::Score,
@@ -316,21 +318,24 @@ void GradingPass::showReport(PassResult& result)
 // Clean-up and the report window's final state: buttons, caption, auto-close.
 void GradingPass::settleWindow(const PassResult& result)
 {
-    if (ctx_.ClearRecycleBin && hooks_.emptyRecycledFolder)
+    if (ctx_.ledger.ClearRecycleBin && hooks_.emptyRecycledFolder)
         step([&] { hooks_.emptyRecycledFolder(); });
     step([&] { progress_.hideWait(); });
     step([&] { progress_.setBusy(false); });
-    step([&] { view_.setCaption("考生:" + run_.StudentID + "  考生文件夹:" + shownPath(run_.KsPath)); });
     step([&] {
-        if (run_.SubjectiveMode)
+        view_.setCaption("考生:" + run_.inputs().StudentID
+                         + "  考生文件夹:" + shownPath(run_.inputs().KsPath));
+    });
+    step([&] {
+        if (run_.inputs().SubjectiveMode)
             view_.hideWindow();
         else
             view_.showWindow();
     });
     step([&] { view_.resetViewer(); });
     step([&] {
-        view_.setButtonVisible(ReportButton::Return, run_.AllowCreateAnswer);
-        view_.setButtonVisible(ReportButton::Review, run_.AllowCreateAnswer);
+        view_.setButtonVisible(ReportButton::Return, run_.inputs().AllowCreateAnswer);
+        view_.setButtonVisible(ReportButton::Review, run_.inputs().AllowCreateAnswer);
     });
     step([&] {
         // The demonstration agent reads the score from the trace and needs a moment to speak it.
@@ -340,13 +345,12 @@ void GradingPass::settleWindow(const PassResult& result)
         }
     });
     step([&] {
-        if (run_.ShowPingTime >= 1) {
+        if (run_.inputs().ShowPingTime >= 1) {
             view_.setButtonVisible(ReportButton::CreateAnswer, false);
             view_.setButtonVisible(ReportButton::Regrade, false);
             view_.setButtonVisible(ReportButton::Review, false);
             view_.setButtonVisible(ReportButton::Return, false);
-            run_.ShowPingTime = std::min<int16_t>(run_.ShowPingTime, 60);
-            view_.startAutoClose(run_.ShowPingTime * 1000);
+            view_.startAutoClose(std::min<int16_t>(run_.inputs().ShowPingTime, 60) * 1000);
         }
     });
     step([&] { view_.enableTimer1(); });
@@ -359,13 +363,11 @@ PassResult GradingPass::run()
     tidyAndCheckPaper();
     dispatch();
     totals(result);
-    result.UnstoredQuestions = ctx_.UnstoredQuestions;
+    result.UnstoredQuestions = ctx_.ledger.UnstoredQuestions;
     std::sort(result.UnstoredQuestions.begin(), result.UnstoredQuestions.end());
 
     // Subjective marking always ends on the report; a silent run hands in at once.
-    if (run_.SubjectiveMode)
-        run_.ShowReport = true;
-    if (!run_.ShowReport) {
+    if (!run_.inputs().ShowReport && !run_.inputs().SubjectiveMode) {
         step([&] { view_.hideWindow(); });
         if (hooks_.handUp)
             hooks_.handUp(result);

@@ -38,9 +38,9 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
         WriteResultJson(resultJsonPath, run.AnalysisDb.get(),
                         {result.Level1Score, result.Level2Score, result.TotalScore,
                          result.HandInSummary, result.UnstoredQuestions},
-                        run.QuestionList, run.logs);
+                        run.inputs().QuestionList, run.logs);
     Leave(pass, send, HandInText(result.HandInSummary), clientmessage::HandIn);
-    if (run.ManualStart)
+    if (run.inputs().ManualStart)
         return;
     throw ProgramExit{result.UnstoredQuestions.isEmpty() ? exitcode::Completed
                                                          : exitcode::ScoresNotStored};
@@ -48,7 +48,7 @@ void HandUp(GradingPass& pass, const PassResult& result, const ExamClientSender&
 
 void ReturnToExam(GradingPass& pass, const ExamClientSender& send)
 {
-    const bool allStored = pass.context().UnstoredQuestions.isEmpty();
+    const bool allStored = pass.context().ledger.UnstoredQuestions.isEmpty();
     Leave(pass, send, ReturnText(), clientmessage::Return);
     throw ProgramExit{allStored ? exitcode::Completed : exitcode::ScoresNotStored};
 }

@@ -7,14 +7,8 @@
 namespace nv {
 
 enum class ReportLabel { Grade1, Grade2, Score, Objective, Operation }; // LblGrade1 ... Label6
-enum class ReportButton {
-    Demo,
-    Return,
-    Review,
-    CreateAnswer,
-    Regrade
-}; // cmdDemo, RetrunTest,
-   // SSCommand1, cmdCreateAnswer, cmdPing
+// cmdDemo, RetrunTest, SSCommand1, cmdCreateAnswer, cmdPing
+enum class ReportButton { Demo, Return, Review, CreateAnswer, Regrade };
 
 class ReportView {
 public:

@@ -83,8 +83,9 @@ void NoteUnstoredQuestions(GradingContext& ctx, const QList<int16_t>& typeIds)
                 if (rs->isNull(QStringLiteral("i_questionno")))
                     continue;
                 const int16_t no = CInt(rs->value(QStringLiteral("i_questionno")));
-                if (!ctx.StoredQuestions.contains(no) && !ctx.UnstoredQuestions.contains(no))
-                    ctx.UnstoredQuestions << no;
+                if (!ctx.ledger.StoredQuestions.contains(no)
+                    && !ctx.ledger.UnstoredQuestions.contains(no))
+                    ctx.ledger.UnstoredQuestions << no;
             }
         } catch (const RunError&) {
         }
@@ -94,10 +95,10 @@ void NoteUnstoredQuestions(GradingContext& ctx, const QList<int16_t>& typeIds)
 // Runs one grader of the given types and notes which of their scores did not reach the paper.
 void Tracked(GradingContext& ctx, const QList<int16_t>& typeIds, const std::function<void()>& grade)
 {
-    ctx.StoredQuestions.clear();
-    ctx.ScoreWriteFailed = false;
+    ctx.ledger.StoredQuestions.clear();
+    ctx.ledger.ScoreWriteFailed = false;
     grade();
-    if (ctx.ScoreWriteFailed)
+    if (ctx.ledger.ScoreWriteFailed)
         NoteUnstoredQuestions(ctx, typeIds);
 }
 
@@ -113,8 +114,8 @@ void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds,
             transaction.commit();
         } catch (const RunError& e) {
             ctx.log().logRunError(QStringLiteral("GradeAllTypes"), e);
-            ctx.StoredQuestions.clear();
-            ctx.ScoreWriteFailed = true;
+            ctx.ledger.StoredQuestions.clear();
+            ctx.ledger.ScoreWriteFailed = true;
         }
     });
 }

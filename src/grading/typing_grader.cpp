@@ -97,7 +97,7 @@ void pingEtype(GradingContext& ctx, int16_t typeId)
             }
         }
 
-        ctx.RunningGotScore += obtained;
+        ctx.ledger.RunningGotScore += obtained;
         storeObtainedScore(ctx, *rows, FormatScore(ctx, obtained), ciphered.scores);
         transaction.commit();
     } catch (const RunError& e) {

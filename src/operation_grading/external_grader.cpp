@@ -84,7 +84,7 @@ struct GraderRun {
                 GradeWithAccessPlugin(in.KsPath, state.GraderAnsCont, state.GraderFullMarks);
             state.GraderScore = grade.score;
             state.GraderError += grade.showErr;
-            ctx.RunningGotScore += state.GraderScore;
+            ctx.ledger.RunningGotScore += state.GraderScore;
             return nullptr;
         }
         return start(fields(folder));
@@ -122,7 +122,7 @@ struct GraderRun {
         const GraderFiles files = TakeGraderFiles(graderFolder, in.KsPath, alternate);
         if (files.scoreFound) {
             state.GraderScore = files.score;
-            ctx.RunningGotScore += files.score;
+            ctx.ledger.RunningGotScore += files.score;
         } else {
             state.GraderScore = 0;
             state.GraderError = QStringLiteral("错误：没有生成评分文件！");

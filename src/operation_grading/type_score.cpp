@@ -150,7 +150,7 @@ void PingTypeScore(GraderState& state, GradingContext& ctx, int16_t typeId,
             state.RefDate = referenceDate(rows);
             state.HandInDate = GraderDateText(clock().now().date());
             if (convention.contains(QStringLiteral("recycled"), Qt::CaseInsensitive))
-                ctx.ClearRecycleBin = true;
+                ctx.ledger.ClearRecycleBin = true;
 
             const qsizetype times = in.QuestionList.isEmpty()
                 ? 1

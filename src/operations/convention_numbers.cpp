@@ -1,8 +1,8 @@
 #include "operations/convention_numbers.h"
 
 #include "operations/core/convention.h"
-#include "run/convert.h"
 #include "platform/u16_text.h"
+#include "run/convert.h"
 
 #include <cmath>
 #include <limits>

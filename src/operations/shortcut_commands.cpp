@@ -10,8 +10,8 @@
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "platform/shell_link.h"
-#include "run/shell_helpers.h"
 #include "platform/u16_text.h"
+#include "run/shell_helpers.h"
 
 #include <QDir>
 

@@ -1,6 +1,7 @@
 #include "report/report_setup.h"
 #include "grading/grading_pass.h"
 #include "run/program_exit.h"
+#include "run/run_inputs.h"
 #include "run/user_dialogs.h"
 #include <QTimer>
 
@@ -38,6 +39,22 @@ private:
 };
 
 } // namespace
+
+ReportSetup ReportSetupFrom(const RunInputs& inputs, const QString& resultJsonPath)
+{
+    ReportSetup setup;
+    setup.ksPath = inputs.KsPath;
+    setup.pfPath = inputs.PfPath;
+    setup.studentId = inputs.StudentID;
+    setup.allowCreateAnswer = inputs.AllowCreateAnswer;
+    setup.examKind = inputs.ExamKind;
+    setup.uploadKind = inputs.UploadKind;
+    setup.allowRegrade = inputs.AllowRegrade;
+    setup.subjectiveMode = inputs.SubjectiveMode;
+    setup.useOrderTables = inputs.UseOrderTables;
+    setup.resultJsonPath = resultJsonPath;
+    return setup;
+}
 
 std::unique_ptr<ReportTimer> makeQtReportTimer() { return std::make_unique<QtReportTimer>(); }
 

@@ -1,5 +1,5 @@
-// What the score report window is told by its caller: the command-line switches it reads, the
-// student's folder, and the actions that belong to other parts of the program (answer generation,
+// What the score report window is told by its caller: the run inputs it reads (ReportSetup, made
+// from the run's RunInputs by ReportSetupFrom), and the actions that belong to other parts of the program (answer generation,
 // demonstrations, the review window, the upload, leaving the run). The window reads no globals.
 #pragma once
 #include "grading/hand_in.h"
@@ -13,6 +13,7 @@ namespace nv {
 
 class GradingPass;
 struct PassResult;
+struct RunInputs;
 
 struct ReportSetup {
     QString ksPath;                // field 2: the student's exam folder
@@ -26,6 +27,9 @@ struct ReportSetup {
     bool useOrderTables = true;    // the ls_* copies of the question tables are in use
     QString resultJsonPath;        // written by the hand-in when given
 };
+
+// The report's setup from the run's inputs: the one place the window's switches come from.
+ReportSetup ReportSetupFrom(const RunInputs& inputs, const QString& resultJsonPath = {});
 
 // How the window leaves the run (see LeaveReport).
 enum class LeaveKind { HandIn, Return };

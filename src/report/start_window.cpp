@@ -211,7 +211,8 @@ void StartWindow::browsePfPath()
 
 void StartWindow::confirmAndStart()
 {
-    RunContext& rs = runState_;
+    // The inputs of the run this start begins: the manual start's, with this student's folders.
+    RunInputs rs = runState_.inputs();
     try {
         rs.ShowReport = true;
         rs.QuestionList.clear();
@@ -229,6 +230,7 @@ void StartWindow::confirmAndStart()
         if (check1_->isChecked())
             rs.SubjectiveMode = true; // once chosen it stays for the run
         rs.SubjectiveOnly = check2_->isChecked();
+        runState_.setInputs(rs);
 
         hide();
         const QString question = QStringLiteral("考试路径:\r") + rs.KsPath

@@ -46,7 +46,7 @@ void WaitWindow::showWait()
     showFullScreen();
     raise();
     timer_->start();
-    if (runState_.LockSystemKeys && !keysLocked_) {
+    if (runState_.inputs().LockSystemKeys && !keysLocked_) {
         grabKeyboard();
         keysLocked_ = true;
     }
@@ -84,7 +84,7 @@ QString WaitWindow::message() const { return label2_->text(); }
 
 void WaitWindow::tick()
 {
-    label1_->setText(QStringLiteral("正在处理 ") + runState_.StudentID + QStringLiteral(" 数据")
+    label1_->setText(QStringLiteral("正在处理 ") + runState_.inputs().StudentID + QStringLiteral(" 数据")
                      + QString(dots_, QLatin1Char('.')));
     if (++dots_ > MaxDots)
         dots_ = 0;

@@ -1,7 +1,7 @@
 #include "run/convert.h"
 #include "platform/run_error.h"
-#include "run/core/number_scan.h"
 #include "platform/u16_text.h"
+#include "run/core/number_scan.h"
 
 #include <charconv>
 #include <cmath>

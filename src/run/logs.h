@@ -1,9 +1,9 @@
 // The log writers of one run. Files are opened, appended and closed within each call, in the code
 // page, lines ended by CR LF.
-//   createlog   -> student folder "NVScore.log": code,"text"  (failure: tping.log line, program
-//   end) PingLog     -> student folder "pinglog.log": text          (failures ignored) RunTraceLog
-//   -> program folder "rubrixlog.dat": text        (failures ignored) ReturnLog   -> program folder
-//   "sReturn.Log": "[date time]" [" 函数名:[name]"] CRLF "kind text"
+//   createlog   -> student folder "NVScore.log": code,"text"  (failure: tping.log line, program end)
+//   PingLog     -> student folder "pinglog.log": text          (failures ignored)
+//   RunTraceLog -> program folder "rubrixlog.dat": text        (failures ignored)
+//   ReturnLog   -> program folder "sReturn.Log": "[date time]" [" 函数名:[name]"] CRLF "kind text"
 // The student folder is the run's KsPath; createlog and PingLog give it its trailing backslash.
 // Until it is known (empty), the two write into the program folder instead, never into "/".
 #pragma once

@@ -53,9 +53,9 @@ QStringList RunDatabaseFiles(const RunContext& run)
     QStringList files;
     if (run.AnalysisDb)
         files << run.AnalysisDb->path();
-    if (!run.PfPath.isEmpty()) {
-        files << nativePath(run.PfPath + QStringLiteral("\\analysis.mdb"));
-        files << nativePath(run.PfPath + QStringLiteral("\\pbase.mdb"));
+    if (!run.inputs().PfPath.isEmpty()) {
+        files << nativePath(run.inputs().PfPath + QStringLiteral("\\analysis.mdb"));
+        files << nativePath(run.inputs().PfPath + QStringLiteral("\\pbase.mdb"));
     }
     return files;
 }

@@ -5,7 +5,14 @@
 namespace nv {
 
 RunContext::RunContext() = default;
+RunContext::RunContext(RunInputs inputs) { setInputs(std::move(inputs)); }
 RunContext::~RunContext() = default;
+
+void RunContext::setInputs(RunInputs inputs)
+{
+    inputs_ = std::move(inputs);
+    logFolder_ = inputs_.KsPath;
+}
 
 ClsXParas& RunContext::XParas()
 {

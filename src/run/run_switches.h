@@ -1,5 +1,5 @@
-// The switches of command-line fields 6 to 17 as one value; the run holds them as its own
-// (RunContext is a RunSwitches), start-up sets them from the command line at once.
+// The switches of command-line fields 6 to 17 as one value; the run's inputs hold them as their
+// own (RunInputs is a RunSwitches), start-up sets them from the command line at once.
 #pragma once
 #include <QList>
 #include <QString>

@@ -44,9 +44,9 @@ std::unique_ptr<Database> openInfoDb()
 }
 
 // "basescore" and "showpingtime" of tbl_setup; keys in lower case, Null values skipped.
-void readInfoSettings(RunContext& run)
+void readInfoSettings(RunInputs& in)
 {
-    run.BaseScore = 0;
+    in.BaseScore = 0;
     const auto db = openInfoDb();
     if (!db)
         return;
@@ -57,9 +57,9 @@ void readInfoSettings(RunContext& run)
         const QString key = rows->text(QStringLiteral("C_FLDNAME")).toLower();
         const QString value = rows->text(QStringLiteral("C_FLDVALUE"));
         if (key == u"basescore")
-            run.BaseScore = float(Val(value));
+            in.BaseScore = float(Val(value));
         else if (key == u"showpingtime")
-            run.ShowPingTime = RoundToInt16(Val(value));
+            in.ShowPingTime = RoundToInt16(Val(value));
     }
 }
 
@@ -74,7 +74,7 @@ std::optional<QString> askPassword(const StartupHooks& hooks)
 }
 
 // The operator's path: password, base score, then the manual-start window.
-int manualStart(RunContext& run, const StartupHooks& hooks)
+int manualStart(RunContext& run, RunInputs in, const StartupHooks& hooks)
 {
     if (!hooks.AskPassword && !hasDisplay()) {
         tellStandardError(QStringLiteral(
@@ -87,14 +87,16 @@ int manualStart(RunContext& run, const StartupHooks& hooks)
     if (!answer || answer->toUpper() != password)
         return exitcode::WrongPassword;
 
-    run.ManualStart = true;
-    run.BaseScore = 0;
+    in.ManualStart = true;
+    in.BaseScore = 0;
     if (const auto db = openInfoDb()) {
         const auto rows = db->openRecordset(
             QStringLiteral("select * from tbl_setup where C_FLDNAME='basescore'"));
         if (!rows->eof() && !rows->isNull(QStringLiteral("C_FLDVALUE")))
-            run.BaseScore = float(Val(rows->text(QStringLiteral("C_FLDVALUE"))));
+            in.BaseScore = float(Val(rows->text(QStringLiteral("C_FLDVALUE"))));
     }
+    // The start window settles the rest for each student it starts.
+    run.setInputs(std::move(in));
     return hooks.ShowManualStart ? hooks.ShowManualStart() : exitcode::Completed;
 }
 
@@ -105,32 +107,37 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
         return commandLine.error && commandLine.error->field <= lastField;
     };
     try {
-        run.QuestionList.clear();
+        // The inputs are settled here, before grading reads them.
+        RunInputs in;
         InitXParasObject(run);
         const int32_t grade = run.XParas().Grade();
-        run.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
-        run.UseOrderTables = true;
-        run.UseNewNumbers = false;
+        in.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
 
         RunLogs::ReturnLog(2, commandLineText);
         if (errorAt(0))
             raise(*commandLine.error);
         RunLogs::RunTraceLog(commandLineText);
         if (commandLine.manualStart)
-            return manualStart(run, hooks);
+            return manualStart(run, std::move(in), hooks);
         if (errorAt(2))
             raise(*commandLine.error);
 
         if (commandLine.ShowReport)
-            run.ShowReport = *commandLine.ShowReport;
-        run.KsPath = commandLine.KsPath;
-        run.PfPath = commandLine.PfPath;
-        run.StudentID = commandLine.StudentID;
+            in.ShowReport = *commandLine.ShowReport;
+        in.KsPath = commandLine.KsPath;
+        in.PfPath = commandLine.PfPath;
+        in.StudentID = commandLine.StudentID;
+        // Field 5; a "create" run generates the answers and then grades without handing in.
+        in.HandUpMode = commandLine.mode == CommandLine::Mode::HandUp;
+        // The folders first: the logs and a "create" run's answer generation (for every question)
+        // work on them. The switches and info.mdb's settings follow once the answers are there.
+        run.setInputs(in);
+
         run.logs.PingLog(QStringLiteral("考生路径:") + commandLine.KsPath);
         run.logs.PingLog(QStringLiteral("评分库路径:") + commandLine.PfPath);
         run.logs.PingLog(QStringLiteral("准考证号:") + commandLine.StudentID);
 
-        const QString analysisPath = run.PfPath + QStringLiteral("\\analysis.mdb");
+        const QString analysisPath = run.inputs().PfPath + QStringLiteral("\\analysis.mdb");
         if (!fileExists(analysisPath)) {
             tellStandardError(
                 QStringLiteral("没有用于评分的数据库: %1").arg(nativePath(analysisPath)));
@@ -139,30 +146,18 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
         }
         run.AnalysisDb = Database::open(analysisPath);
 
-        switch (commandLine.mode) {
-        case CommandLine::Mode::HandUp:
-            run.HandUpMode = true;
-            break;
-        case CommandLine::Mode::Stay:
-            run.HandUpMode = false;
-            break;
-        case CommandLine::Mode::Create:
-            run.HandUpMode = false;
+        if (commandLine.mode == CommandLine::Mode::Create) {
             if (hooks.CreateAnswer)
                 hooks.CreateAnswer();
             // Gives the answer generation's files time to settle before grading reads them.
             clock().sleep(CreateAnswerPauseMs);
-            break;
-        case CommandLine::Mode::Other:
-            break;
         }
 
         if (commandLine.error)
             raise(*commandLine.error);
-        static_cast<RunSwitches&>(run) = commandLine.switches;
-        readInfoSettings(run);
-
-        run.ManualStart = false;
+        static_cast<RunSwitches&>(in) = commandLine.switches;
+        readInfoSettings(in);
+        run.setInputs(std::move(in));
         return hooks.ShowReport ? hooks.ShowReport() : exitcode::Completed;
     } catch (const RunError& e) {
         run.logs.LastErrText = QStringLiteral("错误来自评分程序main()中") + e.description();

@@ -2,6 +2,7 @@
 // limits, damaged packages and nested packages with their "ufdata.mdb" databases.
 #include "answers/result_packages.h"
 #include "package_fixture.h"
+#include "support/run_inputs_change.h"
 
 #include "platform/database.h"
 #include "platform/file_system.h"
@@ -255,7 +256,7 @@ TEST_F(EndFileTest, DamagedPackageIsTriedFiveTimesThenGivenUp)
 TEST_F(EndFileTest, DamagedPackageIsReportedInThePingLogOfTheStudentFolder)
 {
     RunContext run;
-    run.KsPath = ksPath();
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = ksPath(); });
     writeFile(student(Package), "PK\x03\x04 cut short");
     RunPackageHost runHost(run.logs);
     ResultPackages packages(ksPath(), programFolder(), runHost);

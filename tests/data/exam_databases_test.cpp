@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "platform/run_error.h"
 #include "run/run_context.h"
+#include "support/run_inputs_change.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ TEST_P(JiaMiMode, ReadsTheRowOfTheField)
 {
     QTemporaryDir dir, student;
     RunContext run;
-    run.KsPath = student.path();
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = student.path(); });
     auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
     runSqlScript(*db, QString::fromUtf8(GetParam().sql), QStringLiteral("case"));
     EXPECT_EQ(GetJiaMiMode(*db, GetParam().field, run.logs), GetParam().expected);

@@ -88,7 +88,7 @@ TEST_P(ChoicePaper, GradesEveryQuestionOfTheTypeOnly)
     EXPECT_EQ(paper.storedScore(1), "2");
     EXPECT_EQ(paper.storedScore(2), "0.6");
     EXPECT_EQ(paper.storedScore(3), "7"); // another type keeps what it had
-    EXPECT_NEAR(paper.ctx.RunningGotScore, 2.66f, 1e-5);
+    EXPECT_NEAR(paper.ctx.ledger.RunningGotScore, 2.66f, 1e-5);
 }
 
 TEST_P(ChoicePaper, UnreadableAnswerScoresZeroNotThePreviousScore)

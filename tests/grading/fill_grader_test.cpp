@@ -91,7 +91,7 @@ TEST_P(FillPaper, StoredRuleStringDecidesWhichBlanksCount)
     EXPECT_EQ(paper.storedScore(2), "4");
     EXPECT_EQ(paper.storedScore(3), "0"); // no blank to grade: 0, not question 2's score
     EXPECT_EQ(paper.storedScore(4), "0");
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 8);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, 8);
 }
 
 TEST_P(FillPaper, GradesOnlyTheRequestedType)

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "support/program_folder.h"
+#include "support/run_inputs_change.h"
 
 #include <QMap>
 #include <QSet>
@@ -60,9 +61,11 @@ struct PassPaper : PaperFixture {
         programDir = dir.path() + QStringLiteral("/program");
         QDir().mkpath(programDir);
         programFolder.emplace(programDir);
-        run.PfPath = pfPath;
-        run.StudentID = QStringLiteral("1234567890");
-        run.ShowReport = true;
+        changeInputs(run, [&](RunInputs& in) {
+            in.PfPath = pfPath;
+            in.StudentID = QStringLiteral("1234567890");
+            in.ShowReport = true;
+        });
         run.AnalysisDb = Database::open(pfPath + QStringLiteral("/analysis.mdb"));
         setClock(&fakeClock);
     }

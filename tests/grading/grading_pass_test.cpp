@@ -5,6 +5,7 @@
 #include "grading_pass_paper.h"
 #include "platform/run_error.h"
 #include "run/program_exit.h"
+#include "support/run_inputs_change.h"
 
 namespace nv::test {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(PassTotals, SummaryLabelsAndScoreSheet)
     for (const auto& [level, score] : c.levelScores)
         paper.add(no++, 6, level, QStringLiteral("20"), QStringLiteral("conv"), std::nullopt,
                   score);
-    paper.run.BaseScore = c.baseScore;
+    changeInputs(paper.run, [&](RunInputs& in) { in.BaseScore = c.baseScore; });
 
     auto pass = paper.makePass();
     const PassResult result = pass->run();
@@ -122,7 +123,7 @@ TEST_P(PassQuestionList, GradesAndListsOnlyTheSelection)
     const ListCase& c = GetParam();
     PassPaper paper;
     MixedPaper(paper);
-    paper.run.QuestionList = c.questionList;
+    changeInputs(paper.run, [&](RunInputs& in) { in.QuestionList = c.questionList; });
 
     auto pass = paper.makePass();
     const PassResult result = pass->run();
@@ -148,11 +149,7 @@ TEST(GradingPass, SubtotalsSplitTheoryAndOperation)
     EXPECT_TRUE(paper.view.labelVisible.value(ReportLabel::Objective));
     EXPECT_EQ(paper.view.barFull, 18.0f);
     EXPECT_EQ(paper.view.barGot, 14.0f);
-    // The folder as a path, without the backslash the logs leave after it.
-    QString folder = paper.run.KsPath;
-    if (folder.endsWith(u'\\'))
-        folder.chop(1);
-    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + folder);
+    EXPECT_EQ(paper.view.caption, "考生:1234567890  考生文件夹:" + paper.run.inputs().KsPath);
     EXPECT_EQ(result.HandInSummary, "6.|8.|14.");
 }
 
@@ -160,7 +157,7 @@ TEST(GradingPass, ReportSwitchOffHandsInWithoutShowingTheReport)
 {
     PassPaper paper;
     MixedPaper(paper);
-    paper.run.ShowReport = false;
+    changeInputs(paper.run, [&](RunInputs& in) { in.ShowReport = false; });
     auto pass = paper.makePass();
     const PassResult result = pass->run();
 
@@ -181,8 +178,10 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
     paper.add(3, 28, 1, QStringLiteral("5"), QStringLiteral("/*Subjective answer*/"),
               QStringLiteral("x"));
-    paper.run.SubjectiveMode = true;
-    paper.run.ShowReport = false;
+    changeInputs(paper.run, [&](RunInputs& in) {
+        in.SubjectiveMode = true;
+        in.ShowReport = false;
+    });
 
     auto pass = paper.makePass();
     const PassResult result = pass->run();
@@ -194,7 +193,7 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "-1");
     marks->moveNext();
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "0");
-    EXPECT_TRUE(paper.run.ShowReport);
+    EXPECT_TRUE(paper.run.inputs().ShowReport);
     EXPECT_EQ(paper.handUps, 0);
     EXPECT_TRUE(paper.view.hidden);
     EXPECT_FALSE(paper.view.shown);
@@ -208,7 +207,7 @@ TEST(GradingPass, FullMarkZeroIsGradedButLeftOutOfAListedReport)
     paper.addType(1, QStringLiteral("选择题"));
     paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
     paper.add(2, 1, 1, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("5"));
-    paper.run.QuestionList = {1, 2};
+    changeInputs(paper.run, [&](RunInputs& in) { in.QuestionList = {1, 2}; });
     auto pass = paper.makePass();
     const PassResult result = pass->run();
 
@@ -343,7 +342,7 @@ TEST(GradingPass, ListedRunLogsItsPaperCheckAndReportQuery)
 {
     PassPaper paper;
     MixedPaper(paper);
-    paper.run.QuestionList = {5, 0, 7};
+    changeInputs(paper.run, [&](RunInputs& in) { in.QuestionList = {5, 0, 7}; });
     paper.makePass()->run();
     const QStringList log = paper.logLines();
     EXPECT_TRUE(log.contains("1223,\"select * from tbl_analysispaper where I_QuestionNo=5 or "
@@ -422,7 +421,7 @@ TEST(GradingPass, ShowPingTimeIsCappedAtSixtySeconds)
 {
     PassPaper paper;
     MixedPaper(paper);
-    paper.run.ShowPingTime = 90;
+    changeInputs(paper.run, [&](RunInputs& in) { in.ShowPingTime = 90; });
     paper.makePass()->run();
     EXPECT_EQ(paper.view.autoCloseMs, 60000);
     EXPECT_FALSE(paper.view.buttonVisible.value(ReportButton::Return, true));

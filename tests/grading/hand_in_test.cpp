@@ -5,6 +5,7 @@
 #include "grading_pass_paper.h"
 #include "run/exam_client_link.h"
 #include "run/program_exit.h"
+#include "support/run_inputs_change.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ struct HandInPaper : PassPaper {
         addType(6, QStringLiteral("Word操作题"));
         add(1, 1, 1, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("5"));
         add(2, 6, 2, QStringLiteral("25"), QStringLiteral("c"), std::nullopt, QStringLiteral("20"));
-        run.BaseScore = 5;
+        changeInputs(run, [&](RunInputs& in) { in.BaseScore = 5; });
         pass = makePass();
         result = pass->run();
     }
@@ -64,7 +65,7 @@ TEST_P(Leave, SendsTextAndMessageThenEnds)
 {
     const LeaveCase& c = GetParam();
     HandInPaper paper;
-    paper.run.ManualStart = c.manualStart;
+    changeInputs(paper.run, [&](RunInputs& in) { in.ManualStart = c.manualStart; });
     bool ended = false;
     try {
         if (c.handIn)

@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/text_file.h"
 #include "run/run_context.h"
+#include "support/run_inputs_change.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ struct PaperFixture {
         ksPath = dir.path() + QStringLiteral("/ks");
         QDir().mkpath(pfPath);
         QDir().mkpath(ksPath);
-        run.KsPath = ksPath;
+        changeInputs(run, [&](RunInputs& in) { in.KsPath = ksPath; });
         analysis = Database::create(pfPath + QStringLiteral("/analysis.mdb"));
         createSchema(*analysis, SchemaKind::Analysis);
         bank = Database::create(pfPath + QStringLiteral("/pbase.mdb"));

@@ -132,7 +132,7 @@ TEST_P(TypingGrader, ScoresFromTheResultFileOfEachType)
         paper.writeStudentFile(r.file, r.content);
         pingEtype(paper.ctx, int16_t(r.type));
         EXPECT_EQ(paper.storedScore(1), r.expected) << r.file;
-        EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, QString(r.expected).toFloat());
+        EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, QString(r.expected).toFloat());
         EXPECT_TRUE(paper.logLines().isEmpty());
     }
 }
@@ -330,7 +330,7 @@ TEST_P(TypingGrader, TypeWithoutRowsWritesNothing)
     paper.writeStudentFile("chin000.log", "480");
     pingEtype(paper.ctx, 3);
     EXPECT_EQ(paper.storedScore(1), "7");
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 0);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, 0);
     EXPECT_TRUE(paper.logLines().isEmpty());
 }
 
@@ -342,7 +342,7 @@ TEST_P(TypingGrader, GradingTwiceGivesTheSameScore)
     pingEtype(paper.ctx, 3);
     pingEtype(paper.ctx, 3);
     EXPECT_EQ(paper.storedScore(1), "19");
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 38);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, 38);
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, TypingGrader, ::testing::Bool(), cipherName);

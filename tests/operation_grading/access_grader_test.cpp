@@ -21,7 +21,7 @@ TEST(AccessGrader, PluginGradesInProcess)
 
     EXPECT_FLOAT_EQ(r.score, 5); // 4.5 rounded halves upward
     EXPECT_EQ(r.message, "path=" + paper.ksField() + " ans=check table");
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 4.5f);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, 4.5f);
     EXPECT_TRUE(paper.calls().isEmpty());
 }
 

@@ -228,7 +228,7 @@ TEST(ExternalGrader, ScoresAddToTheRunningScoreBeforeRounding)
     paper.addScoringGrader("p", "2.5");
     paper.runPart("c", "p");
     paper.runPart("c", "p");
-    EXPECT_FLOAT_EQ(paper.ctx.RunningGotScore, 5);
+    EXPECT_FLOAT_EQ(paper.ctx.ledger.RunningGotScore, 5);
 }
 
 } // namespace

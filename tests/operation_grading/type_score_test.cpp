@@ -96,7 +96,7 @@ TEST(TypeScore, RecycledRaisesTheFlagEvenOutsideTheQuestionList)
     paper.addQuestion(5, 6, "10", QStringLiteral("del a.txt to RECYCLED"), std::nullopt);
     paper.ctx.QuestionList = {3, 7};
     paper.grader.gradeType(paper.ctx, 6, "tp", "Windows");
-    EXPECT_TRUE(paper.ctx.ClearRecycleBin);
+    EXPECT_TRUE(paper.ctx.ledger.ClearRecycleBin);
     EXPECT_TRUE(paper.calls().isEmpty());
 }
 

@@ -7,10 +7,11 @@
 #include "report/union_choices.h"
 #include "report_fixture.h"
 #include "run/logs.h"
+#include "support/run_inputs_change.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -184,9 +185,9 @@ TEST_P(ViewerModes, DecideWhetherErrorInformationIsShown)
         db->execute("update tbl_analysispaper set m_error=?, m_analysis=? where i_questionno=24",
                     {QString("第1项未完成"), c.analysis});
     }
-    report.setup.allowCreateAnswer = c.field9;
-    report.setup.examKind = c.subject;
-    report.setup.uploadKind = c.part;
+    changeInputs(report.run, [&](RunInputs& in) { in.AllowCreateAnswer = c.field9; });
+    changeInputs(report.run, [&](RunInputs& in) { in.ExamKind = c.subject; });
+    changeInputs(report.run, [&](RunInputs& in) { in.UploadKind = c.part; });
     report.load();
     report.select(24);
     EXPECT_EQ(report.choiceText(), c.shown);

@@ -47,7 +47,7 @@ TEST(ReportFaults, F5AfterScrollingTheListRegradesAndShowsTheReportAgain)
 TEST(ReportFaults, ManualRunGoesBackToItsStartWindowAfterHandingIn)
 {
     ReportOnSample report;
-    report.run.ManualStart = true;
+    changeInputs(report.run, [](RunInputs& in) { in.ManualStart = true; });
     report.load();
     QTest::mouseClick(report.control<QPushButton>("HandUp"), Qt::LeftButton);
     QApplication::processEvents();
@@ -61,9 +61,10 @@ TEST(ReportFaults, ManualRunGoesBackToItsStartWindowAfterHandingIn)
 TEST(ReportFaults, HiddenSubjectiveRunHandsInInsteadOfWaitingForEver)
 {
     ReportOnSample report;
-    report.run.ManualStart = true;
-    report.run.SubjectiveMode = true;
-    report.setup.subjectiveMode = true;
+    changeInputs(report.run, [](RunInputs& in) {
+        in.ManualStart = true;
+        in.SubjectiveMode = true;
+    });
     report.load();
     QTest::qWait(50); // Timer1
     EXPECT_FALSE(report.window->isVisible());
@@ -109,7 +110,7 @@ TEST(ReportFaults, TypeColumnFitsTheLongestTypeName)
 TEST(ReportFaults, CaptionShowsTheFolderWithoutATrailingBackslash)
 {
     ReportOnSample report;
-    report.run.KsPath += "\\"; // as the logs leave it
+    changeInputs(report.run, [](RunInputs& in) { in.KsPath += "\\"; }); // a client writes it so
     report.load();
     EXPECT_EQ(report.window->windowTitle(),
               "考生:" + kTicket + "  考生文件夹:" + report.exam.ks(kTicket));

@@ -13,6 +13,7 @@
 #include "report/report_window.h"
 #include "run/run_context.h"
 #include "support/program_folder.h"
+#include "support/run_inputs_change.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -87,7 +88,6 @@ struct ReportOnSample {
     ProgressSink progress;
     NoOperationGrader operations;
     OperationGrader* grader = &operations; // a test may grade the operation questions for real
-    ReportSetup setup;
     PassParameters parameters{false, true, 4};
     std::unique_ptr<GradingPass> pass; // declared before the window: the window goes first
     std::unique_ptr<ReportWindow> window;
@@ -96,17 +96,15 @@ struct ReportOnSample {
     {
         programFolder.emplace(exam.root + "/bin");
         setClock(&fakeClock);
-        RunContext& rs = run;
-        rs.ShowReport = true;
-        rs.KsPath = exam.ks(kTicket);
-        rs.PfPath = exam.pf(kTicket);
-        rs.StudentID = kTicket;
-        rs.HandUpMode = true;
-        rs.ExamGrade = 1;
-        rs.UseOrderTables = true;
-        setup.ksPath = rs.KsPath;
-        setup.pfPath = rs.PfPath;
-        setup.studentId = kTicket;
+        changeInputs(run, [&](RunInputs& in) {
+            in.ShowReport = true;
+            in.KsPath = exam.ks(kTicket);
+            in.PfPath = exam.pf(kTicket);
+            in.StudentID = kTicket;
+            in.HandUpMode = true;
+            in.ExamGrade = 1;
+            in.UseOrderTables = true;
+        });
     }
     ~ReportOnSample()
     {
@@ -123,7 +121,8 @@ struct ReportOnSample {
         run.AnalysisDb = Database::open(exam.pf(kTicket) + "/analysis.mdb");
         auto clock = std::make_unique<TestClockTimer>();
         timer = clock.get();
-        window = std::make_unique<ReportWindow>(setup, actions, std::move(clock));
+        window = std::make_unique<ReportWindow>(ReportSetupFrom(run.inputs()), actions,
+                                                std::move(clock));
         PassHooks hooks;
         hooks.handUp = [this](const PassResult& result) { window->handUpWith(result); };
         pass = std::make_unique<GradingPass>(run, progress, *window, *grader, parameters, hooks);

@@ -1,6 +1,7 @@
 // The score report window as the student meets it after grading the sample: its size, keys,
 // buttons, view menu, splitters, the automatic hand-in and the close box.
 #include "report_fixture.h"
+#include "support/run_inputs_change.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -76,9 +77,10 @@ TEST_P(ReportKeys, RunOnlyWhenTheirFieldAllows)
 {
     const KeyCase& c = GetParam();
     ReportOnSample report;
-    report.setup.allowCreateAnswer = c.field9;
-    report.setup.allowRegrade = c.field15;
-    report.run.AllowCreateAnswer = c.field9;
+    changeInputs(report.run, [&](RunInputs& in) {
+        in.AllowCreateAnswer = c.field9;
+        in.AllowRegrade = c.field15;
+    });
     report.load();
     // The student corrects question 2 behind the window's back; only a regrade can show it.
     report.analysis()->execute(
@@ -128,8 +130,7 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
 {
     const ButtonCase& c = GetParam();
     ReportOnSample report;
-    report.setup.allowCreateAnswer = c.field9;
-    report.run.AllowCreateAnswer = c.field9;
+    changeInputs(report.run, [&](RunInputs& in) { in.AllowCreateAnswer = c.field9; });
     report.parameters.IsDemo = c.demo;
     report.load();
 
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Splitters, ReportSplitters, ::testing::ValuesIn(kSplitt
 TEST(ReportWindow, ShowPingTimeOfNinetyHandsInAfterSixtySeconds)
 {
     ReportOnSample report;
-    report.run.ShowPingTime = 90;
+    changeInputs(report.run, [&](RunInputs& in) { in.ShowPingTime = 90; });
     report.load();
     EXPECT_FALSE(report.control<QPushButton>("SSCommand1")->isVisible());
     EXPECT_FALSE(report.control<QPushButton>("RetrunTest")->isVisible());

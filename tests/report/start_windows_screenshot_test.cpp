@@ -5,6 +5,7 @@
 #include "report/wait_window.h"
 #include "report/window_fakes.h"
 #include "run/run_context.h"
+#include "support/run_inputs_change.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ TEST(StartWindowsScreenshot, ManualStartWindow)
 TEST(StartWindowsScreenshot, WaitWindow)
 {
     RunContext rs;
-    rs.StudentID = QStringLiteral("4112999999010001");
+    changeInputs(rs, [&](RunInputs& in) { in.StudentID = QStringLiteral("4112999999010001"); });
     WaitWindow w(rs);
     w.showWait();
     for (int i = 0; i < 4; ++i)

@@ -7,6 +7,7 @@
 #include "report/wait_window.h"
 #include "report/window_fakes.h"
 #include "run/run_context.h"
+#include "support/run_inputs_change.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -170,15 +171,15 @@ TEST_F(StartWindowTest, OkAsksWhetherTheFoldersAreRightAndYesStartsGrading)
     ASSERT_EQ(startedWith.size(), 1);
     EXPECT_EQ(startedWith[0], exam.pf(Ticket1) + "/analysis.mdb");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(rs.StudentID, Ticket1);
-    EXPECT_EQ(rs.KsPath, exam.ks(Ticket1));
-    EXPECT_EQ(rs.PfPath, exam.pf(Ticket1));
-    EXPECT_TRUE(rs.ShowReport);
-    EXPECT_TRUE(rs.HandUpMode);
-    EXPECT_TRUE(rs.AllowCreateAnswer);
-    EXPECT_TRUE(rs.AllowRegrade);
-    EXPECT_FALSE(rs.SubjectiveMode);
-    EXPECT_TRUE(rs.SubjectiveOnly);
+    EXPECT_EQ(rs.inputs().StudentID, Ticket1);
+    EXPECT_EQ(rs.inputs().KsPath, exam.ks(Ticket1));
+    EXPECT_EQ(rs.inputs().PfPath, exam.pf(Ticket1));
+    EXPECT_TRUE(rs.inputs().ShowReport);
+    EXPECT_TRUE(rs.inputs().HandUpMode);
+    EXPECT_TRUE(rs.inputs().AllowCreateAnswer);
+    EXPECT_TRUE(rs.inputs().AllowRegrade);
+    EXPECT_FALSE(rs.inputs().SubjectiveMode);
+    EXPECT_TRUE(rs.inputs().SubjectiveOnly);
 }
 
 TEST_F(StartWindowTest, NoShowsTheWindowAgainWithoutGrading)
@@ -210,10 +211,10 @@ TEST_F(StartWindowTest, SubjectiveGradingOnceChosenStaysOnForTheRun)
     auto w = open();
     check(*w, "Check1")->setChecked(true);
     clickOk(*w);
-    EXPECT_TRUE(rs.SubjectiveMode);
+    EXPECT_TRUE(rs.inputs().SubjectiveMode);
     check(*w, "Check1")->setChecked(false);
     clickOk(*w);
-    EXPECT_TRUE(rs.SubjectiveMode);
+    EXPECT_TRUE(rs.inputs().SubjectiveMode);
     EXPECT_EQ(startedWith.size(), 2);
 }
 
@@ -285,7 +286,7 @@ TEST_F(StartWindowTest, BrowseButtonsPutTheChosenFolderInTheirField)
 TEST(WaitWindowTest, DotsMoveAfterTheTicketNumberEveryTick)
 {
     RunContext rs;
-    rs.StudentID = QStringLiteral("4112999999010001");
+    changeInputs(rs, [&](RunInputs& in) { in.StudentID = QStringLiteral("4112999999010001"); });
     WaitWindow w(rs);
     EXPECT_EQ(w.caption(), QStringLiteral("系统正在处理数据，请等待"));
     EXPECT_EQ(w.timer()->interval(), 200);
@@ -332,7 +333,7 @@ TEST(WaitWindowTest, SystemKeysAreLockedOnlyWhenAskedAndOnlyWhileShown)
     for (const bool lock : {false, true}) {
         SCOPED_TRACE(lock);
         RunContext rs;
-        rs.LockSystemKeys = lock;
+        changeInputs(rs, [&](RunInputs& in) { in.LockSystemKeys = lock; });
         WaitWindow w(rs);
         w.showWait();
         EXPECT_EQ(w.keysLocked(), lock);

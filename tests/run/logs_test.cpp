@@ -2,6 +2,7 @@
 #include "run/logs.h"
 #include "run/program_exit.h"
 #include "run_folders.h"
+#include "support/run_inputs_change.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ class Logs : public test::RunFolders {};
 
 TEST_F(Logs, CreatelogWritesCodeCommaQuotedTextInGbk)
 {
-    run.KsPath = studentDir;
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = studentDir; });
     run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
     run.logs.createlog(13, QStringLiteral("他说\"对\""));
     QFile f(studentDir + "/NVScore.log");
@@ -33,11 +34,10 @@ TEST_F(Logs, StudentFolderGetsItsBackslashOnce)
     const std::function<void()> writers[] = {[&] { run.logs.createlog(1, QStringLiteral("x")); },
                                              [&] { run.logs.PingLog(QStringLiteral("x")); }};
     for (const auto& writer : writers) {
-        run.KsPath = studentDir;
+        changeInputs(run, [&](RunInputs& in) { in.KsPath = studentDir; });
+        writer(); // the writers' folder gets its backslash; the second write finds it there
         writer();
-        EXPECT_EQ(run.KsPath, studentDir + u'\\');
-        writer();
-        EXPECT_EQ(run.KsPath, studentDir + u'\\');
+        EXPECT_EQ(run.inputs().KsPath, studentDir); // the run's inputs stay as given
     }
     EXPECT_EQ(readGbk(studentDir + "/NVScore.log"), QStringLiteral("1,\"x\"\r\n1,\"x\"\r\n"));
     EXPECT_EQ(readGbk(studentDir + "/pinglog.log"), QStringLiteral("x\r\nx\r\n"));
@@ -45,7 +45,7 @@ TEST_F(Logs, StudentFolderGetsItsBackslashOnce)
 
 TEST_F(Logs, PingLogAndRunTraceAppendPlainLines)
 {
-    run.KsPath = studentDir + u'\\';
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = studentDir + u'\\'; });
     run.logs.PingLog(QStringLiteral("考生路径:C:\\KS"));
     run.logs.PingLog(QStringLiteral("准考证号:4112"));
     RunLogs::RunTraceLog(QStringLiteral("得到当前等级为3级"));
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Logs, UnwritableStudentFolderWritesTpingAndEndsProgram)
 {
-    run.KsPath = root.path() + QStringLiteral("/missing");
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = root.path() + QStringLiteral("/missing"); });
     try {
         run.logs.createlog(9007, QStringLiteral("没有用于评分的数据库"));
         FAIL() << "program did not end";
@@ -130,7 +130,7 @@ TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
                 ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
                 break;
             }
-            run.KsPath = studentDir;
+            changeInputs(run, [&](RunInputs& in) { in.KsPath = studentDir; });
             for (const auto& writer : writers)
                 writer();
             const QFileInfo info(log);
@@ -148,7 +148,7 @@ TEST_F(Logs, StudentLogsNeverWriteThroughWhatStandsInTheirPlace)
 
 TEST_F(Logs, OtherWritersSwallowFailures)
 {
-    run.KsPath = root.path() + QStringLiteral("/missing");
+    changeInputs(run, [&](RunInputs& in) { in.KsPath = root.path() + QStringLiteral("/missing"); });
     EXPECT_NO_THROW(run.logs.PingLog(QStringLiteral("x")));
     programFolder.emplace(root.path() + "/noprog");
     EXPECT_NO_THROW(RunLogs::RunTraceLog(QStringLiteral("x")));

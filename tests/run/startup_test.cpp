@@ -4,6 +4,7 @@
 #include "run/program_exit.h"
 #include "run/startup.h"
 #include "run_folders.h"
+#include "support/run_inputs_change.h"
 
 namespace nv {
 namespace {
@@ -52,25 +53,26 @@ TEST_F(Startup, FiveFieldsTakeTheDefaultsAndShowTheReport)
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
     EXPECT_EQ(reports, 1);
     const RunContext& rs = run;
-    EXPECT_TRUE(rs.ShowReport);
-    EXPECT_TRUE(rs.HandUpMode);
-    EXPECT_EQ(rs.StudentID, QStringLiteral("4112999999010001"));
-    EXPECT_FALSE(rs.LockSystemKeys);
-    EXPECT_TRUE(rs.ShowGradeLabels);
-    EXPECT_TRUE(rs.QuestionList.isEmpty());
-    EXPECT_TRUE(rs.AllowCreateAnswer);
-    EXPECT_EQ(rs.ExamKind, 0);
-    EXPECT_EQ(rs.UploadKind, 0);
-    EXPECT_TRUE(rs.CampaignID.isEmpty());
-    EXPECT_FALSE(rs.DemoVariant);
-    EXPECT_FALSE(rs.NoNetDemo);
-    EXPECT_TRUE(rs.AllowRegrade);
-    EXPECT_FALSE(rs.SubjectiveMode);
-    EXPECT_TRUE(rs.SubjectiveOnly);
-    EXPECT_FALSE(rs.ManualStart);
-    EXPECT_TRUE(rs.UseOrderTables);
-    EXPECT_FALSE(rs.UseNewNumbers);
-    EXPECT_EQ(rs.ExamGrade, 0); // no run parameters file: the built-in grade is not consulted
+    EXPECT_TRUE(rs.inputs().ShowReport);
+    EXPECT_TRUE(rs.inputs().HandUpMode);
+    EXPECT_EQ(rs.inputs().StudentID, QStringLiteral("4112999999010001"));
+    EXPECT_FALSE(rs.inputs().LockSystemKeys);
+    EXPECT_TRUE(rs.inputs().ShowGradeLabels);
+    EXPECT_TRUE(rs.inputs().QuestionList.isEmpty());
+    EXPECT_TRUE(rs.inputs().AllowCreateAnswer);
+    EXPECT_EQ(rs.inputs().ExamKind, 0);
+    EXPECT_EQ(rs.inputs().UploadKind, 0);
+    EXPECT_TRUE(rs.inputs().CampaignID.isEmpty());
+    EXPECT_FALSE(rs.inputs().DemoVariant);
+    EXPECT_FALSE(rs.inputs().NoNetDemo);
+    EXPECT_TRUE(rs.inputs().AllowRegrade);
+    EXPECT_FALSE(rs.inputs().SubjectiveMode);
+    EXPECT_TRUE(rs.inputs().SubjectiveOnly);
+    EXPECT_FALSE(rs.inputs().ManualStart);
+    EXPECT_TRUE(rs.inputs().UseOrderTables);
+    EXPECT_FALSE(rs.inputs().UseNewNumbers);
+    EXPECT_EQ(rs.inputs().ExamGrade,
+              0); // no run parameters file: the built-in grade is not consulted
     ASSERT_TRUE(run.AnalysisDb);
     EXPECT_TRUE(run.AnalysisDb->tableExists(QStringLiteral("tbl_account")));
     EXPECT_EQ(errorLog(), QStringLiteral("<missing>"));
@@ -87,19 +89,19 @@ TEST_F(Startup, AllFieldsConverted)
     EXPECT_EQ(
         Main(line("0, -1 ,0,3|5|12,0,2.5,3.5,camp 1,True,false,0,1,FALSE,ignored"), run, hooks), 0);
     const RunContext& rs = run;
-    EXPECT_FALSE(rs.HandUpMode);
-    EXPECT_TRUE(rs.LockSystemKeys);
-    EXPECT_FALSE(rs.ShowGradeLabels);
-    EXPECT_EQ(rs.QuestionList, (QList<int16_t>{3, 5, 12}));
-    EXPECT_FALSE(rs.AllowCreateAnswer);
-    EXPECT_EQ(rs.ExamKind, 2); // half to even
-    EXPECT_EQ(rs.UploadKind, 4);
-    EXPECT_EQ(rs.CampaignID, QStringLiteral("camp 1"));
-    EXPECT_TRUE(rs.DemoVariant);
-    EXPECT_FALSE(rs.NoNetDemo);
-    EXPECT_FALSE(rs.AllowRegrade);
-    EXPECT_TRUE(rs.SubjectiveMode);
-    EXPECT_FALSE(rs.SubjectiveOnly);
+    EXPECT_FALSE(rs.inputs().HandUpMode);
+    EXPECT_TRUE(rs.inputs().LockSystemKeys);
+    EXPECT_FALSE(rs.inputs().ShowGradeLabels);
+    EXPECT_EQ(rs.inputs().QuestionList, (QList<int16_t>{3, 5, 12}));
+    EXPECT_FALSE(rs.inputs().AllowCreateAnswer);
+    EXPECT_EQ(rs.inputs().ExamKind, 2); // half to even
+    EXPECT_EQ(rs.inputs().UploadKind, 4);
+    EXPECT_EQ(rs.inputs().CampaignID, QStringLiteral("camp 1"));
+    EXPECT_TRUE(rs.inputs().DemoVariant);
+    EXPECT_FALSE(rs.inputs().NoNetDemo);
+    EXPECT_FALSE(rs.inputs().AllowRegrade);
+    EXPECT_TRUE(rs.inputs().SubjectiveMode);
+    EXPECT_FALSE(rs.inputs().SubjectiveOnly);
 }
 
 struct FieldCase {
@@ -116,10 +118,10 @@ TEST_P(FieldTable, SetsRunState)
 {
     const FieldCase& c = GetParam();
     EXPECT_EQ(Main(QString::fromUtf8(c.commandLine).arg(studentDir, pfDir), run, hooks), 0);
-    EXPECT_EQ(run.ShowReport, c.showReport);
-    EXPECT_EQ(run.HandUpMode, c.handUpMode);
+    EXPECT_EQ(run.inputs().ShowReport, c.showReport);
+    EXPECT_EQ(run.inputs().HandUpMode, c.handUpMode);
     QStringList list;
-    for (int16_t n : run.QuestionList)
+    for (int16_t n : run.inputs().QuestionList)
         list << QString::number(n);
     EXPECT_EQ(list.join(u'|'), QString::fromUtf8(c.questionList));
     EXPECT_EQ(reports, 1);
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Startup, EmptyStudentFolderGradesNothing)
 {
     EXPECT_EQ(Main(QStringLiteral("1,,%1,id,1").arg(pfDir), run, hooks), exitcode::StartupError);
-    EXPECT_TRUE(run.KsPath.isEmpty());
+    EXPECT_TRUE(run.inputs().KsPath.isEmpty());
     EXPECT_FALSE(run.AnalysisDb);
     EXPECT_EQ(readGbk(programDir + "/pinglog.log"), QStringLiteral("<missing>"));
 }
@@ -258,7 +260,7 @@ TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
     QList<int16_t> seenByGeneration{-1};
     QDateTime generatedAt;
     hooks.CreateAnswer = [&] {
-        seenByGeneration = run.QuestionList;
+        seenByGeneration = run.inputs().QuestionList;
         generatedAt = fakeClock.now();
     };
     hooks.ShowReport = [&] {
@@ -271,8 +273,8 @@ TEST_F(Startup, CreateRunsAnswerGenerationBeforeTheListIsRead)
     setClock(nullptr);
     EXPECT_EQ(generatedAt, start);
     EXPECT_TRUE(seenByGeneration.isEmpty());
-    EXPECT_FALSE(run.HandUpMode);
-    EXPECT_EQ(run.QuestionList, (QList<int16_t>{3, 5}));
+    EXPECT_FALSE(run.inputs().HandUpMode);
+    EXPECT_EQ(run.inputs().QuestionList, (QList<int16_t>{3, 5}));
     EXPECT_EQ(reports, 1);
 }
 
@@ -283,15 +285,15 @@ TEST_F(Startup, InfoSettingsReadWithKeysInLowerCaseAndNullsSkipped)
                {"basescore", QVariant()},
                {"other", "9"}});
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
-    EXPECT_FLOAT_EQ(run.BaseScore, 2.5f);
-    EXPECT_EQ(run.ShowPingTime, 30);
+    EXPECT_FLOAT_EQ(run.inputs().BaseScore, 2.5f);
+    EXPECT_EQ(run.inputs().ShowPingTime, 30);
 }
 
 TEST_F(Startup, RunParametersWithoutGradeUseTheBuiltInLevel)
 {
     writeFile(programDir + "/RunGradix.xml", "<Paras><SubjectCode>2</SubjectCode></Paras>");
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
-    EXPECT_EQ(run.ExamGrade, 3);
+    EXPECT_EQ(run.inputs().ExamGrade, 3);
     EXPECT_TRUE(
         readGbk(programDir + "/rubrixlog.dat").startsWith(QStringLiteral("得到当前等级为3级\r\n")));
 }
@@ -300,7 +302,7 @@ TEST_F(Startup, RunParametersGradeIsTaken)
 {
     writeFile(programDir + "/RunGradix.xml", "<Paras><Grade>2</Grade></Paras>");
     EXPECT_EQ(Main(line("1"), run, hooks), 0);
-    EXPECT_EQ(run.ExamGrade, 2);
+    EXPECT_EQ(run.inputs().ExamGrade, 2);
 }
 
 TEST_F(Startup, GradeFromTheExamClientIsNotReadableHere)
@@ -340,8 +342,8 @@ TEST_P(ManualTable, PasswordGuardsTheManualStart)
     };
     EXPECT_EQ(Main(QStringLiteral("1,%1,%2,id").arg(studentDir, pfDir), run, hooks), c.exitCode);
     EXPECT_EQ(windows, c.windowShown ? 1 : 0);
-    EXPECT_EQ(run.ManualStart, c.windowShown);
-    EXPECT_FLOAT_EQ(run.BaseScore, c.windowShown ? 4.0f : 0.0f);
+    EXPECT_EQ(run.inputs().ManualStart, c.windowShown);
+    EXPECT_FLOAT_EQ(run.inputs().BaseScore, c.windowShown ? 4.0f : 0.0f);
     EXPECT_EQ(reports, 0);
     EXPECT_FALSE(run.AnalysisDb);
     EXPECT_EQ(QDir(studentDir).entryList(QDir::Files), QStringList());

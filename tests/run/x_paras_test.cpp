@@ -1,6 +1,7 @@
 // The run parameters file and the service configuration file as an operator edits them.
 #include "run/x_paras.h"
 #include "run_folders.h"
+#include "support/run_inputs_change.h"
 
 namespace nv {
 namespace {
@@ -10,7 +11,7 @@ protected:
     void SetUp() override
     {
         RunFolders::SetUp();
-        run.KsPath = studentDir;
+        changeInputs(run, [&](RunInputs& in) { in.KsPath = studentDir; });
     }
     void writeParas(const char* xml) { writeFile(programDir + "/RunGradix.xml", xml); }
 };

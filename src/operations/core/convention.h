@@ -10,8 +10,7 @@
 //                                    half to even to 16 bits is the total. 0 or less: nothing is
 //                                    carried out ("#0", "#abc", an empty line).
 //   line i   item    "<body> <score>" the score is the text after the LAST blank; an item scored
-//                                    below 1 ends the run there ("md #\A 0", "md#\A", "md #\A
-//                                    two").
+//                                    below 1 ends the run there ("md #\A 0", "md#\A", "md #\A two").
 //   The body (trimmed text before that blank) takes the first form that fits:
 //     day line          "day\-2"                   move the date from the reference date (-2 days);
 //                                                 "day" without a backslash: the reference date
@@ -28,10 +27,10 @@
 //     filecont                                    [file, content]   (split at the first blank)
 //     attrib                                      [path, tokens]    ("attrib #\a.txt +H -R")
 //     filelen                                     [file, size]      ("filelen #\f.dat 20K")
-//     filetime                                    [file, selector, date] ("filetime #\t 2
-//     2004-5-10") screensafe                                  [name, seconds]
-// Worked example: "#20\r\nmd #\A 2\r\n*copy #\a.txt #\A\b.txt 3\r\nday\-2 1\r\nmd #\Z 0\r\nmd #\Y
-// 4" gives total 20, items md [#\A] (2), copy file [#\a.txt, #\A\b.txt] (3), day -2 (1), and
+//     filetime                                    [file, selector, date] ("filetime #\t 2 2004-5-10")
+//     screensafe                                  [name, seconds]
+// Worked example: "#20\r\nmd #\A 2\r\n*copy #\a.txt #\A\b.txt 3\r\nday\-2 1\r\nmd #\Z 0\r\nmd #\Y 4"
+// gives total 20, items md [#\A] (2), copy file [#\a.txt, #\A\b.txt] (3), day -2 (1), and
 // stopLine 4: "md #\Z 0" ends the run and "md #\Y 4" is never an item.
 //
 // The run trace Base::ping writes around each item ("6", "7--->" & last line index, "8", "9",
