@@ -6,6 +6,7 @@
 #include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
 #include "operations/base.h"
+#include "platform/settings.h"
 #include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/command_line.h"
@@ -17,6 +18,7 @@
 #include "run/startup.h"
 #include "run/user_dialogs.h"
 #include "ui/dialogs.h"
+#include "ui/qt_translation.h"
 
 #include "demos/flash_movie.h"
 #include <QApplication>
@@ -108,6 +110,10 @@ int main(int argc, char** argv)
     if (runShowsWindows(parsed.commandLine)) {
         nv::PrepareFlashBackend(); // before the application: the demonstration player's web engine
         app = std::make_unique<QApplication>(argc, argv);
+        // Qt's own buttons in the program's language; without the translation they stay English.
+        if (QString problem; !nv::installQtTranslation(
+                *app, nv::programSetting(QString::fromLatin1(nv::setting::Locale)), &problem))
+            std::fprintf(stderr, "nvscore: %s\n", problem.toLocal8Bit().constData());
         dialogs = std::make_unique<nv::WidgetDialogs>();
         nv::setUserDialogs(dialogs.get());
     } else {

@@ -3,6 +3,7 @@
 #include "answers/package_host.h"
 #include "demos/demo_lookup.h"
 #include "demos/demo_screen.h"
+#include "demos/multimedia_runner.h"
 #include "grading/grading_pass.h"
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
@@ -16,6 +17,7 @@
 #include "platform/run_error.h"
 #include "report/report_window.h"
 #include "report/wait_window.h"
+#include "run/display.h"
 #include "run/display.h"
 #include "run/logs.h"
 #include "run/run_context.h"
@@ -52,25 +54,33 @@ DemoRun DemoRunOf(RunContext& run)
 }
 
 // Answer generation into the student folder (F2 and "生成答案", honouring the question list),
-// the demonstrations ("操作演示") and the score upload ("上传成绩": the campaign check, then the
-// upload window in place of the report); review is wired in as its window arrives. A hand-in of a
-// manually started run ends the report here; the manual-start window takes over.
+// the demonstrations ("操作演示" and the review window's multimedia runner, through the actions'
+// DemoHooks) and the score upload ("上传成绩": the campaign check, then the upload window in place
+// of the report). A hand-in of a manually started run ends the report here; the manual-start
+// window takes over.
 class AppReportActions : public ReportActions {
 public:
     AppReportActions(RunContext& run, Base& windows, QEventLoop& loop)
         : run_(run), windows_(windows), loop_(loop)
-    {}
+    {
+        demos.demoExists = [this](int questionNo) {
+            WidgetDemoScreen screen(run_.inputs().KsPath);
+            return ModViewDemo(DemoRunOf(run_), screen).DemoExists(questionNo);
+        };
+        demos.playDemo = [this](int questionNo) {
+            WidgetDemoScreen screen(run_.inputs().KsPath);
+            ModViewDemo(DemoRunOf(run_), screen).PlayExameDemo(questionNo);
+        };
+        demos.runMultimedia = [this](const QString& mediaName) {
+            MultimediaRun media;
+            media.programFolder = programFolder();
+            media.logs = &run_.logs;
+            media.screenSaver = &X11ScreenSaverFlag();
+            media.box = [](const QString& text, const QString& title) { showMessage(text, title); };
+            RunMultimedia(mediaName, media);
+        };
+    }
     void backToManualStart() override { loop_.quit(); }
-    bool demoExists(int questionNo) override
-    {
-        WidgetDemoScreen screen(run_.inputs().KsPath);
-        return ModViewDemo(DemoRunOf(run_), screen).DemoExists(questionNo);
-    }
-    void playDemo(int questionNo) override
-    {
-        WidgetDemoScreen screen(run_.inputs().KsPath);
-        ModViewDemo(DemoRunOf(run_), screen).PlayExameDemo(questionNo);
-    }
 
     // What the upload needs of the report: its window, pass and automatic hand-in timer.
     void attach(ReportWindow* window, GradingPass* pass, ReportTimer* autoClose)
@@ -178,9 +188,9 @@ int RunReportWindow(RunContext& run, OperationGrader* operations, Base& windows,
     // The last window closing must not end the application before the hand-in has finished.
     QApplication::setQuitOnLastWindowClosed(false);
     window.load();
-    if (!window.isFinished())
+    if (!window.isFinished() && !window.controller().backToManualStart())
         loop.exec();
-    return actions.uploadExit().value_or(window.exitCode());
+    return actions.uploadExit().value_or(window.controller().outcome());
 }
 
 } // namespace nv

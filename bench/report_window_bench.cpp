@@ -5,7 +5,10 @@
 //   silent pass. Every iteration grades a fresh copy of the paper (the copy is not timed).
 // - ShowTestTi on a choice question whose four options are about 20 KB of RTF each (Chinese text
 //   in GBK bytes, a format change every few characters); goal: under 100 ms.
-// The figures and the two ratios against the goals are printed after the benchmark table.
+// - the theory review window opened on the 200-question paper and moved 10 times ("下一题");
+//   goal: each move under 100 ms. Its floor, measured in the same run, is the report's viewer
+//   showing the same rows alone (what every move includes).
+// The figures and the ratios against the goals are printed after the benchmark table.
 #include "grading/grading_pass.h"
 #include "grading/no_operation_grader.h"
 #include "grading/progress_sink.h"
@@ -14,6 +17,7 @@
 #include "platform/database.h"
 #include "report/question_grid.h"
 #include "report/report_window.h"
+#include "report/review_window.h"
 #include "report/wait_window.h"
 #include "rtf_options.h"
 #include "run/run_context.h"
@@ -23,9 +27,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +269,87 @@ void ShowTestTiFourRtfOptions(benchmark::State& state)
     recordMean(state, state.range(0) ? "ShowTestTi and paint" : "ShowTestTi", totalMs);
 }
 
+// The report on the 200-question paper, graded once for both review benchmarks.
+struct Report200 {
+    nv::RunContext run;
+    nv::ReportActions actions;
+    nv::ProgressSink progress;
+    nv::NoOperationGrader none;
+    std::unique_ptr<nv::ReportWindow> window;
+    std::unique_ptr<nv::GradingPass> pass;
+    Report200()
+    {
+        freshCopy(choicePaper(kQuestions));
+        prepareRun(run);
+        window = std::make_unique<nv::ReportWindow>(setupFor(run), actions);
+        nv::PassHooks hooks;
+        hooks.handUp = [this](const nv::PassResult& result) { window->handUpWith(result); };
+        pass = std::make_unique<nv::GradingPass>(run, progress, *window, none, kParameters,
+                                                 std::move(hooks));
+        window->setPass(pass.get());
+        window->load();
+        QApplication::processEvents();
+    }
+    ~Report200()
+    {
+        window.reset();
+        pass.reset();
+    }
+};
+
+constexpr int kMoves = 10;
+double g_slowestMoveMs = 0;
+
+void ReviewMoves200(benchmark::State& state)
+{
+    Report200 report;
+    double totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        report.window->grid()->setCurrentRow(2);
+        QMetaObject::invokeMethod(report.window->findChild<QPushButton*>("SSCommand1"), "click");
+        nv::ReviewWindow* review = report.window->reviewWindow();
+        auto* next = review->findChild<QPushButton*>(QStringLiteral("Command1_1"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int i = 0; i < kMoves; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            next->click();
+            review->repaint();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            totalMs += ms;
+            g_slowestMoveMs = std::max(g_slowestMoveMs, ms);
+        }
+        state.PauseTiming();
+        if (report.window->grid()->currentRow() != 2 + kMoves)
+            state.SkipWithError("the moves did not move the report's row");
+        review->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (state.iterations() > 0)
+        g_meanMs["review move"] = totalMs / (state.iterations() * kMoves);
+}
+
+// The floor: the report's viewer on the same rows without the review window.
+void ViewerRows200(benchmark::State& state)
+{
+    Report200 report;
+    double totalMs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kMoves; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            report.window->grid()->setCurrentRow(3 + i);
+            report.window->repaint();
+            totalMs += clock.nsecsElapsed() / 1e6;
+        }
+    }
+    if (state.iterations() > 0)
+        g_meanMs["viewer row"] = totalMs / (state.iterations() * kMoves);
+}
+
 BENCHMARK(SilentPass200)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReportPainted200)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ShowTestTiFourRtfOptions)
@@ -271,6 +358,8 @@ BENCHMARK(ShowTestTiFourRtfOptions)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(ReviewMoves200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ViewerRows200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void verdict(const char* what, double value, double goal, const char* unit)
 {
@@ -298,5 +387,12 @@ int main(int argc, char** argv)
         if (g_meanMs.count(name))
             verdict((std::string(name) + ", four options of 20 KB RTF").c_str(), g_meanMs[name],
                     100, " ms");
+    if (g_meanMs.count("review move") && g_meanMs.count("viewer row")) {
+        std::printf("review window, 200 questions: move %.2f ms mean, %.2f ms slowest; the "
+                    "report's viewer alone %.2f ms per row (review move / viewer row: %.2f)\n",
+                    g_meanMs["review move"], g_slowestMoveMs, g_meanMs["viewer row"],
+                    g_meanMs["review move"] / std::max(g_meanMs["viewer row"], 0.001));
+        verdict("slowest review move", g_slowestMoveMs, 100, " ms");
+    }
     return 0;
 }

@@ -27,6 +27,7 @@ PACKAGES=(
   slurm-wlm munge                    # the one-node Slurm cluster of the exam-centre test
   chromium                           # headless screenshots of the room's report page
   lintian desktop-file-utils appstream help2man  # the Debian package and its checks
+  qt6-translations-l10n              # Qt's own buttons in Chinese (qtbase_zh_CN.qm)
   clang-format-14                    # the sources' layout, checked by the test suite
 )
 

@@ -324,7 +324,7 @@ void GradingPass::settleWindow(const PassResult& result)
     step([&] { progress_.setBusy(false); });
     step([&] {
         view_.setCaption("考生:" + run_.inputs().StudentID
-                         + "  考生文件夹:" + run_.inputs().KsPath);
+                         + "  考生文件夹:" + shownPath(run_.inputs().KsPath));
     });
     step([&] {
         if (run_.inputs().SubjectiveMode)

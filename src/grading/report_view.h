@@ -35,7 +35,7 @@ public:
     virtual void setLabelVisible(ReportLabel, bool) {}
     virtual void setButtonVisible(ReportButton, bool) {}
 
-    virtual void widenForScreen() {} // 10200 twips when the screen leaves room
+    virtual void widenForScreen() {} // a start size that uses the screen
     virtual void centreOnScreen() {}
     virtual void setCaption(const QString&) {}
     virtual void showWindow() {} // without blocking

@@ -232,4 +232,12 @@ void resetProgramFolderCache()
     cachedProgramFolder.reset();
 }
 
+QString shownPath(const QString& pathText)
+{
+    QString path = nativePath(pathText);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 } // namespace nv

@@ -11,6 +11,10 @@ namespace nv {
 // that do not exist keep the case given. Never throws.
 QString nativePath(const QString& pathText);
 
+// A path as windows show it to the user: the native path, without a trailing separator
+// ("/exam/4112999999010001.bak" for "/exam/4112999999010001.bak\").
+QString shownPath(const QString& pathText);
+
 // The program folder: $NVSCORE_PROGRAM_DIR when set, else the folder of the executable.
 // Returned as a native absolute path without a trailing separator.
 QString programFolder();

@@ -42,6 +42,7 @@ QString builtInDefault(const QString& key)
         {QString::fromLatin1(setting::PauseAfterGraderMs), QStringLiteral("100")},
         {QString::fromLatin1(setting::WindowsLauncher), QStringLiteral("wine")},
         {QString::fromLatin1(setting::AccessGraderPlugin), QStringLiteral("libaccessping.so")},
+        {QString::fromLatin1(setting::Locale), QStringLiteral("zh_CN")},
     };
     if (key.startsWith(QLatin1String("Drives/"), Qt::CaseInsensitive))
         return QStringLiteral("/");

@@ -32,6 +32,7 @@ inline const char* ServiceKey = "Service/ScrambleKey";              // "NV"
 inline const char* ShowUpload = "Service/ShowUpload";               // "false"
 inline const char* ServiceConnectMs = "Service/ConnectTimeoutMs";   // "15000"
 inline const char* ServiceTransferMs = "Service/TransferTimeoutMs"; // "30000"
+inline const char* Locale = "Display/Locale"; // "zh_CN": the language of Qt's own buttons
 // Drive table: "Drives/C" ... "Drives/Z", default "/" for every drive.
 } // namespace setting
 

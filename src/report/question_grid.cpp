@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <algorithm>
 
 namespace nv {
 
@@ -35,19 +34,40 @@ QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     setMouseTracking(true);
     proxy_ = new HeaderRowProxy(this);
+    setModel(proxy_);
+    // Connected after setModel: the view has taken in a reset before the layout runs on it.
     connect(proxy_, &QAbstractItemModel::modelReset, this, &QuestionGrid::applyLayout);
-    connect(proxy_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        if (from.row() <= 1)
-            horizontalHeader()->viewport()->update();
-    });
+    connect(proxy_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.row() <= 1)
+                    horizontalHeader()->viewport()->update();
+                if (from.column() <= listcol::TypeName && to.column() >= listcol::TypeName)
+                    for (int r = from.row(); r <= to.row(); ++r)
+                        fitTypeName(r);
+            });
 }
 
 void QuestionGrid::setList(QuestionListModel* list)
 {
     list_ = list;
     proxy_->setSourceModel(list);
-    setModel(proxy_);
     applyLayout();
+}
+
+int QuestionGrid::typeNameWidth(int row) const
+{
+    return fontMetrics().horizontalAdvance(list_->text(row, listcol::TypeName)) + 2 * 6 + 2;
+}
+
+// A type name written into the list widens its column when it would be cut off. The width comes
+// from the text itself, not from the view's rows, so it holds whatever the view is scrolled to.
+void QuestionGrid::fitTypeName(int row)
+{
+    if (!list_ || row < 2 || row >= list_->rows())
+        return;
+    const int wanted = typeNameWidth(row);
+    if (wanted > columnWidth(listcol::TypeName))
+        setColumnWidth(listcol::TypeName, wanted);
 }
 
 void QuestionGrid::applyLayout()
@@ -65,9 +85,8 @@ void QuestionGrid::applyLayout()
         setRowHidden(r, r < 2);
     // Type names are longer than the digits the format leaves room for ("Windows操作"): the
     // column takes the width of its longest name, so none is cut off.
-    const int formatWidth = columnWidth(listcol::TypeName);
-    resizeColumnToContents(listcol::TypeName);
-    setColumnWidth(listcol::TypeName, std::max(formatWidth, columnWidth(listcol::TypeName)));
+    for (int r = 2; r < list_->rows(); ++r)
+        fitTypeName(r);
 }
 
 int QuestionGrid::currentRow() const

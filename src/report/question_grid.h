@@ -21,6 +21,9 @@ public:
     void setCurrentRow(int row); // current cell (row, column 0)
 
 private:
+    int typeNameWidth(int row) const;
+    void fitTypeName(int row);
+
     QuestionListModel* list_ = nullptr;
     class HeaderRowProxy* proxy_ = nullptr;
 };

@@ -63,6 +63,14 @@ void ReportWindow::setChoiceText(const QString& stored)
     setQuestionText(*rtfChoice_->document(), stored);
 }
 
+// Plain text in the default character format: the box's editor would keep the format of what it
+// showed before (the colour of a choice option).
+void ReportWindow::setChoicePlainText(const QString& text)
+{
+    rtfChoice_->setCurrentCharFormat(QTextCharFormat());
+    rtfChoice_->document()->setPlainText(text);
+}
+
 void ReportWindow::setChoicePointSize(double size) { SetPointSize(*rtfChoice_->document(), size); }
 
 // A run-time error ends the call and is logged; the areas keep what they had at that moment.
@@ -70,20 +78,20 @@ void ReportWindow::ShowTestTi(bool force)
 {
     guarded([&] {
         try {
-            showQuestion(force);
+            showSelected(force);
         } catch (const RunError& e) {
-            pass_->context().log().createlog(static_cast<int16_t>(e.number()),
-                                             "错误来自showtestti" + e.description());
+            controller_.pass()->context().log().createlog(static_cast<int16_t>(e.number()),
+                                                          "错误来自showtestti" + e.description());
         }
     });
 }
 
-void ReportWindow::showQuestion(bool force)
+void ReportWindow::showSelected(bool force)
 {
-    if (!pass_)
+    if (!controller_.pass())
         return;
     {
-        const QuestionListModel& list = pass_->questionList();
+        const QuestionListModel& list = controller_.pass()->questionList();
         const int row = grid_->currentRow();
         if (row < 0 || row >= list.rows())
             return;
@@ -98,11 +106,7 @@ void ReportWindow::showQuestion(bool force)
         if (!IsChoiceType(type) && !IsComparisonType(type))
             lblChoiceTitle_->setText(QStringLiteral("错误信息："));
 
-        const int16_t subject = setup_.examKind;
-        const bool fullMode = setup_.allowCreateAnswer
-            || !(subject == 1 || subject == 8 || subject == 9 || subject == 11)
-            || setup_.uploadKind == 1;
-        if (fullMode) {
+        if (controller_.fullMode()) {
             if (IsComparisonType(type))
                 showComparison(type == 27);
             showGradingRecord(questionNo, type, fullMarks, true);
@@ -118,7 +122,7 @@ void ReportWindow::showQuestion(bool force)
 void ReportWindow::loadTitle(int questionNo)
 {
     lastShown_ = questionNo;
-    Database* bank = pass_->bankDb();
+    Database* bank = controller_.pass()->bankDb();
     if (!bank)
         throw RunError(91, "对象变量未设置: BankDb");
     auto rows = bank->openRecordset("select * from tbl_title where i_questionno="
@@ -130,7 +134,7 @@ void ReportWindow::loadTitle(int questionNo)
     setQuestionText(rrr, rows->text(QStringLiteral("m_title")));
     QTextCursor found = rrr.find(QStringLiteral("%user%"));
     if (!found.isNull()) {
-        found.insertText(setup_.ksPath);
+        found.insertText(shownPath(setup_.ksPath));
         SetPointSize(rrr, 10);
     }
     QTextDocument* title = rtfTitle_->document();
@@ -144,20 +148,20 @@ void ReportWindow::loadTitle(int questionNo)
 // counts).
 void ReportWindow::showComparison(bool verdict)
 {
-    const QuestionListModel& list = pass_->questionList();
+    const QuestionListModel& list = controller_.pass()->questionList();
     const int row = grid_->currentRow();
     const QString standard = list.text(row, listcol::StandardAnswer);
     const QString student = list.text(row, listcol::StudentAnswer);
     QString text = "标准答案为：" + standard + "\r\n\r\n考生答案为：" + student + "\r\n";
     if (verdict)
         text += standard == student ? QStringLiteral("此题正确!") : QStringLiteral("此题不正确!");
-    rtfChoice_->setPlainText(text);
+    setChoicePlainText(text);
 }
 
 // Steps 5.3 and 6: what grading stored for the question (tbl_analysispaper).
 void ReportWindow::showGradingRecord(int questionNo, int type, bool fullMarks, bool fullMode)
 {
-    Database* analysis = pass_->context().analysisDb;
+    Database* analysis = controller_.pass()->context().analysisDb;
     if (!analysis)
         throw RunError(91, "对象变量未设置: AnalysisDb");
     auto rows = analysis->openRecordset("select * from tbl_analysispaper where i_questionno="
@@ -179,7 +183,7 @@ void ReportWindow::showGradingRecord(int questionNo, int type, bool fullMarks, b
         cmdDemo_->setEnabled(false);
     } else {
         setChoiceCaption(QStringLiteral("错误信息："), QStringLiteral("显示错误信息"));
-        cmdDemo_->setEnabled(actions_.demoExists(questionNo));
+        cmdDemo_->setEnabled(controller_.demoExists(questionNo));
         setChoiceText(rows->text(QStringLiteral("m_error")));
     }
     setChoicePointSize(10);
@@ -205,7 +209,7 @@ void ReportWindow::showGradingRecord(int questionNo, int type, bool fullMarks, b
 // large.
 void ReportWindow::showChoices(int questionNo)
 {
-    Database* bank = pass_->bankDb();
+    Database* bank = controller_.pass()->bankDb();
     if (!bank)
         throw RunError(91, "对象变量未设置: BankDb");
     const QString query = setup_.useOrderTables
@@ -225,13 +229,13 @@ void ReportWindow::showChoices(int questionNo)
     pbUnion_->setMinimum(0);
     pbUnion_->setValue(0);
     pbUnion_->setMaximum(6 * n);
-    rtfChoice_->setPlainText(QStringLiteral("正在加载选择项..."));
+    setChoicePlainText(QStringLiteral("正在加载选择项..."));
     rtfChoice_->repaint();
     QApplication::processEvents();
 
-    const bool enciphered = pass_->context().analysisDb
-        && GetJiaMiMode(*pass_->context().analysisDb, QStringLiteral("m_answercont"),
-                        pass_->context().log())
+    const bool enciphered = controller_.pass()->context().analysisDb
+        && GetJiaMiMode(*controller_.pass()->context().analysisDb, QStringLiteral("m_answercont"),
+                        controller_.pass()->context().log())
             != 0;
     QStringList contents;
     bool masked = false;
@@ -250,33 +254,15 @@ void ReportWindow::showChoices(int questionNo)
     QApplication::processEvents();
 
     const QString standard =
-        pass_->questionList().text(grid_->currentRow(), listcol::StandardAnswer);
-    UnionChoices(contents, labels, standard, *rtfChoice_->document(), pass_->context().log(),
+        controller_.pass()->questionList().text(grid_->currentRow(), listcol::StandardAnswer);
+    UnionChoices(contents, labels, standard, *rtfChoice_->document(),
+                 controller_.pass()->context().log(),
                  [this](int value) { pbUnion_->setValue(std::min(value, pbUnion_->maximum())); });
     setLoadingMask(false, false);
     rtfChoice_->setVisible(true);
     setChoiceCaption(QStringLiteral("选择项:"), QStringLiteral("显示选择项"));
     cmdDemo_->setEnabled(false);
     rows->close();
-}
-
-// The hidden question export: every question's text, options and standard answer into "tk.txt"
-// of the program folder. Only the data rows are written (the header row is no question).
-void ReportWindow::exportQuestions()
-{
-    const QString file = programFolder() + QStringLiteral("/tk.txt");
-    if (fileExists(file))
-        deleteFile(file);
-    const QuestionListModel& list = pass_->questionList();
-    for (int r = 2; r < list.rows(); ++r) {
-        grid_->setCurrentRow(r);
-        ShowTestTi(false);
-        appendLine(file, "题面(" + QString::number(r - 1) + "):" + rtfTitle_->toPlainText());
-        appendLine(file, rtfChoice_->toPlainText());
-        appendLine(file, "答案:" + list.text(r, listcol::StandardAnswer));
-        appendLine(file, QString());
-    }
-    actions_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
 }
 
 } // namespace nv

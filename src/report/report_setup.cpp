@@ -44,6 +44,7 @@ ReportSetup ReportSetupFrom(const RunInputs& inputs, const QString& resultJsonPa
 {
     ReportSetup setup;
     setup.ksPath = inputs.KsPath;
+    setup.pfPath = inputs.PfPath;
     setup.studentId = inputs.StudentID;
     setup.allowCreateAnswer = inputs.AllowCreateAnswer;
     setup.examKind = inputs.ExamKind;

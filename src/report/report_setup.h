@@ -3,6 +3,7 @@
 // demonstrations, the review window, the upload, leaving the run). The window reads no globals.
 #pragma once
 #include "grading/hand_in.h"
+#include "report/demo_hooks.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@ struct RunInputs;
 
 struct ReportSetup {
     QString ksPath;                // field 2: the student's exam folder
+    QString pfPath;                // field 3: the grading-database folder (the review's pbase.mdb)
     QString studentId;             // field 4
     bool allowCreateAnswer = true; // field 9: "返回"/"评析", F2, button order
     int16_t examKind = 0;          // field 10: subject code
@@ -39,10 +41,8 @@ constexpr int BackToManualStart = -1;
 class ReportActions {
 public:
     virtual ~ReportActions() = default;
+    DemoHooks demos;                  // "操作演示" and the review window's multimedia runner
     virtual void generateAnswers() {} // F2, "生成答案": answers into the folder
-    virtual bool demoExists(int questionNo) { return false; }
-    virtual void playDemo(int questionNo) {}   // "操作演示"
-    virtual void openReview(int questionNo) {} // "评析": the theory review window
     // "上传成绩", with what the pass graded.
     virtual void upload(const PassResult& result) {}
     virtual void backToManualStart() {} // after the hand-in of a manual start

@@ -3,6 +3,7 @@
 #include "grading/question_list_model.h"
 #include "platform/run_error.h"
 #include "report/question_grid.h"
+#include "report/review_window.h"
 #include "report/score_bar.h"
 #include "run/program_exit.h"
 #include "ui/window_placement.h"
@@ -24,8 +25,10 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nv {
 
@@ -38,7 +41,6 @@ constexpr int MinimumWidthTwips = 9600;
 // and the choice area each keep a few lines and the score bar stays whole.
 constexpr int MinimumHeightTwips = 5400;
 constexpr int SplitterMarginTwips = 600; // a splitter stops this far from either edge
-constexpr int ScreenWidthTwips = 10200;
 
 QLabel* SummaryLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -71,9 +73,14 @@ QTextBrowser* RichBox(const QString& name, QWidget* parent)
 
 ReportWindow::ReportWindow(ReportSetup setup, ReportActions& actions,
                            std::unique_ptr<ReportTimer> autoClose, QWidget* parent)
-    : QMainWindow(parent), setup_(std::move(setup)), actions_(actions),
-      autoClose_(autoClose ? std::move(autoClose) : makeQtReportTimer())
+    : QMainWindow(parent), autoClose_(autoClose ? std::move(autoClose) : makeQtReportTimer()),
+      controller_(std::move(setup), actions, *autoClose_)
 {
+    controller_.setScreen(this);
+    controller_.onFinished([this](int code) {
+        hide();
+        emit finished(code);
+    });
     setObjectName(QStringLiteral("frmgrade"));
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -98,10 +105,7 @@ ReportWindow::ReportWindow(ReportSetup setup, ReportActions& actions,
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setSingleShot(true);
     timer1_->setInterval(10);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        if (setup_.subjectiveMode)
-            hide();
-    });
+    connect(timer1_, &QTimer::timeout, this, [this] { controller_.timer1(); });
 
     setMinimumSize(px(MinimumWidthTwips), px(MinimumHeightTwips));
     resize(px(10320), px(6315) + menuBar()->sizeHint().height());
@@ -318,24 +322,28 @@ void ReportWindow::buildMenus()
     connect(menuMove_, &QAction::triggered, this, [this] { setClickMode(!clickMode_); });
     mnufileshow_ = mnufile_->addAction(QStringLiteral("显示题面和评析字段"));
     mnufileshow_->setObjectName(QStringLiteral("mnufileshow"));
-    connect(mnufileshow_, &QAction::triggered, this, [this] { guarded([&] { openReview(); }); });
+    connect(mnufileshow_, &QAction::triggered, this,
+            [this] { guarded([&] { controller_.openReview(); }); });
 }
 
 void ReportWindow::connectSignals()
 {
-    connect(ssCommand1_, &QPushButton::clicked, this, [this] { guarded([&] { openReview(); }); });
-    connect(cmdDemo_, &QPushButton::clicked, this, [this] { guarded([&] { playDemo(); }); });
+    connect(ssCommand1_, &QPushButton::clicked, this,
+            [this] { guarded([&] { controller_.openReview(); }); });
+    connect(cmdDemo_, &QPushButton::clicked, this,
+            [this] { guarded([&] { controller_.playDemo(); }); });
     connect(cmdCreateAnswer_, &QPushButton::clicked, this, [this] {
         guarded([&] {
-            generateAnswers(
+            controller_.generateAnswers(
                 QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下,此答案谨供参考!"));
         });
     });
-    connect(cmdPing_, &QPushButton::clicked, this, [this] { guarded([&] { regrade(true); }); });
+    connect(cmdPing_, &QPushButton::clicked, this,
+            [this] { guarded([&] { controller_.regrade(true); }); });
     connect(retrunTest_, &QPushButton::clicked, this, [this] { RetrunTest_Click(); });
     connect(handUp_, &QPushButton::clicked, this, [this] { HandUp_Click(); });
     connect(cmdShow_, &QPushButton::clicked, this,
-            [this] { guarded([&] { actions_.upload(result_); }); });
+            [this] { guarded([&] { controller_.actions().upload(controller_.result()); }); });
     for (QWidget* w : {static_cast<QWidget*>(grid_), static_cast<QWidget*>(rtfTitle_),
                        static_cast<QWidget*>(rtfChoice_), grid_->viewport()})
         w->installEventFilter(this);
@@ -343,7 +351,7 @@ void ReportWindow::connectSignals()
 
 void ReportWindow::setPass(GradingPass* pass)
 {
-    pass_ = pass;
+    controller_.setPass(pass);
     grid_->setList(pass ? &pass->questionList() : nullptr);
     // SelChange: every new current row shows its question.
     if (pass && !selectionConnected_) {
@@ -353,22 +361,9 @@ void ReportWindow::setPass(GradingPass* pass)
     }
 }
 
-void ReportWindow::handUpWith(const PassResult& result)
-{
-    result_ = result;
-    HandUp_Click();
-}
+void ReportWindow::handUpWith(const PassResult& result) { controller_.handUpWith(result); }
 
-void ReportWindow::load()
-{
-    if (!pass_)
-        return;
-    try {
-        result_ = pass_->run();
-    } catch (const ProgramExit& exit) {
-        finish(exit.code);
-    }
-}
+void ReportWindow::load() { controller_.load(); }
 
 // --- ReportView -----------------------------------------------------------------------------
 
@@ -435,11 +430,16 @@ void ReportWindow::setButtonVisible(ReportButton button, bool visible)
     }
 }
 
+// The start size uses the screen: four fifths of its free area, never less than the design size
+// or the minimum (twips were made for 800 × 600 screens; today's are larger).
 void ReportWindow::widenForScreen()
 {
     const QScreen* s = screen();
-    if (s && s->availableGeometry().width() > px(ScreenWidthTwips))
-        resize(px(ScreenWidthTwips), height());
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    resize(std::max({width(), minimumWidth(), room.width() * 4 / 5}),
+           std::max({height(), minimumHeight(), room.height() * 4 / 5}));
 }
 
 void ReportWindow::centreOnScreen() { CentreOnScreen(this); }
@@ -467,10 +467,7 @@ void ReportWindow::resetViewer()
     ShowTestTi(false);
 }
 
-void ReportWindow::startAutoClose(int intervalMs)
-{
-    autoClose_->start(intervalMs, [this] { HandUp_Click(); });
-}
+void ReportWindow::startAutoClose(int intervalMs) { controller_.startAutoClose(intervalMs); }
 
 void ReportWindow::enableTimer1() { timer1_->start(); }
 
@@ -527,23 +524,6 @@ void ReportWindow::setClickMode(bool on)
     menuMove_->setChecked(!on);
 }
 
-bool ReportWindow::handleKey(int key)
-{
-    if (key == Qt::Key_F2) {
-        if (setup_.allowCreateAnswer)
-            guarded([&] {
-                generateAnswers(QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下."));
-            });
-        return true;
-    }
-    if (key == Qt::Key_F5) {
-        if (setup_.allowRegrade)
-            guarded([&] { regrade(false); });
-        return true;
-    }
-    return false;
-}
-
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -556,7 +536,7 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == grid_ || watched == handUp_ || watched == retrunTest_ || watched == rtfTitle_
             || watched == rtfChoice_)
-            return handleKey(key->key());
+            return controller_.key(key->key()) == ReportKey::Handled;
         return false;
     }
     if (type == QEvent::Enter) {
@@ -579,7 +559,7 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress && watched == lblScore_) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton && mouse->modifiers() == Qt::ControlModifier) {
-            guarded([&] { exportQuestions(); });
+            guarded([&] { controller_.exportQuestions(); });
             return true;
         }
         return false;
@@ -608,89 +588,75 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ReportWindow::closeEvent(QCloseEvent* event)
 {
-    if (!finished_)
+    if (!controller_.isFinished())
         HandUp_Click();
     event->accept();
 }
 
-// --- actions ----------------------------------------------------------------------------------
+// --- ReportScreen -----------------------------------------------------------------------------
 
-void ReportWindow::generateAnswers(const QString& doneText)
+void ReportWindow::setStatus(const QString& text)
 {
-    splMsg_->setText(QStringLiteral("评分系统正在生成答案……"));
+    splMsg_->setText(text);
     splMsg_->repaint();
-    actions_.generateAnswers();
-    actions_.inform(QStringLiteral("评分"), doneText);
-    splMsg_->clear();
 }
 
-void ReportWindow::regrade(bool showAfter)
+void ReportWindow::clearViewer()
 {
-    if (!pass_)
-        return;
-    grid_->applyLayout();
-    hide();
-    load();
-    if (finished_)
-        return;
-    if (showAfter) {
-        ShowTestTi(true);
-        splMsg_->clear();
-    }
-}
-
-void ReportWindow::openReview()
-{
-    const int row = grid_->currentRow();
-    if (row < 0 || !pass_)
-        return;
-    const int questionNo =
-        static_cast<int>(pass_->questionList().text(row, listcol::ShownNo).toDouble());
-    hide();
-    actions_.openReview(questionNo);
-}
-
-void ReportWindow::playDemo()
-{
-    const int row = grid_->currentRow();
-    if (row < 0 || !pass_)
-        return;
-    bool numeric = false;
-    const int questionNo =
-        pass_->questionList().text(row, listcol::QuestionNo).trimmed().toInt(&numeric);
-    if (numeric)
-        actions_.playDemo(questionNo);
-}
-
-void ReportWindow::HandUp_Click() { leave(LeaveKind::HandIn); }
-void ReportWindow::RetrunTest_Click() { leave(LeaveKind::Return); }
-
-void ReportWindow::leave(LeaveKind kind)
-{
-    if (finished_ || !pass_)
-        return;
-    autoClose_->stop();
     rtfChoice_->clear();
     rtfTitle_->clear();
-    const int code =
-        LeaveReport(*pass_, result_, kind, actions_.examClient(), setup_.resultJsonPath);
-    if (code == BackToManualStart) {
-        hide();
-        actions_.backToManualStart();
-        return;
-    }
-    finish(code);
 }
 
-void ReportWindow::finish(int code)
+void ReportWindow::layOutList() { grid_->applyLayout(); }
+int ReportWindow::currentRow() const { return grid_->currentRow(); }
+void ReportWindow::setCurrentRow(int row) { grid_->setCurrentRow(row); }
+void ReportWindow::showQuestion(bool force) { ShowTestTi(force); }
+QString ReportWindow::shownTitle() const { return rtfTitle_->toPlainText(); }
+QString ReportWindow::shownChoices() const { return rtfChoice_->toPlainText(); }
+
+void ReportWindow::openReview(int /*questionNo*/)
 {
-    if (finished_)
-        return;
-    finished_ = true;
-    exitCode_ = code;
-    autoClose_->stop();
-    hide();
-    emit finished(code);
+    GradingPass* pass = controller_.pass();
+    if (review_)
+        review_->close();
+    ReviewSetup setup;
+    setup.ksPath = setup_.ksPath;
+    setup.pfPath = setup_.pfPath;
+    setup.analysisDb = pass->context().analysisDb;
+    setup.logs = &pass->context().log();
+    setup.demos = controller_.actions().demos;
+    review_ = new ReviewWindow(*this, std::move(setup), this); // goes with the report
+    review_->open();
 }
+
+// --- ReviewReport -----------------------------------------------------------------------------
+
+const QuestionListModel& ReportWindow::list() const { return controller_.pass()->questionList(); }
+
+void ReportWindow::moveTo(int row)
+{
+    {
+        const QSignalBlocker block(grid_->selectionModel());
+        grid_->setCurrentRow(row);
+        grid_->selectRow(row);
+    }
+    ShowTestTi(false);
+}
+
+QTextDocumentFragment ReportWindow::lowerArea() const
+{
+    return QTextDocumentFragment(rtfChoice_->document());
+}
+
+QString ReportWindow::lowerAreaCaption() const { return lblChoiceTitle_->text(); }
+
+void ReportWindow::showReport()
+{
+    if (!controller_.isFinished())
+        show();
+}
+
+void ReportWindow::HandUp_Click() { controller_.handIn(); }
+void ReportWindow::RetrunTest_Click() { controller_.returnToExam(); }
 
 } // namespace nv

@@ -6,8 +6,10 @@
 #include "grading/grading_pass.h"
 #include "grading/report_view.h"
 #include "platform/run_error.h"
+#include "report/report_controller.h"
 #include "report/report_setup.h"
-#include "run/program_exit.h"
+#include "report/review_controller.h"
+#include "report/review_window.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -28,7 +30,10 @@ class GradingPass;
 class QuestionGrid;
 class ScoreBar;
 
-class ReportWindow : public QMainWindow, public ReportView {
+class ReportWindow : public QMainWindow,
+                     public ReportView,
+                     private ReportScreen,
+                     private ReviewReport {
     Q_OBJECT
 public:
     // autoClose drives tmrShow; a QTimer when not given.
@@ -50,8 +55,10 @@ public:
     void RetrunTest_Click();
 
     // Set once the window has left the run (hand-in or return); the code is the program's.
-    bool isFinished() const { return finished_; }
-    int exitCode() const { return exitCode_; }
+    bool isFinished() const { return controller_.isFinished(); }
+    int exitCode() const { return controller_.exitCode(); }
+    // The decisions behind the window.
+    ReportController& controller() { return controller_; }
 
     // What the viewer last showed: the media name of the question and the view-menu items.
     QString mediaName() const { return mediaName_; }
@@ -59,6 +66,8 @@ public:
     QMenu* popupMenu() const { return mnufile_; }
     bool clickMode() const { return clickMode_; }
     QuestionGrid* grid() const { return grid_; }
+    // The theory review window while it is open.
+    ReviewWindow* reviewWindow() const { return review_; }
 
     // ReportView
     void setLabelCaption(ReportLabel label, const QString& text) override;
@@ -91,19 +100,34 @@ private:
 
     void viewItemTriggered(int index);
     void setClickMode(bool on);
-    bool handleKey(int key);
-    void generateAnswers(const QString& doneText);
-    void regrade(bool showAfter);
-    void openReview();
-    void playDemo();
-    void exportQuestions();
-    void leave(LeaveKind kind);
-    void finish(int code);
     template <typename F>
-    void guarded(F&& handler);
+    void guarded(F&& handler)
+    {
+        controller_.guarded(std::forward<F>(handler));
+    }
+
+    // ReportScreen
+    void setStatus(const QString& text) override;
+    void hideReport() override { hide(); }
+    void clearViewer() override;
+    void layOutList() override;
+    int currentRow() const override;
+    void setCurrentRow(int row) override;
+    void showQuestion(bool force) override;
+    QString shownTitle() const override;
+    QString shownChoices() const override;
+    void openReview(int questionNo) override;
+
+    // ReviewReport
+    const QuestionListModel& list() const override;
+    void moveTo(int row) override;
+    QTextDocumentFragment lowerArea() const override;
+    QString lowerAreaCaption() const override;
+    void showReport() override;
+    void endRun(int exitCode) override { controller_.finish(exitCode); }
 
     // ShowTestTi's steps
-    void showQuestion(bool force);
+    void showSelected(bool force);
     void loadTitle(int questionNo);
     void showComparison(bool verdict);
     void showGradingRecord(int questionNo, int type, bool fullMarks, bool fullMode);
@@ -111,14 +135,13 @@ private:
     void setChoiceCaption(const QString& caption, const QString& menuText);
     void setLoadingMask(bool lock, bool mask);
     void setChoiceText(const QString& stored);
+    void setChoicePlainText(const QString& text);
     void setChoicePointSize(double size);
 
-    ReportSetup setup_;
-    ReportActions& actions_;
     std::unique_ptr<ReportTimer> autoClose_;
+    ReportController controller_;
+    const ReportSetup& setup_ = controller_.setup();
     QTimer* timer1_ = nullptr;
-    GradingPass* pass_ = nullptr;
-    PassResult result_; // what the last pass graded; the hand-in sends it
 
     QSplitter* mainSplitter_ = nullptr; // PicLeftRight between FrameLeft and PicRight
     QWidget* frameLeft_ = nullptr;
@@ -161,21 +184,7 @@ private:
     QList<int>
         storedChoiceSizes_; // the tag of item 2: title and choice heights before the choices hid
     bool selectionConnected_ = false;
-    bool finished_ = false;
-    int exitCode_ = 0;
+    QPointer<ReviewWindow> review_;
 };
-
-// Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
-// the program from deep inside (a log that cannot be written) ends the window's run.
-template <typename F>
-inline void ReportWindow::guarded(F&& handler)
-{
-    try {
-        handler();
-    } catch (const RunError&) {
-    } catch (const ProgramExit& exit) {
-        finish(exit.code);
-    }
-}
 
 } // namespace nv

@@ -3,6 +3,7 @@
 // mode, and the files it clears from the student's folder.
 #include "platform/rtf_reader.h"
 #include "platform/text_file.h"
+#include "report/review_window.h"
 #include "report/union_choices.h"
 #include "report_fixture.h"
 #include "run/logs.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -248,7 +250,12 @@ TEST(QuestionViewer, ReviewButtonOpensTheShownNumberAndHidesTheReport)
     report.select(5);
     QTest::mouseClick(report.control<QPushButton>("SSCommand1"), Qt::LeftButton);
     EXPECT_FALSE(report.window->isVisible());
-    EXPECT_EQ(report.actions.reviewed, QList<int>{report.cell(5, listcol::ShownNo).toInt()});
+    ReviewWindow* review = report.window->reviewWindow();
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_EQ(review->findChild<QLineEdit*>("txtRecno")->text(),
+              report.cell(5, listcol::ShownNo) + "/"
+                  + QString::number(report.pass->questionList().rows() - 2));
     EXPECT_TRUE(report.actions.sent.isEmpty());
 }
 

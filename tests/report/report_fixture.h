@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -37,15 +38,18 @@ struct RecordingActions : ReportActions {
     int answersGenerated = 0;
     QStringList boxes;                    // "title:text"
     QList<std::pair<QString, long>> sent; // clipboard text, message
-    QList<int> reviewed;                  // question numbers the review window was opened for
     QList<float> uploads;                 // the total handed to "上传成绩", per click
     void generateAnswers() override { ++answersGenerated; }
     void upload(const PassResult& result) override { uploads << result.TotalScore; }
-    void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
+    int serveMs = 0; // how long the link serves the text before it returns
     ExamClientSender examClient() override
     {
-        return [this](const QString& text, long message) { sent.append({text, message}); };
+        return [this](const QString& text, long message) {
+            if (serveMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(serveMs));
+            sent.append({text, message});
+        };
     }
 };
 

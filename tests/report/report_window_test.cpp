@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <algorithm>
@@ -18,7 +19,7 @@ TEST(ReportWindow, ShowsTheGradedSampleWithCaptionAndSummary)
     report.load();
     EXPECT_TRUE(report.window->isVisible());
     EXPECT_EQ(report.window->windowTitle(),
-              "考生:" + kTicket + "  考生文件夹:" + report.run.inputs().KsPath);
+              "考生:" + kTicket + "  考生文件夹:" + report.exam.ks(kTicket));
     EXPECT_EQ(report.control<QLabel>("LblScore")->text(), "总分:67.6");
     EXPECT_EQ(report.cell(5, listcol::StandardAnswer), "AC");
     // The sample's full marks add up to 112; 67.6 of them were obtained.
@@ -35,6 +36,16 @@ TEST(ReportWindow, IsWidenedBackToItsMinimumWidth)
     report.window->resize(300, 500);
     QApplication::processEvents();
     EXPECT_EQ(report.window->width(), 9600 / 15);
+}
+
+TEST(ReportWindow, StartsAtASizeThatUsesTheScreen)
+{
+    ReportOnSample report;
+    report.load();
+    const QRect room = report.window->screen()->availableGeometry();
+    EXPECT_GE(report.window->width(), room.width() * 4 / 5);
+    EXPECT_GE(report.window->height(), room.height() * 4 / 5);
+    EXPECT_TRUE(room.contains(report.window->frameGeometry().center()));
 }
 
 struct KeyCase {
