@@ -6,6 +6,7 @@
 #include "manual_start_run.h"
 #include "operation_grading/office_operation_grader.h"
 #include "operations/base.h"
+#include "platform/carried_errors.h"
 #include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/display.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    nv::applyCarriedErrorSetting(); // the debug trace of errors carried on past, when asked for
     nv::installJetImport();    // Access files where a database is expected are imported on open
     nv::WidgetDialogs dialogs; // message boxes and the password prompt of start-up
     nv::setUserDialogs(&dialogs);

@@ -5,6 +5,7 @@
 #pragma once
 #include "grading/grading_pass.h"
 #include "grading/report_view.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "report/report_setup.h"
 #include "run/program_exit.h"
@@ -100,7 +101,7 @@ private:
     void leave(LeaveKind kind);
     void finish(int code);
     template <typename F>
-    void guarded(F&& handler);
+    void guarded(F&& handler, std::source_location where = std::source_location::current());
 
     // ShowTestTi's steps
     void showQuestion(bool force);
@@ -165,14 +166,16 @@ private:
     int exitCode_ = 0;
 };
 
-// Runs a handler as the window's event handlers run: run-time errors are swallowed, and an end of
-// the program from deep inside (a log that cannot be written) ends the window's run.
+// Runs a handler as the window's event handlers run: a run-time error is carried on past (and
+// recorded with the handler's place), and an end of the program from deep inside (a log that
+// cannot be written) ends the window's run.
 template <typename F>
-inline void ReportWindow::guarded(F&& handler)
+inline void ReportWindow::guarded(F&& handler, std::source_location where)
 {
     try {
         handler();
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(where, e);
     } catch (const ProgramExit& exit) {
         finish(exit.code);
     }
