@@ -54,31 +54,21 @@ TEST_F(CarriedErrors, OffByDefault)
 TEST_F(CarriedErrors, DroppedErrorsShowWithTheirPlace)
 {
     switchOn();
-    struct Case {
-        const char* name;
-        std::function<bool()> step;
-        const char* what;
-    };
-    const int line = __LINE__ + 2;
-    const Case cases[] = {
-        {"attempt",
-         [] { return attempt([] { throw RunError(53, QStringLiteral("文件未找到")); }); },
-         "run-time error 53: 文件未找到"},
-        {"carryOn", [] { return carryOn([] { throw std::runtime_error("disk full"); }); },
-         "disk full"},
-    };
-    for (const Case& c : cases) {
-        g_messages.clear();
-        EXPECT_FALSE(c.step()) << c.name;
-        ASSERT_EQ(g_messages.size(), 1) << c.name;
-        EXPECT_TRUE(g_messages[0].contains(QStringLiteral("tests/run/carried_errors_test.cpp:")))
-            << g_messages[0].toStdString();
-        EXPECT_TRUE(g_messages[0].contains(QString::number(line))
-                    || g_messages[0].contains(QString::number(line + 2)))
-            << g_messages[0].toStdString();
-        EXPECT_TRUE(g_messages[0].contains(QString::fromUtf8(c.what)))
-            << g_messages[0].toStdString();
-    }
+    const RunError notFound(53, QStringLiteral("文件未找到"));
+    const int attemptLine = __LINE__ + 1;
+    EXPECT_FALSE(attempt([&] { throw notFound; }));
+    const int carryOnLine = __LINE__ + 1;
+    EXPECT_FALSE(carryOn([] { throw std::runtime_error("disk full"); }));
+    ASSERT_EQ(g_messages.size(), 2);
+    const QString place = QStringLiteral("tests/run/carried_errors_test.cpp:");
+    EXPECT_TRUE(g_messages[0].contains(place + QString::number(attemptLine)))
+        << g_messages[0].toStdString();
+    EXPECT_TRUE(g_messages[0].contains(QStringLiteral("run-time error 53: 文件未找到")))
+        << g_messages[0].toStdString();
+    EXPECT_TRUE(g_messages[1].contains(place + QString::number(carryOnLine)))
+        << g_messages[1].toStdString();
+    EXPECT_TRUE(g_messages[1].contains(QStringLiteral("disk full"))) << g_messages[1].toStdString();
+
     g_messages.clear();
     EXPECT_TRUE(attempt([] {}));
     EXPECT_TRUE(g_messages.isEmpty()); // nothing to trace when nothing failed
