@@ -3,12 +3,14 @@
 // (PingTypeScore) and the part dispatcher (GradePartConvention) both read conventions through it.
 //
 // Grammar. A flagged convention holds parts, each opened by "[*":
-//   "<anything>[*" part "[*" part ...      (the text before the first "[*" is not a part; a piece
-//                                           shorter than 6 characters is not a part either)
+//   head "[*" part "[*" part ...           (a piece shorter than 6 characters is not a part; the
+//                                           head before the first "[*" is read as a part when it
+//                                           is longer, as the original read it)
 //   part  = flag "$" points "*]" <one character, the line break> own convention
 // A subjective convention (one holding "/*subjective", case ignored) holds items, each opened by
-// "/*"; an item reads like a part with "*/" in place of "*]", and only an item holding "ans$"
-// (case ignored) carries a convention that is graded:
+// "/*" (the head before the first "/*" is an item too when not empty); an item reads like a part
+// with "*/" in place of "*]", and only an item holding "ans$" (case ignored) carries a convention
+// that is graded:
 //   item  = name "$" points "*/" <one character> own convention
 // Readings of one part or item (as the original program read them, leniently):
 //   flag        the trimmed text before the first "$" (the whole text, trimmed, without "$");

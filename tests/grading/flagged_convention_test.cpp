@@ -109,7 +109,7 @@ TEST(FlaggedConvention, ConventionIntoParts)
     const QString text = "intro[*WORD$4*]\r\nmd #\\A 1[*EXCEL$6*]\r\n#6\r\nxyz 1[*ab*]";
     ASSERT_TRUE(FlaggedConvention::isFlagged(text));
     const FlaggedConvention read = FlaggedConvention::readParts(text);
-    ASSERT_EQ(read.parts.size(), 2); // "ab*]" is shorter than a part
+    ASSERT_EQ(read.parts.size(), 2); // "intro" and "ab*]" are shorter than a part
     EXPECT_EQ(read.parts[0].flag, "WORD");
     EXPECT_EQ(read.parts[0].points, 4);
     EXPECT_EQ(read.parts[0].ownConvention(), "md #\\A 1");
@@ -121,13 +121,14 @@ TEST(FlaggedConvention, ConventionIntoParts)
 
 TEST(FlaggedConvention, SubjectiveConventionIntoItems)
 {
-    const QString text = "x/*SUBJECTIVE$5*/ essay/*/*ans$3*/\r\nmd #\\A 1";
+    const QString text = "x/*SUBJECTIVE$5*/ essay/*ans$3*/\r\nmd #\\A 1";
     ASSERT_TRUE(FlaggedConvention::isSubjective(text));
     const FlaggedConvention read = FlaggedConvention::readSubjectiveItems(text);
-    ASSERT_EQ(read.parts.size(), 2); // the empty item between "/*/*" is none
+    ASSERT_EQ(read.parts.size(), 3); // the text before the first "/*" is an item too (0 points)
     EXPECT_FALSE(read.parts[0].gradedItem);
-    EXPECT_TRUE(read.parts[1].gradedItem);
-    EXPECT_EQ(read.parts[1].ownConvention(), "md #\\A 1");
+    EXPECT_FALSE(read.parts[1].gradedItem);
+    EXPECT_TRUE(read.parts[2].gradedItem);
+    EXPECT_EQ(read.parts[2].ownConvention(), "md #\\A 1");
     EXPECT_EQ(read.pointSum, 8);
 }
 
