@@ -2,8 +2,15 @@
 # builds only the program and the tools the demo runs, not the test programs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer + libFuzzer) of
+# `make test-asan` and `make fuzz`, apart from the ordinary one.
+SANITIZE_BUILD ?= build-asan
+# `make fuzz SECONDS=N`: how long each fuzz target runs.
+SECONDS ?= 60
+# `make test-asan ASAN_TESTS=subset` runs the subset .ci/run uses (scripts/test-asan.sh).
+ASAN_TESTS ?= all
 
-.PHONY: setup build test demo bench clean
+.PHONY: setup build test test-asan fuzz demo bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -17,6 +24,16 @@ build: setup $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNVSCORE_SANITIZE=ON
+
+test-asan: setup $(SANITIZE_BUILD)/CMakeCache.txt
+	bash scripts/test-asan.sh $(SANITIZE_BUILD) $(ASAN_TESTS) $(JOBS)
+
+fuzz: setup $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target nv_fuzzers
+	bash scripts/fuzz.sh $(SANITIZE_BUILD) $(SECONDS)
+
 demo: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target nvscore nvscore-sample winping
 	bash scripts/demo.sh $(BUILD)
@@ -25,4 +42,4 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -16,6 +16,7 @@
 #include "run/startup.h"
 #include "ui/dialogs.h"
 
+#include "demos/flash_movie.h"
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     // Silent runs and scripts work on machines without a desktop.
     if (!nv::displayVariablesSet())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    nv::PrepareFlashBackend(); // before the application: the demonstration player's web engine
     QApplication app(argc, argv);
     nv::applyCarriedErrorSetting(); // the debug trace of errors carried on past, when asked for
     nv::installJetImport();    // Access files where a database is expected are imported on open

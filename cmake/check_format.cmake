@@ -5,7 +5,7 @@
 # clang-format 14 (installed by scripts/setup.sh): other versions may lay a few lines out otherwise.
 cmake_minimum_required(VERSION 3.25)
 set(files "")
-foreach(folder app bench src tests tools)
+foreach(folder app bench fuzz src tests tools)
   file(GLOB_RECURSE found ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   list(APPEND files ${found})
 endforeach()

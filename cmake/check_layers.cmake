@@ -15,8 +15,8 @@
 # tests/layers/layers_test.cmake runs this check on small trees.
 cmake_minimum_required(VERSION 3.25)
 
-# platform <- run <- operations <- data <- grading <- operation_grading <- answers <- ui <- report
-#   <- demos, online   (demos and online do not use each other)
+# platform <- run <- operations <- data <- grading <- operation_grading <- answers <- ui
+#   <- report, online (which do not use each other) <- demos
 set(may_use_platform "")
 set(may_use_run platform)
 set(may_use_operations run platform)
@@ -26,8 +26,8 @@ set(may_use_operation_grading grading data operations run platform)
 set(may_use_answers operation_grading grading data operations run platform)
 set(may_use_ui answers operation_grading grading data operations run platform)
 set(may_use_report ui answers operation_grading grading data operations run platform)
-set(may_use_demos report ui answers operation_grading grading data operations run platform)
-set(may_use_online report ui answers operation_grading grading data operations run platform)
+set(may_use_online ui answers operation_grading grading data operations run platform)
+set(may_use_demos report online ui answers operation_grading grading data operations run platform)
 
 set(faults "")
 macro(fault text)
@@ -138,6 +138,6 @@ endforeach()
 
 if(faults)
   message(FATAL_ERROR "Layer order broken (platform <- run <- operations <- data <- grading <- "
-                      "operation_grading <- answers <- ui <- report <- demos, online; see "
+                      "operation_grading <- answers <- ui <- report, online <- demos; see "
                       "cmake/check_layers.cmake):\n${faults}")
 endif()

@@ -15,17 +15,22 @@ inline const char* BankPassword = "Security/BankPassword";     // "mgfqz944380"
 inline const char* ClientPassword = "Security/ClientPassword"; // "hhrxsk950567"
 inline const char* EncipherKey = "Cipher/EncipherKey";         // "PelMarTuka"
 inline const char* DecipherKey = "Cipher/DecipherKey";         // "PelMarTuko"
-inline const char* ServiceKey = "Service/ScrambleKey";         // score service scrambling key
 inline const char* CodePage = "CodePage";                      // "GBK"
 inline const char* Edition = "Edition";                        // build setting, "" by default
 inline const char* WordClass = "Office/WordClass";             // "libreoffice-writer"
 inline const char* ExcelClass = "Office/ExcelClass";           // "libreoffice-calc"
 inline const char* PowerPointClass = "Office/PowerPointClass"; // "libreoffice-impress"
 inline const char* DemoPlayer = "Demo/Player";
+inline const char* MultimediaRunner = "Demo/MultimediaRunner";        // "runa5w32.exe"
 inline const char* GraderTimeoutMs = "Grading/GraderTimeoutMs";       // "240000"
 inline const char* MaxAnswerFileBytes = "Grading/MaxAnswerFileBytes"; // "4194304"
 inline const char* WindowsLauncher = "Grading/WindowsLauncher";       // "wine"
 inline const char* AccessGraderPlugin = "Grading/AccessGraderPlugin"; // "libaccessping.so"
+// The score service: the two-letter scrambling constant, "上传成绩" shown, its time-outs.
+inline const char* ServiceKey = "Service/ScrambleKey";              // "NV"
+inline const char* ShowUpload = "Service/ShowUpload";               // "false"
+inline const char* ServiceConnectMs = "Service/ConnectTimeoutMs";   // "15000"
+inline const char* ServiceTransferMs = "Service/TransferTimeoutMs"; // "30000"
 // Drive table: "Drives/C" ... "Drives/Z", default "/" for every drive.
 } // namespace setting
 

@@ -23,6 +23,7 @@ struct ReportSetup {
     bool allowRegrade = true;      // field 15: F5
     bool subjectiveMode = false;   // field 16: the window stays hidden
     bool useOrderTables = true;    // the ls_* copies of the question tables are in use
+    bool showUpload = false;       // "上传成绩" shown (how a deployment reaches the upload)
     QString resultJsonPath;        // written by the hand-in when given
 };
 
@@ -42,8 +43,9 @@ public:
     virtual bool demoExists(int questionNo) { return false; }
     virtual void playDemo(int questionNo) {}   // "操作演示"
     virtual void openReview(int questionNo) {} // "评析": the theory review window
-    virtual void upload() {}                   // "上传成绩"
-    virtual void backToManualStart() {}        // after the hand-in of a manual start
+    // "上传成绩", with what the pass graded.
+    virtual void upload(const PassResult& result) {}
+    virtual void backToManualStart() {} // after the hand-in of a manual start
     // A message box titled title (the report's boxes are titled "评分").
     virtual void inform(const QString& title, const QString& text);
     // The exam-client link used by hand-in and return.

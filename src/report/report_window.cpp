@@ -285,6 +285,7 @@ void ReportWindow::arrangeButtons()
         buttons->addWidget(b);
     ssCommand1_->setVisible(setup_.allowCreateAnswer);
     retrunTest_->setVisible(setup_.allowCreateAnswer);
+    cmdShow_->setVisible(setup_.showUpload);
 }
 
 void ReportWindow::buildMenus()
@@ -333,7 +334,8 @@ void ReportWindow::connectSignals()
     connect(cmdPing_, &QPushButton::clicked, this, [this] { guarded([&] { regrade(true); }); });
     connect(retrunTest_, &QPushButton::clicked, this, [this] { RetrunTest_Click(); });
     connect(handUp_, &QPushButton::clicked, this, [this] { HandUp_Click(); });
-    connect(cmdShow_, &QPushButton::clicked, this, [this] { guarded([&] { actions_.upload(); }); });
+    connect(cmdShow_, &QPushButton::clicked, this,
+            [this] { guarded([&] { actions_.upload(result_); }); });
     for (QWidget* w : {static_cast<QWidget*>(grid_), static_cast<QWidget*>(rtfTitle_),
                        static_cast<QWidget*>(rtfChoice_), grid_->viewport()})
         w->installEventFilter(this);

@@ -11,6 +11,7 @@
 namespace nv {
 
 struct RunInputs : RunSwitches {
+    QString CommandLineText;    // the whole command line as start-up received it
     bool ShowReport = false;    // field 1: show the score report
     QString KsPath;             // field 2: the student's exam folder, as given
     QString PfPath;             // field 3: the grading-database folder

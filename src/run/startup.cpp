@@ -114,6 +114,7 @@ int runStartup(const QString& commandLineText, RunContext& run, const StartupHoo
         in.ExamGrade = grade == -1 ? GetNCREGrade() : grade;
 
         RunLogs::ReturnLog(2, commandLineText);
+        in.CommandLineText = commandLineText;
         if (errorAt(0))
             raise(*commandLine.error);
         RunLogs::RunTraceLog(commandLineText);

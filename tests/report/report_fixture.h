@@ -38,7 +38,9 @@ struct RecordingActions : ReportActions {
     QStringList boxes;                    // "title:text"
     QList<std::pair<QString, long>> sent; // clipboard text, message
     QList<int> reviewed;                  // question numbers the review window was opened for
+    QList<float> uploads;                 // the total handed to "上传成绩", per click
     void generateAnswers() override { ++answersGenerated; }
+    void upload(const PassResult& result) override { uploads << result.TotalScore; }
     void openReview(int questionNo) override { reviewed << questionNo; }
     void inform(const QString& title, const QString& text) override { boxes << title + ":" + text; }
     ExamClientSender examClient() override
@@ -111,14 +113,17 @@ struct ReportOnSample {
         programFolder.reset();
     }
 
+    bool showUpload = false; // Service/ShowUpload
+
     // Grades the sample and shows the report, as loading the window does.
     void load()
     {
         run.AnalysisDb = Database::open(exam.pf(kTicket) + "/analysis.mdb");
         auto clock = std::make_unique<TestClockTimer>();
         timer = clock.get();
-        window = std::make_unique<ReportWindow>(ReportSetupFrom(run.inputs()), actions,
-                                                std::move(clock));
+        ReportSetup setup = ReportSetupFrom(run.inputs());
+        setup.showUpload = showUpload;
+        window = std::make_unique<ReportWindow>(setup, actions, std::move(clock));
         PassHooks hooks;
         hooks.handUp = [this](const PassResult& result) { window->handUpWith(result); };
         pass = std::make_unique<GradingPass>(run, progress, *window, *grader, parameters, hooks);

@@ -95,6 +95,7 @@ struct ButtonCase {
     bool demo;
     QStringList visible;  // left to right
     QStringList rowOrder; // every button of the row, left to right
+    bool upload = false;  // Service/ShowUpload
 };
 
 const QStringList kOrderWithField9 = {"SSCommand1", "cmdDemo", "cmdCreateAnswer", "cmdPing",
@@ -111,6 +112,13 @@ const ButtonCase kButtons[] = {
      kOrderWithField9},
     {"NoField9", false, false, {"退出(&C)"}, kOrderWithoutField9},
     {"NoField9WithDemonstrations", false, true, {"操作演示", "退出(&C)"}, kOrderWithoutField9},
+    {"Field9WithUpload",
+     true,
+     false,
+     {"评析", "返回(&R)", "退出(&C)", "上传成绩"},
+     kOrderWithField9,
+     true},
+    {"NoField9WithUpload", false, false, {"退出(&C)", "上传成绩"}, kOrderWithoutField9, true},
 };
 
 class ReportButtons : public ::testing::TestWithParam<ButtonCase> {};
@@ -121,6 +129,7 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
     ReportOnSample report;
     changeInputs(report.run, [&](RunInputs& in) { in.AllowCreateAnswer = c.field9; });
     report.parameters.IsDemo = c.demo;
+    report.showUpload = c.upload;
     report.load();
 
     auto* row = report.window->findChild<QHBoxLayout*>("buttonRow");
@@ -146,6 +155,16 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ReportButtons, ::testing::ValuesIn(kButtons),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportWindow, UploadButtonHandsOnTheGradedTotal)
+{
+    ReportOnSample report;
+    report.showUpload = true;
+    report.load();
+    QTest::mouseClick(report.control<QPushButton>("cmdshow"), Qt::LeftButton);
+    ASSERT_EQ(report.actions.uploads.size(), 1);
+    EXPECT_NEAR(report.actions.uploads[0], 67.6, 0.001); // the total of LblScore
+}
 
 TEST(ReportWindow, StatusLineNamesTheButtonUnderThePointer)
 {
