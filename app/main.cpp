@@ -7,6 +7,7 @@
 #include "operation_grading/office_operation_grader.h"
 #include "operations/base.h"
 #include "platform/settings.h"
+#include "platform/carried_errors.h"
 #include "report_window_run.h"
 #include "run/app_options.h"
 #include "run/command_line.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    nv::applyCarriedErrorSetting(); // the debug trace of errors carried on past, when asked for
     nv::installJetImport(); // Access files where a database is expected are imported on open
 
     nv::RunContext run;

@@ -1,5 +1,6 @@
 #include "answers/zip_extract.h"
 
+#include "platform/carried_errors.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
@@ -301,7 +302,7 @@ private:
     // The entry's time and, for packages made on Windows, its attributes; best effort.
     void finish(const QString& nativeName, zip_uint64_t index, const EntryKind& kind, bool isFolder)
     {
-        try {
+        carryOn([&] {
             zip_stat_t st;
             zip_stat_init(&st);
             if (zip_stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
@@ -313,8 +314,7 @@ private:
                 isFolder ? kind.dosAttributes & ~attr::ReadOnly : kind.dosAttributes;
             if (kind.hasDosAttributes && attributes != 0)
                 setAttributes(nativeName, attributes);
-        } catch (...) {
-        }
+        });
     }
 
     zip_t* archive_;

@@ -1,4 +1,5 @@
 #include "data/write_transaction.h"
+#include "platform/carried_errors.h"
 #include "platform/database.h"
 #include "platform/run_error.h"
 
@@ -17,10 +18,7 @@ WriteTransaction::~WriteTransaction()
 {
     if (!db_)
         return;
-    try {
-        db_->commit();
-    } catch (...) {
-    }
+    carryOn([&] { db_->commit(); });
 }
 
 void WriteTransaction::commit()

@@ -1,7 +1,7 @@
 // The part dispatcher of the operation grader: one convention (or convention part) goes to its
 // grader program through the operation grader; a convention with subjective items is split into
 // its items, and only the items carrying their own convention ("ans$") are graded.
-#include "grading/flag_text.h"
+#include "grading/flagged_convention.h"
 #include "grading/graders.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
@@ -25,14 +25,6 @@ PartResult gradeOnePart(GradingContext& ctx, const QString& convention,
                                               questionNo, partTotal, partSum, fullMarks);
 }
 
-int16_t addPoints(int16_t sum, int16_t points)
-{
-    const int32_t total = int32_t(sum) + points;
-    if (total < INT16_MIN || total > INT16_MAX)
-        throw RunError(err::Overflow);
-    return int16_t(total);
-}
-
 } // namespace
 
 PartResult GradePartConvention(GradingContext& ctx, const QString& convention,
@@ -40,19 +32,15 @@ PartResult GradePartConvention(GradingContext& ctx, const QString& convention,
                                const QString& typeName, int16_t questionNo, float fullMarks)
 {
     PartResult result;
-    if (convention.contains(QStringLiteral("/*subjective"), Qt::CaseInsensitive)) {
-        const QStringList items = SplitText(convention, QStringLiteral("/*")).mid(1);
+    if (FlaggedConvention::isSubjective(convention)) {
         // Every item's points count toward the sum, the subjective item's own among them.
-        int16_t sum = 0;
-        for (const QString& item : items)
-            if (!item.isEmpty())
-                sum = addPoints(sum, GetCurrentTotal(item));
-        for (const QString& item : items) {
-            if (!item.contains(QStringLiteral("ans$"), Qt::CaseInsensitive))
+        const FlaggedConvention items = FlaggedConvention::readSubjectiveItems(convention);
+        for (const FlaggedPart& item : items.parts) {
+            if (!item.gradedItem)
                 continue;
             const PartResult part =
-                gradeOnePart(ctx, GetCurrentAns(item), graderProgram, typeId, typeName, questionNo,
-                             GetCurrentTotal(item), sum, fullMarks);
+                gradeOnePart(ctx, item.ownConvention(), graderProgram, typeId, typeName, questionNo,
+                             item.points, items.pointSum, fullMarks);
             result.score += part.score;
             result.message += QStringLiteral("\r\n") + part.message;
         }

@@ -1,6 +1,6 @@
 #include "operation_grading/type_score.h"
 #include "data/score_cipher.h"
-#include "grading/flag_text.h"
+#include "grading/flagged_convention.h"
 #include "grading/grader_rows.h"
 #include "grading/graders.h"
 #include "grading/progress_sink.h"
@@ -18,9 +18,6 @@
 namespace nv {
 
 namespace {
-
-// Pieces this short cannot hold a flag, its points and a convention.
-constexpr int MinimumPieceLength = 6;
 
 QDate referenceDate(const Recordset& rows)
 {
@@ -44,26 +41,6 @@ QDate referenceDate(const Recordset& rows)
                        + QStringLiteral("）"));
 }
 
-// The valid pieces of a flagged convention: entries of the split at "[*", trimmed, at least six
-// characters long.
-QStringList flaggedPieces(const QString& convention)
-{
-    QStringList pieces;
-    const QStringList entries = SplitText(convention, QStringLiteral("[*"));
-    for (qsizetype i = 1; i < entries.size(); ++i)
-        if (entries[i].size() >= MinimumPieceLength)
-            pieces << entries[i];
-    return pieces;
-}
-
-int16_t addPoints(int16_t sum, int16_t points)
-{
-    const int32_t total = int32_t(sum) + points;
-    if (total < INT16_MIN || total > INT16_MAX)
-        throw RunError(err::Overflow);
-    return int16_t(total);
-}
-
 struct QuestionGrade {
     float score = 0;
     QString error;
@@ -74,20 +51,17 @@ QuestionGrade gradeQuestion(GradingContext& ctx, const QString& convention,
                             int16_t questionNo, float fullMarks)
 {
     QuestionGrade grade;
-    if (convention.contains(QStringLiteral("[*")) && convention.contains(QStringLiteral("*]"))) {
-        const QStringList pieces = flaggedPieces(convention);
-        int16_t sum = 0;
-        for (const QString& piece : pieces)
-            sum = addPoints(sum, GetTotalFromFlag(piece));
-        for (const QString& piece : pieces) {
-            if (sum == 0)
+    if (FlaggedConvention::isFlagged(convention)) {
+        const FlaggedConvention flagged = FlaggedConvention::readParts(convention);
+        for (const FlaggedPart& part : flagged.parts) {
+            if (flagged.pointSum == 0)
                 throw RunError(err::DivisionByZero);
-            const float partFullMarks = float(GetTotalFromFlag(piece)) / float(sum) * fullMarks;
-            const PartResult part =
-                GradePartConvention(ctx, GetAnsFromFlag(piece), GetExeFromFlag(ctx.PingInfo, piece),
+            const float partFullMarks = float(part.points) / float(flagged.pointSum) * fullMarks;
+            const PartResult graded =
+                GradePartConvention(ctx, part.ownConvention(), part.graderProgram(ctx.PingInfo),
                                     typeId, typeName, questionNo, partFullMarks);
-            grade.score += part.score;
-            grade.error += QStringLiteral("\r\n") + part.message;
+            grade.score += graded.score;
+            grade.error += QStringLiteral("\r\n") + graded.message;
         }
         return grade;
     }

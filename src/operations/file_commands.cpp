@@ -17,6 +17,45 @@ namespace {
 
 void writeTextFile(const QString& path, const QString& content) { writeLines(path, {content}); }
 
+// A small file of its own at path, its folder made first.
+void writeStubFile(Base& base, const QString& path)
+{
+    base.MakePath(base.GetPathName(path));
+    attempt([&] { writeTextFile(path, QStringLiteral("AA")); });
+}
+
+enum class FileRelocation { Rename, Move };
+
+// The file branch of "ren" and "move": makes "source gone, target there" hold. Nothing changes
+// when that holds already. Otherwise the source is copied to the target and then deleted, with
+// two differences between the words:
+//   ren   a target already there stays and only the source goes; without a source the target
+//         is made as a small file of its own
+//   move  without a source a stub file is made first, and moved
+void relocateFile(Base& base, const QString& source, const QString& target, FileRelocation kind)
+{
+    if (!existsAsWritten(source, SearchClass::Normal)
+        && existsAsWritten(target, SearchClass::Normal))
+        return;
+    const bool sourceThere = existsAsWritten(source, SearchClass::Hidden);
+    if (kind == FileRelocation::Rename && existsAsWritten(target, SearchClass::Hidden)) {
+        if (sourceThere)
+            attempt([&] { deleteFile(source); });
+        return;
+    }
+    if (!sourceThere && kind == FileRelocation::Rename) {
+        base.MakePath(base.GetPathName(target));
+        attempt([&] { writeTextFile(target, QStringLiteral("dsf")); });
+        return;
+    }
+    if (!sourceThere)
+        writeStubFile(base, source);
+    base.MakePath(base.GetPathName(target));
+    // The source goes only once its copy is in place, so a failed copy loses nothing.
+    if (attempt([&] { copyFile(source, target); }))
+        attempt([&] { deleteFile(source); });
+}
+
 } // namespace
 
 void Base::commandRd(const QString& path)
@@ -137,11 +176,7 @@ void Base::setAttribs(const QString& path, const QString& tokens, bool folder)
     }
 }
 
-void Base::makeStubFile(const QString& path)
-{
-    MakePath(GetPathName(path));
-    attempt([&] { writeTextFile(path, QStringLiteral("AA")); });
-}
+void Base::makeStubFile(const QString& path) { writeStubFile(*this, path); }
 
 void Base::commandRen(const QString& source, const QString& target, bool fileFlag)
 {
@@ -151,20 +186,7 @@ void Base::commandRen(const QString& source, const QString& target, bool fileFla
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!existsAsWritten(source, SearchClass::Normal)
-            && existsAsWritten(target, SearchClass::Normal))
-            return;
-        if (existsAsWritten(target, SearchClass::Hidden)) {
-            if (existsAsWritten(source, SearchClass::Hidden))
-                attempt([&] { deleteFile(source); });
-        } else if (existsAsWritten(source, SearchClass::Hidden)) {
-            MakePath(GetPathName(target));
-            if (attempt([&] { copyFile(source, target); }))
-                attempt([&] { deleteFile(source); });
-        } else {
-            MakePath(GetPathName(target));
-            attempt([&] { writeTextFile(target, QStringLiteral("dsf")); });
-        }
+        relocateFile(*this, source, target, FileRelocation::Rename);
         return;
     }
     if (!existsAsWritten(source, SearchClass::Folder)
@@ -184,15 +206,7 @@ void Base::commandMove(const QString& source, const QString& target, bool fileFl
     if (!isRootedPath(source) || !isRootedPath(target))
         return;
     if (fileFlag) {
-        if (!existsAsWritten(source, SearchClass::Normal)
-            && existsAsWritten(target, SearchClass::Normal))
-            return;
-        if (!existsAsWritten(source, SearchClass::Hidden))
-            makeStubFile(source);
-        MakePath(GetPathName(target));
-        // The source goes only once its copy is in place, so a failed copy loses nothing.
-        if (attempt([&] { copyFile(source, target); }))
-            attempt([&] { deleteFile(source); });
+        relocateFile(*this, source, target, FileRelocation::Move);
         return;
     }
     if (!existsAsWritten(source, SearchClass::Folder)

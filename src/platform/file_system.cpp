@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/carried_errors.h"
 #include "platform/folder_listing.h"
 
 #include "platform/file_errors.h"
@@ -264,7 +265,8 @@ bool exists(const QString& path, SearchClass cls)
         const QString native = nativePath(path);
         struct stat st;
         return statEntry(native, st) && classFinds(cls, attributesOf(native, st));
-    } catch (...) {
+    } catch (const std::exception& e) {
+        noteCarriedOn(std::source_location::current(), e); // an entry that cannot be read is none
         return false;
     }
 }

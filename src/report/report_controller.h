@@ -5,11 +5,13 @@
 // their own.
 #pragma once
 #include "grading/grading_pass.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "report/report_setup.h"
 #include "run/program_exit.h"
 #include <QString>
 #include <functional>
+#include <source_location>
 
 namespace nv {
 
@@ -89,7 +91,7 @@ public:
     // Runs a window event handler: run-time errors are swallowed, and an end of the program from
     // deep inside (a log that cannot be written) ends the run.
     template <typename F>
-    void guarded(F&& handler);
+    void guarded(F&& handler, std::source_location where = std::source_location::current());
 
 private:
     void leave(LeaveKind kind);
@@ -108,11 +110,12 @@ private:
 };
 
 template <typename F>
-inline void ReportController::guarded(F&& handler)
+inline void ReportController::guarded(F&& handler, std::source_location where)
 {
     try {
         handler();
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(where, e);
     } catch (const ProgramExit& exit) {
         finish(exit.code);
     }

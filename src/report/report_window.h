@@ -5,6 +5,7 @@
 #pragma once
 #include "grading/grading_pass.h"
 #include "grading/report_view.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "report/report_controller.h"
 #include "report/report_setup.h"
@@ -101,9 +102,9 @@ private:
     void viewItemTriggered(int index);
     void setClickMode(bool on);
     template <typename F>
-    void guarded(F&& handler)
+    void guarded(F&& handler, std::source_location where = std::source_location::current())
     {
-        controller_.guarded(std::forward<F>(handler));
+        controller_.guarded(std::forward<F>(handler), where);
     }
 
     // ReportScreen

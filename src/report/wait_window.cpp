@@ -84,8 +84,8 @@ QString WaitWindow::message() const { return label2_->text(); }
 
 void WaitWindow::tick()
 {
-    label1_->setText(QStringLiteral("正在处理 ") + runState_.inputs().StudentID + QStringLiteral(" 数据")
-                     + QString(dots_, QLatin1Char('.')));
+    label1_->setText(QStringLiteral("正在处理 ") + runState_.inputs().StudentID
+                     + QStringLiteral(" 数据") + QString(dots_, QLatin1Char('.')));
     if (++dots_ > MaxDots)
         dots_ = 0;
     placeLabels();

@@ -1,14 +1,16 @@
 #include "run/attempt.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 
 namespace nv {
 
-bool attempt(const std::function<void()>& step)
+bool attempt(const std::function<void()>& step, std::source_location where)
 {
     try {
         step();
         return true;
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(where, e);
         return false;
     }
 }

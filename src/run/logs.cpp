@@ -1,4 +1,5 @@
 #include "run/logs.h"
+#include "platform/carried_errors.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
@@ -17,10 +18,7 @@ QString inProgramFolder(const QString& name) { return programFolder() + u'\\' + 
 // Appends a line, ignoring every failure (the writers other than createlog never report one).
 void appendQuietly(const QString& path, const QString& line)
 {
-    try {
-        appendLineNoFollow(path, line);
-    } catch (...) {
-    }
+    carryOn([&] { appendLineNoFollow(path, line); });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "run/shell_helpers.h"
+#include "platform/carried_errors.h"
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -87,10 +88,7 @@ void EmptyRecycledFolder(const QString& ksPath)
     const QString native = QDir::cleanPath(nativePath(ks));
     if (TrimBlanks(ks).isEmpty() || native == u"/" || native.isEmpty())
         return;
-    try {
-        emptyTrashFrom(ks);
-    } catch (...) {
-    }
+    carryOn([&] { emptyTrashFrom(ks); });
 }
 
 bool FieldExists(Database& db, const QString& table, const QString& name)

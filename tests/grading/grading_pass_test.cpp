@@ -193,7 +193,8 @@ TEST(GradingPass, SubjectiveModeGradesNothingAndMarksSubjectiveQuestions)
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "-1");
     marks->moveNext();
     EXPECT_EQ(marks->text(QStringLiteral("S_SubjectiveGetScore")), "0");
-    EXPECT_TRUE(paper.run.inputs().ShowReport);
+    // Subjective marking ends on the report although the inputs asked for none (and stay so).
+    EXPECT_FALSE(paper.run.inputs().ShowReport);
     EXPECT_EQ(paper.handUps, 0);
     EXPECT_TRUE(paper.view.hidden);
     EXPECT_FALSE(paper.view.shown);

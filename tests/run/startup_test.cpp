@@ -1,6 +1,8 @@
 // Start-up on a command line: the run it leaves, the logs it writes, and how it ends.
+#include "platform/carried_errors.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "run/attempt.h"
 #include "run/program_exit.h"
 #include "run/startup.h"
 #include "run_folders.h"
@@ -396,6 +398,23 @@ TEST_F(Startup, ManualPasswordComesFromTheSettings)
 TEST_F(Startup, ManualStartWithoutDisplayEndsInsteadOfWaiting)
 {
     EXPECT_EQ(Main(QStringLiteral("1,2,3,4"), run, hooks), exitcode::NoDisplay);
+}
+
+// A ProgramExit thrown from deep inside the report, through the places that carry errors on,
+// still ends the program with its code.
+TEST_F(Startup, ProgramExitThroughCarriedErrorsEndsTheRunWithItsCode)
+{
+    const std::function<void()> throughs[] = {
+        [] { attempt([] { throw ProgramExit{exitcode::ScoreCopyFailed}; }); },
+        [] { carryOn([] { throw ProgramExit{exitcode::ScoreCopyFailed}; }); },
+    };
+    for (const auto& through : throughs) {
+        hooks.ShowReport = [&] {
+            through();
+            return 0;
+        };
+        EXPECT_EQ(Main(line("1"), run, hooks), exitcode::ScoreCopyFailed);
+    }
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+# Every path docs/architecture.md names (in backticks, starting at a folder of the project) exists,
+# so the map does not drift from the tree. Run by ctest as
+#   cmake -DROOT=<source> -P architecture_paths_test.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ ${ROOT}/docs/architecture.md text)
+string(REGEX MATCHALL "`(app|bench|cmake|docs|samples|scripts|src|tests|tools)/[A-Za-z0-9_./-]*`" named "${text}")
+list(REMOVE_DUPLICATES named)
+list(LENGTH named count)
+if(count LESS 20)
+  message(FATAL_ERROR "docs/architecture.md names only ${count} paths: the map is missing")
+endif()
+set(missing "")
+foreach(quoted IN LISTS named)
+  string(REGEX REPLACE "^`(.*)`$" "\\1" path "${quoted}")
+  if(NOT EXISTS ${ROOT}/${path})
+    string(APPEND missing "  ${path}\n")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "docs/architecture.md names paths that do not exist:\n${missing}")
+endif()
+message(STATUS "${count} paths named in docs/architecture.md exist")
