@@ -18,12 +18,11 @@
 #include "report/report_window.h"
 #include "report/wait_window.h"
 #include "run/display.h"
-#include "run/display.h"
 #include "run/logs.h"
 #include "run/run_context.h"
 #include "run/shell_helpers.h"
-#include "run/x_paras.h"
 #include "run/user_dialogs.h"
+#include "run/x_paras.h"
 #include <QApplication>
 #include <QEventLoop>
 #include <memory>

@@ -1,7 +1,7 @@
 // The Windows-operation convention (lenient and strict reading, the student-folder expansion) and
 // the flag texts of flagged and subjective parts of operation conventions.
 #include "fuzz_input.h"
-#include "grading/flag_text.h"
+#include "grading/flagged_convention.h"
 #include "operations/core/convention.h"
 #include "platform/run_error.h"
 #include "platform/u16_text.h"
@@ -19,17 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!strict.value && strict.error.empty())
         __builtin_trap(); // a refused convention names its bad line
     (void)nv::core::conventionNumber16(view);
-    try {
-        (void)nv::GetTotalFromFlag(text);
-    } catch (const nv::RunError&) {
+    for (const auto closing :
+         {nv::FlaggedPart::Closing::Part, nv::FlaggedPart::Closing::SubjectiveItem}) {
+        try {
+            const nv::FlaggedPart part = nv::FlaggedPart::read(text, closing);
+            if (part.convention)
+                (void)part.ownConvention();
+        } catch (const nv::RunError&) {
+        }
     }
     try {
-        (void)nv::GetAnsFromFlag(text);
-        (void)nv::GetCurrentAns(text);
-    } catch (const nv::RunError&) {
-    }
-    try {
-        (void)nv::GetCurrentTotal(text);
+        if (nv::FlaggedConvention::isFlagged(text))
+            (void)nv::FlaggedConvention::readParts(text);
+        if (nv::FlaggedConvention::isSubjective(text))
+            (void)nv::FlaggedConvention::readSubjectiveItems(text);
     } catch (const nv::RunError&) {
     }
     return 0;

@@ -34,9 +34,9 @@ void ResultPackages::createufdata(const QString& source, const QString& target)
     try {
         // The target lies in the student folder: a link on its way (the database, or a folder
         // of the package's path) is refused, never merged into.
+        student_.makePath(ParentFolder(target));
         student_.check(target);
         if (!fileExists(target)) {
-            student_.makePath(ParentFolder(target));
             student_.copyFile(source, target);
             return;
         }

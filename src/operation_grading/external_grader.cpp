@@ -78,16 +78,18 @@ struct GraderRun {
             writeBytes(file, argumentText.toUtf8());
             handed.arguments.last() = u'@' + nativePath(file);
             ctx.log().createlog(
-                0, QStringLiteral("[RunExternalGrader] 评分参数长 %1 字节，超过系统对单个参数 %2 "
-                                  "字节的上限，经文件 %3 交给评分程序“%4”")
-                       .arg(argumentText.toLocal8Bit().size())
-                       .arg(MaxArgumentBytes)
-                       .arg(nativePath(file), program));
+                0,
+                QStringLiteral("[RunExternalGrader] 评分参数长 %1 字节，超过系统对单个参数 %2 "
+                               "字节的上限，经文件 %3 交给评分程序“%4”")
+                    .arg(argumentText.toLocal8Bit().size())
+                    .arg(MaxArgumentBytes)
+                    .arg(nativePath(file), program));
         }
         auto process = env.newProcess();
         if (!process->start(handed)) {
-            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 无法启动评分程序“") + program
-                                       + QStringLiteral("”：") + process->startError());
+            ctx.log().createlog(0,
+                                QStringLiteral("[RunExternalGrader] 无法启动评分程序“") + program
+                                    + QStringLiteral("”：") + process->startError());
             return nullptr;
         }
         return process;
@@ -127,10 +129,11 @@ struct GraderRun {
         const float full = std::max(0.0f, state.GraderFullMarks);
         const float kept = std::clamp(score, 0.0f, full);
         if (kept != score)
-            ctx.log().createlog(0, QStringLiteral("[RunExternalGrader] 评分程序“%1”给第%2题的分数%3"
-                                                  "超出0至满分%4，记为%5")
-                                       .arg(program, QString::number(questionNo), Str(score),
-                                            Str(full), Str(kept)));
+            ctx.log().createlog(
+                0,
+                QStringLiteral("[RunExternalGrader] 评分程序“%1”给第%2题的分数%3"
+                               "超出0至满分%4，记为%5")
+                    .arg(program, QString::number(questionNo), Str(score), Str(full), Str(kept)));
         return kept;
     }
 

@@ -221,10 +221,7 @@ QString programFolder()
     return *cachedProgramFolder;
 }
 
-QString shippedProgramsFolder()
-{
-    return QFile::decodeName(core::executableFolderPath().c_str());
-}
+QString shippedProgramsFolder() { return QFile::decodeName(core::executableFolderPath().c_str()); }
 
 void resetProgramFolderCache()
 {

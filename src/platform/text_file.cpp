@@ -40,7 +40,8 @@ void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenM
     const bool present = ::stat(QFile::encodeName(f.fileName()).constData(), &st) == 0;
     const bool readOnly = present && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
     // Opening a FIFO or a device would wait for a reader or write into it: only regular files.
-    if ((present && !S_ISREG(st.st_mode)) || readOnly || !f.open(mode) || f.write(bytes) != bytes.size() || !f.flush())
+    if ((present && !S_ISREG(st.st_mode)) || readOnly || !f.open(mode)
+        || f.write(bytes) != bytes.size() || !f.flush())
         throwFileError(err::PathFileAccess, pathText);
     noteEntryAdded(f.fileName());
 }

@@ -5,6 +5,7 @@
 #include "data/score_cipher.h"
 #include "grading/choice_fill_ping.h"
 #include "grading/question_list_model.h"
+#include "platform/confined_folder.h"
 #include "platform/database.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -122,17 +123,19 @@ void ReviewController::loadGradingRecord()
         setQuestionText(analysis_, text);
     }
 
+    // The student folder's files are replaced without following a link placed there.
+    const ConfinedFolder student(setup_.ksPath);
     const QString media = studentFile(QStringLiteral("nvmedi.zip"));
     if (fileExists(media))
-        deleteFile(media);
+        student.deleteFile(media);
     if (rows->hasField(QStringLiteral("C_Media")) && !rows->isNull(QStringLiteral("C_Media")))
         mediaName_ = rows->text(QStringLiteral("C_Media"));
     const QString doc = studentFile(QStringLiteral("nvxydoc.zip"));
     if (fileExists(doc))
-        deleteFile(doc);
+        student.deleteFile(doc);
     if (rows->hasField(QStringLiteral("O_Aimcont")) && !rows->isNull(QStringLiteral("O_Aimcont"))) {
         RunPackageHost host(*setup_.logs);
-        binarytofile(rows->value(QStringLiteral("O_Aimcont")).toByteArray(), doc, host);
+        binarytofile(rows->value(QStringLiteral("O_Aimcont")).toByteArray(), student, doc, host);
     }
     rows->close();
 }

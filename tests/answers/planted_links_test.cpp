@@ -4,6 +4,7 @@
 #include "create_answer_fixture.h"
 
 #include <QDirIterator>
+#include <QStringDecoder>
 
 #include <functional>
 #include <sys/xattr.h>
@@ -65,17 +66,19 @@ protected:
     QString everythingLogged() const
     {
         return (host.logs + host.traces).join(u'\n') + u'\n'
-            + QString::fromLocal8Bit(readFile(programDir + QStringLiteral("/rubrixlog.dat")));
+            + QStringDecoder("GBK").decode(readFile(programDir + QStringLiteral("/rubrixlog.dat")));
     }
 
     QString outside;
 };
 
+class PlantedLinkTest;
+
 struct LinkCase {
     const char* name;
     const char* link;     // the planted name in the student folder
     const char* pointsTo; // below the outside folder ("" for the folder itself)
-    std::function<void(PlantedLinkFolders&)> paper;
+    std::function<void(PlantedLinkTest&)> paper;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }

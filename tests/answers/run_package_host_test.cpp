@@ -20,7 +20,13 @@ const QString kMessage = QStringLiteral("生成数据过程中出现错误，请
 
 class RunPackageHostTest : public PackageFolders {
 protected:
-    QString ks = ksPath();
+    // The student folder is known once the folders are made; the logs read it at every write.
+    void SetUp() override
+    {
+        PackageFolders::SetUp();
+        ks = ksPath();
+    }
+    QString ks;
     RunLogs logs{ks};
     RecordingDialogs dialogs;
 };

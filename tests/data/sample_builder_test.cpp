@@ -199,8 +199,8 @@ TEST_P(SampleToolErrors, ExitWithAClearMessage)
 INSTANTIATE_TEST_SUITE_P(
     Input, SampleToolErrors,
     ::testing::Values(
-        ToolError{"no_arguments", {}, 2, "usage: nvscore-sample build SAMPLE-ROOT DEST-ROOT"},
-        ToolError{"unknown_command", {"make", "$TMP/a", "$TMP/b"}, 2, "usage:"},
+        ToolError{"no_arguments", {}, 2, "用法: nvscore-sample build SAMPLE-ROOT DEST-ROOT"},
+        ToolError{"unknown_command", {"make", "$TMP/a", "$TMP/b"}, 2, "用法:"},
         ToolError{
             "missing_root", {"build", "$TMP/none", "$TMP/out"}, 1, "sample root is not a folder"},
         ToolError{"broken_script", {"build", "$TMP/broken", "$TMP/out"}, 1, "tbl_nosuch"},

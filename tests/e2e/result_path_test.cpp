@@ -23,7 +23,7 @@ enum class Target { GradingDatabase, LinkToBank, Device, Folder, ExamFile };
 struct RefusedCase {
     const char* name;
     Target target;
-    const char* said;         // in the message
+    const char* said;          // in the message
     const char* relative = ""; // ExamFile: below the exam root ("<ks>" the student folder)
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }

@@ -25,7 +25,9 @@ TEST(CoreUtf, ReadsBytesAsQtDoes)
         {"CJK", "考生文件夹\\答案.doc"},
         {"outside the basic plane", "\xF0\x9F\x98\x80 smile"},
         {"leading byte-order mark", "\xEF\xBB\xBFtext"},
-        {"byte-order mark inside", "a\xEF\xBB\xBF" "b"},
+        {"byte-order mark inside",
+         "a\xEF\xBB\xBF"
+         "b"},
         {"lone continuation byte", "a\x80z"},
         {"cut-short CJK at the end", "\xE8\x80"},
         {"cut-short CJK before ASCII", "\xE8\x80z"},

@@ -22,7 +22,7 @@ TEST(SettingsTest, BuiltInDefaultsWithoutAFile)
         {setting::ClientPassword, "hhrxsk950567"},
         {setting::EncipherKey, "PelMarTuka"},
         {setting::DecipherKey, "PelMarTuko"},
-        {setting::ServiceKey, ""},
+        {setting::ServiceKey, "NV"},
         {setting::CodePage, "GBK"},
         {setting::Edition, ""},
         {setting::WordClass, "libreoffice-writer"},

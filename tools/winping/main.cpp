@@ -9,8 +9,8 @@
 #include "platform/core/utf.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -76,9 +76,10 @@ int main(int argc, char** argv)
     if (const auto bytes = readIniValue(settings, "Grading", "MaxAnswerFileBytes")) {
         char* end = nullptr;
         const unsigned long long value = std::strtoull(bytes->c_str(), &end, 10);
-        if (end != bytes->c_str() && *end == '\0' && value > 0 && bytes->find('-') == std::string::npos)
+        if (end != bytes->c_str() && *end == '\0' && value > 0
+            && bytes->find('-') == std::string::npos)
             files.maxFileBytes = value;
     }
-    return int(RunWinping(utf8ToUtf16(argument), programFolder, utf8ToUtf16(desktopFolderPath()),
-                          files));
+    return int(
+        RunWinping(utf8ToUtf16(argument), programFolder, utf8ToUtf16(desktopFolderPath()), files));
 }
