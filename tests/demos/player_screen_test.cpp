@@ -45,12 +45,12 @@ TEST(PlayerScreen, SwfAndVideoShowTheirColours)
 
     QTemporaryDir dir;
     const QString swf = dir.filePath(QStringLiteral("1702.Swf"));
-    SwfSpec spec;
-    spec.background = QColor(0, 160, 255);
-    spec.frameRate = 12;
-    spec.frames = 240; // 20 s: still playing while the test looks
-    spec.compression = 'C';
-    WriteSwf(swf, spec);
+    SwfRecipe recipe;
+    recipe.background = QColor(0, 160, 255);
+    recipe.frameRate = 12;
+    recipe.frames = 240; // 20 s: still playing while the test looks
+    recipe.compression = 'C';
+    WriteSwf(swf, recipe);
     const QString video = dir.filePath(QStringLiteral("1703.webm"));
     QProcess make;
     make.start(ffmpeg,

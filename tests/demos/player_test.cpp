@@ -216,12 +216,12 @@ TEST(SwfHeader, ReadsAllThreeForms)
         int frames;
     } cases[] = {{'F', 12, 36}, {'C', 24.5, 250}, {'Z', 30, 1000}};
     for (const Case& c : cases) {
-        SwfSpec spec;
-        spec.compression = c.compression;
-        spec.frameRate = c.rate;
-        spec.frames = c.frames;
+        SwfRecipe recipe;
+        recipe.compression = c.compression;
+        recipe.frameRate = c.rate;
+        recipe.frames = c.frames;
         const QString path = dir.filePath(QStringLiteral("m%1.swf").arg(c.compression));
-        WriteSwf(path, spec);
+        WriteSwf(path, recipe);
         const auto h = ReadSwfHeader(path);
         ASSERT_TRUE(h) << c.compression;
         EXPECT_EQ(h->compression, c.compression);

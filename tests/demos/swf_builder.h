@@ -12,7 +12,7 @@
 
 namespace nv::test {
 
-struct SwfSpec {
+struct SwfRecipe {
     int width = 320;  // pixels
     int height = 240; // pixels
     double frameRate = 12;
@@ -87,35 +87,35 @@ inline QByteArray lzmaAlone(const QByteArray& data)
 } // namespace swf_detail
 using namespace swf_detail;
 
-inline QByteArray BuildSwf(const SwfSpec& spec)
+inline QByteArray BuildSwf(const SwfRecipe& recipe)
 {
     BitWriter rect;
     const int bits = 16;
     rect.put(bits, 5);
     rect.put(0, bits);
-    rect.put(static_cast<quint32>(spec.width * 20), bits);
+    rect.put(static_cast<quint32>(recipe.width * 20), bits);
     rect.put(0, bits);
-    rect.put(static_cast<quint32>(spec.height * 20), bits);
+    rect.put(static_cast<quint32>(recipe.height * 20), bits);
     QByteArray body = rect.done();
-    appendU16(body, static_cast<quint16>(spec.frameRate * 256));
-    appendU16(body, static_cast<quint16>(spec.frames));
+    appendU16(body, static_cast<quint16>(recipe.frameRate * 256));
+    appendU16(body, static_cast<quint16>(recipe.frames));
     QByteArray rgb;
-    rgb.append(static_cast<char>(spec.background.red()));
-    rgb.append(static_cast<char>(spec.background.green()));
-    rgb.append(static_cast<char>(spec.background.blue()));
+    rgb.append(static_cast<char>(recipe.background.red()));
+    rgb.append(static_cast<char>(recipe.background.green()));
+    rgb.append(static_cast<char>(recipe.background.blue()));
     appendTag(body, 9, rgb); // SetBackgroundColor
-    for (int i = 0; i < spec.frames; ++i)
+    for (int i = 0; i < recipe.frames; ++i)
         appendTag(body, 1, {}); // ShowFrame
     appendTag(body, 0, {});     // End
 
     const quint32 length = static_cast<quint32>(8 + body.size());
     QByteArray header("FWS");
-    header[0] = spec.compression;
+    header[0] = recipe.compression;
     header.append(static_cast<char>(8)); // version 8: AVM1
     QByteArray len(4, '\0');
     qToLittleEndian(length, len.data());
     header.append(len);
-    if (spec.compression == 'C') {
+    if (recipe.compression == 'C') {
         uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
         QByteArray packed(static_cast<qsizetype>(packedSize), '\0');
         compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
@@ -123,7 +123,7 @@ inline QByteArray BuildSwf(const SwfSpec& spec)
         packed.truncate(static_cast<qsizetype>(packedSize));
         return header + packed;
     }
-    if (spec.compression == 'Z') {
+    if (recipe.compression == 'Z') {
         // .lzma: 5 property bytes, 8 length bytes, stream. ZWS: packed length, properties, stream.
         const QByteArray alone = lzmaAlone(body);
         QByteArray packedLength(4, '\0');
@@ -133,10 +133,10 @@ inline QByteArray BuildSwf(const SwfSpec& spec)
     return header + body;
 }
 
-inline void WriteSwf(const QString& path, const SwfSpec& spec)
+inline void WriteSwf(const QString& path, const SwfRecipe& recipe)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(BuildSwf(spec)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(BuildSwf(recipe)) < 0)
         throw std::runtime_error("cannot write the movie");
 }
 
