@@ -1,19 +1,8 @@
 #include "online/service_settings.h"
 
-#include "platform/settings.h"
+#include "platform/number_setting.h"
 
 namespace nv {
-
-namespace {
-
-int milliseconds(const char* key, int fallback)
-{
-    bool ok = false;
-    const int value = programSetting(QString::fromLatin1(key)).trimmed().toInt(&ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-} // namespace
 
 ServiceSettings ReadServiceSettings()
 {
@@ -21,8 +10,8 @@ ServiceSettings ReadServiceSettings()
     const QString show = programSetting(QString::fromLatin1(setting::ShowUpload)).trimmed();
     s.showUpload =
         show.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || show == QLatin1String("1");
-    s.timeouts.connectMs = milliseconds(setting::ServiceConnectMs, s.timeouts.connectMs);
-    s.timeouts.transferMs = milliseconds(setting::ServiceTransferMs, s.timeouts.transferMs);
+    s.timeouts.connectMs = intSetting(setting::ServiceConnectMs, s.timeouts.connectMs);
+    s.timeouts.transferMs = intSetting(setting::ServiceTransferMs, s.timeouts.transferMs);
     s.scrambleConstant = programSetting(QString::fromLatin1(setting::ServiceKey));
     return s;
 }

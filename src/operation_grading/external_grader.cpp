@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/confined_folder.h"
 #include "platform/file_system.h"
+#include "platform/number_setting.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
@@ -233,18 +234,11 @@ struct GraderRun {
 
 } // namespace
 
-int GraderTimeoutMs()
-{
-    bool ok = false;
-    const int ms = programSetting(setting::GraderTimeoutMs).trimmed().toInt(&ok);
-    return ok && ms > 0 ? ms : DefaultTimeoutMs;
-}
+int GraderTimeoutMs() { return intSetting(setting::GraderTimeoutMs, DefaultTimeoutMs); }
 
 int PauseAfterGraderMs()
 {
-    bool ok = false;
-    const int ms = programSetting(setting::PauseAfterGraderMs).trimmed().toInt(&ok);
-    return ok && ms >= 0 ? ms : DefaultPauseAfterGraderMs;
+    return intSetting(setting::PauseAfterGraderMs, DefaultPauseAfterGraderMs, 0);
 }
 
 float RoundHalfUp(float score)

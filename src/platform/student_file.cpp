@@ -1,4 +1,5 @@
 #include "platform/student_file.h"
+#include "platform/number_setting.h"
 
 #include "platform/file_errors.h"
 #include "platform/paths.h"
@@ -52,10 +53,7 @@ private:
 
 qint64 MaxAnswerFileBytes()
 {
-    bool ok = false;
-    const qint64 bytes =
-        programSetting(QString::fromLatin1(setting::MaxAnswerFileBytes)).trimmed().toLongLong(&ok);
-    return ok && bytes > 0 ? bytes : DefaultMaxAnswerFileBytes;
+    return numberSetting(setting::MaxAnswerFileBytes, DefaultMaxAnswerFileBytes);
 }
 
 QByteArray readStudentFileBytes(const QString& path)
