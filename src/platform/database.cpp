@@ -80,6 +80,10 @@ QStringList columnsOf(sqlite3* db, const QString& source, const QString& file, c
     return names;
 }
 
+// A write the file refused (a full disk, an I/O error) may make the engine roll the whole
+// transaction back by itself: no transaction is open any more although levels were begun.
+bool rolledBackByEngine(sqlite3* db) { return sqlite3_get_autocommit(db) != 0; }
+
 } // namespace
 
 sql::Connection& Database::Impl::live() const
@@ -311,6 +315,11 @@ void Database::commit()
     if (d->transactionDepth == 0)
         throw RunError(3034, QStringLiteral("尚未开始事务。 文件: %1").arg(d->file()));
     --d->transactionDepth;
+    if (rolledBackByEngine(d->db()))
+        throw RunError(3043,
+                       QStringLiteral("磁盘或网络错误。 一次写入失败后数据库引擎撤销了整个事务，"
+                                      "其中的写入都没有保存 文件: %1")
+                           .arg(d->file()));
     if (d->transactionDepth == 0)
         sql::run(d->live(), QStringLiteral("COMMIT"));
     else
@@ -322,6 +331,8 @@ void Database::rollback()
     if (d->transactionDepth == 0)
         throw RunError(3034, QStringLiteral("尚未开始事务。 文件: %1").arg(d->file()));
     --d->transactionDepth;
+    if (rolledBackByEngine(d->db()))
+        return; // nothing is left to roll back
     if (d->transactionDepth == 0) {
         sql::run(d->live(), QStringLiteral("ROLLBACK"));
     } else {

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace nv::sql {
@@ -25,6 +27,15 @@ RunError make(int number, const QString& detail, const QString& file, const QStr
 {
     return RunError(
         number, RunError::describe(number) + QStringLiteral(" ") + detail + where(file, statement));
+}
+
+// What the file system answered, for a write the file refused: a full disk is ENOSPC (the engine
+// reports a short write as full too), any other I/O error the call's own error number.
+QString systemError(sqlite3* db, int primary)
+{
+    const int number = primary == SQLITE_FULL ? ENOSPC : db ? sqlite3_system_errno(db) : 0;
+    return number ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(number)))
+                  : QString();
 }
 
 } // namespace
@@ -65,7 +76,9 @@ void fail(sqlite3* db, int rc, const QString& file, const QString& statement)
                            + where(file, statement));
     case SQLITE_IOERR:
     case SQLITE_FULL:
-        throw RunError(3043, QStringLiteral("磁盘或网络错误。 ") + msg + where(file, statement));
+        throw RunError(3043,
+                       QStringLiteral("磁盘或网络错误。 ") + msg + systemError(db, primary)
+                           + where(file, statement));
     case SQLITE_ERROR:
         throw make(err::DbSyntax, msg, file, statement);
     default:

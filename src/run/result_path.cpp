@@ -100,8 +100,8 @@ QStringList RunDatabaseFiles(const RunContext& run)
         files << run.AnalysisDb->path();
     const QString program = programFolder();
     const QString exam = QFileInfo(program).path();
-    for (const char* name : {"nvscore.ini", "gradix.mdb", "client.mdb", "sysdata/client.mdb",
-                             "tping.log", "rubrixlog.dat", "sReturn.Log"})
+    for (const char* name :
+         {"nvscore.ini", "gradix.mdb", "client.mdb", "tping.log", "rubrixlog.dat", "sReturn.Log"})
         files << program + u'/' + QLatin1String(name);
     for (const char* name : {"sysdata/info.mdb", "sysdata/client.mdb", "data/total.mdb"})
         files << exam + u'/' + QLatin1String(name);

@@ -98,6 +98,9 @@ void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 class ClientPlaceTest : public CreateAnswerFolders,
                         public testing::WithParamInterface<PlaceCase> {};
 
+// The exam client's own place is the exam system's sysdata folder (beside info.mdb, where the
+// manual start lists the tickets); a copy in the grading-database folder or the program folder
+// is taken first. A sysdata folder inside the program folder is nothing of the exam system's.
 TEST_P(ClientPlaceTest, FindsTheClientDatabaseInItsThreePlaces)
 {
     addRow(1, 1, QStringLiteral("4"));
@@ -111,9 +114,9 @@ TEST_P(ClientPlaceTest, FindsTheClientDatabaseInItsThreePlaces)
 INSTANTIATE_TEST_SUITE_P(Table, ClientPlaceTest,
                          testing::Values(PlaceCase{"GradingDatabaseFolder", "home/pf", true},
                                          PlaceCase{"ProgramFolder", "exam/prog", true},
-                                         PlaceCase{"ProgramSysdata", "exam/prog/sysdata", true},
-                                         PlaceCase{"ExamRootSysdataIsNotLookedAt", "exam/sysdata",
-                                                   false}),
+                                         PlaceCase{"ExamRootSysdata", "exam/sysdata", true},
+                                         PlaceCase{"ProgramSysdataIsNotLookedAt",
+                                                   "exam/prog/sysdata", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateAnswerTest, TicketNumberIsABoundValue)

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,16 +68,29 @@ struct FaultCase {
     int exitCode;          // the README's code for it
     QStringList logged;    // what the logs say, each part somewhere in them
 };
+// A refused write is never told as something else: a statement at fault, a missing table.
+const QStringList kMisreports = {QStringLiteral("语法错误"), QStringLiteral("找不到输入表"),
+                                 QStringLiteral("no transaction is active")};
+// The file system's own words for a full disk, as the program's messages quote them.
+QString diskFullText() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 const FaultCase kFaults[] = {
-    // The grading folder fills while the scores are copied for the hand-in (about 400 KB of
-    // the sample's databases and temporary tables fit before).
+    // The grading folder is full before anything is written: the first working copy of the
+    // paper cannot be made, a start-up error naming the file and the disk.
+    {"GradingFolderFullFromTheStart",
+     Fault::FullGradingFolder,
+     0,
+     1,
+     {"database or disk is full", diskFullText(), "pbase.mdb", "错误来自评分程序main()中"}},
+    // The grading folder fills while the graders store their scores (about 400 KB of the
+    // sample's databases and temporary tables fit before): the scores cannot be copied for the
+    // hand-in either, and nothing is handed in.
     {"GradingFolderFillsUp",
      Fault::FullGradingFolder,
      400000,
      7,
-     {"database or disk is full", "9006"}},
+     {"database or disk is full", diskFullText(), "没有保存", "9006"}},
     // The student folder is full from the start, or read-only: the error log cannot be
     // written there, which the program folder's tping.log records.
     {"StudentFolderFull", Fault::FullStudentFolder, 0, 5, {"NVScore.log", "createlog"}},
@@ -149,6 +164,10 @@ TEST_P(FaultInjection, EndsWithItsExitCodeAndKeepsTheStudentsWork)
     EXPECT_EQ(r.exitCode, c.exitCode) << logs.toStdString() << r.errText().toStdString();
     for (const QString& part : c.logged)
         EXPECT_TRUE(logs.contains(part)) << part.toStdString() << " not in\n" << logs.toStdString();
+    for (const QString& part : kMisreports)
+        EXPECT_FALSE(logs.contains(part)) << part.toStdString() << " in\n" << logs.toStdString();
+    // None of these runs hands anything in.
+    EXPECT_FALSE(QFile::exists(json));
     EXPECT_EQ(studentWork(ks), before);
     // The paper is whole, whatever the run could not write.
     sqlite3* paper = nullptr;

@@ -157,7 +157,7 @@ TEST(ResultFile, UnwritablePathIsLoggedAndTheHandInGoesOn)
     EXPECT_TRUE(log[0].contains(path));
 }
 
-// Scores the paper refuses (a read-only or full grading folder; here a trigger refuses the write of
+// Scores the paper refuses (held locked by another program; here a trigger refuses the write of
 // chosen questions): grading goes on, but the hand-in ends with its own code and the result file
 // names the questions whose scores are not in the paper, including those the grader did not reach.
 struct RefusedCase {

@@ -1,21 +1,20 @@
-// Graders that do not end within the time-out (nvscore.ini shortens it to 300 ms here): the hang
+// Graders that do not end within the time-out (nvscore.ini shortens it to 3 s here): the hang
 // message, the one retry, and the second hang that gives up and names the question in pinglog.log.
 #include "operation_paper.h"
 
 namespace nv::test {
 namespace {
 
-// Graders that always hang are given up after 300 ms; a grader that hangs once gets a little more,
-// so that its retry surely ends in time.
-const QByteArray kShortWait = "[Grading]\nGraderTimeoutMs=300\n";
-const QByteArray kRetryWait = "[Grading]\nGraderTimeoutMs=800\n";
+// The time-out is ten times what a busy machine needs for a grader run to record its call, make
+// its choice and, on a retry that does not hang, end; a hanging grader sleeps far longer.
+const QByteArray kHangWait = "[Grading]\nGraderTimeoutMs=3000\n";
 const QString kConvention = QStringLiteral("#Bcheck|a");
 const QString kHang = QStringLiteral("*严重错误：评分时出现死机！此题约定为#Bcheck|a\r\n");
-const QByteArray kHangs = "exec sleep 30\n";
+const QByteArray kHangs = "exec sleep 60\n";
 // Hangs on its first run only; the retry scores 6 and writes an error line.
 const QByteArray kHangsOnce =
     "d=$(dirname \"$0\")\n"
-    "if [ ! -e \"$d/ran\" ]; then : > \"$d/ran\"; exec sleep 30; fi\n"
+    "if [ ! -e \"$d/ran\" ]; then : > \"$d/ran\"; exec sleep 60; fi\n"
     "printf '6\\r\\n' > \"$d/score.dat\"\nprintf 'late\\r\\n' > \"$d/err.dat\"\n";
 
 // The question being graded, as PingTypeScore leaves it in QuestionRows.
@@ -28,7 +27,7 @@ void openQuestionRows(OperationPaper& paper, int typeId)
 
 TEST(GraderHang, SecondHangGivesUpAndNamesTheQuestion)
 {
-    OperationPaper paper(false, kShortWait);
+    OperationPaper paper(false, kHangWait);
     paper.addQuestion(3, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
     paper.addAccount(3, 6, 103);
     openQuestionRows(paper, 6);
@@ -46,7 +45,7 @@ TEST(GraderHang, SecondHangGivesUpAndNamesTheQuestion)
 
 TEST(GraderHang, RetryThatEndsInTimeGivesItsScoreAfterTheHangMessage)
 {
-    OperationPaper paper(false, kRetryWait);
+    OperationPaper paper(false, kHangWait);
     paper.addGrader("wordping.exe", kHangsOnce);
 
     const PartResult r = paper.runPart(kConvention, "wordping.exe");
@@ -61,7 +60,7 @@ TEST(GraderHang, RetryThatEndsInTimeGivesItsScoreAfterTheHangMessage)
 
 TEST(GraderHang, UnsettledHangMakesTheNextHangGiveUpAtOnce)
 {
-    OperationPaper paper(false, kShortWait);
+    OperationPaper paper(false, kHangWait);
     paper.addQuestion(4, 6, "10", QStringLiteral("#Bcheck|a"), std::nullopt);
     paper.addAccount(4, 6, 104);
     openQuestionRows(paper, 6);
@@ -99,7 +98,7 @@ TEST(GraderHang, WindowEventsRunWhileTheGraderWorks)
 
 TEST(GraderHang, WindowsOperationRetryDropsTheDates)
 {
-    OperationPaper paper(false, kRetryWait);
+    OperationPaper paper(false, kHangWait);
     paper.addGrader("winping", kHangsOnce);
     paper.runPart(kConvention, "winping", 4);
     ASSERT_EQ(paper.calls().size(), 2);

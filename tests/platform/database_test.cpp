@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace nv;
 
@@ -365,6 +366,32 @@ TEST_F(DatabaseTest, TransactionsRollBack)
     db->execute("delete * from tbl_account");
     db->rollback();
     EXPECT_EQ(db->openRecordset("tbl_account")->recordCount(), 5);
+    db->beginTransaction();
+    db->execute("delete * from tbl_account where i_distin=2");
+    db->commit();
+    EXPECT_EQ(db->openRecordset("tbl_account")->recordCount(), 3);
+}
+
+// After a write the file refused (a full disk) the engine may roll the whole transaction back by
+// itself (done here behind the layer's back): committing says the writes were lost, naming the
+// file, and is no statement error; a rollback has nothing left to do.
+TEST_F(DatabaseTest, TransactionTheEngineRolledBackIsReportedAsLostWrites)
+{
+    auto db = Database::open(file);
+    db->beginTransaction();
+    db->beginTransaction();
+    db->execute("delete * from tbl_account");
+    ASSERT_EQ(sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString inner = test::expectRunError([&] { db->commit(); }, 3043, "inner commit");
+    EXPECT_TRUE(inner.contains(QStringLiteral("没有保存"))) << inner.toStdString();
+    EXPECT_TRUE(inner.contains(db->path())) << inner.toStdString();
+    test::expectRunError([&] { db->commit(); }, 3043, "outer commit");
+    EXPECT_EQ(db->openRecordset("tbl_account")->recordCount(), 5);
+
+    db->beginTransaction();
+    db->execute("delete * from tbl_account");
+    ASSERT_EQ(sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    db->rollback();
     db->beginTransaction();
     db->execute("delete * from tbl_account where i_distin=2");
     db->commit();
