@@ -13,6 +13,11 @@ ASAN_TESTS ?= all
 MAKEFLAGS += --no-print-directory
 # Extra configure options, e.g. CMAKE_FLAGS=-DNVSCORE_WERROR=ON (warnings as errors).
 CMAKE_FLAGS ?=
+# CI (CI=true, as .ci/run sets it) builds with warnings as errors: a new warning fails it there,
+# while a user's plain `make test` (perhaps with a newer compiler) only warns.
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DNVSCORE_WERROR=ON
+endif
 
 .PHONY: setup build test test-asan fuzz demo bench clean
 

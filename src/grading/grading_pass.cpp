@@ -243,7 +243,9 @@ void GradingPass::subtotals(PassResult& result)
     for (int r = 2; r < list_.rows(); ++r) {
         const float score = static_cast<float>(Val(list_.text(r, listcol::Obtained)));
         const QString style = list_.text(r, listcol::TypeName);
-        if (objective.contains(style)) {
+        // A choice question counts as theory whatever name the paper gives its type.
+        const int type = list_.rowType(r);
+        if (objective.contains(style) || type == 1 || type == 11) {
             result.ObjectiveSubtotal += score;
             view_.setLabelCaption(ReportLabel::Objective,
                                   view_.labelPrefix(ReportLabel::Objective)

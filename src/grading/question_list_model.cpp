@@ -34,9 +34,11 @@ void QuestionListModel::layout()
     beginResetModel();
     cells_.clear();
     colours_.clear();
+    types_.clear();
     for (int r = 0; r < 3; ++r) {
         cells_.append(QStringList(QList<QString>(listcol::Count)));
         colours_.append(0);
+        types_.append(0);
     }
     cells_[1] = headers();
     endResetModel();
@@ -48,10 +50,12 @@ void QuestionListModel::setRows(int count)
     while (cells_.size() < count) {
         cells_.append(QStringList(QList<QString>(listcol::Count)));
         colours_.append(0);
+        types_.append(0);
     }
     while (cells_.size() > count && cells_.size() > 2) {
         cells_.removeLast();
         colours_.removeLast();
+        types_.removeLast();
     }
     endResetModel();
 }
@@ -84,6 +88,17 @@ void QuestionListModel::setRowColour(int row, int colour)
         return;
     colours_[row] = colour;
     emit dataChanged(index(row, 0), index(row, listcol::Count - 1));
+}
+
+int QuestionListModel::rowType(int row) const
+{
+    return row >= 0 && row < types_.size() ? types_[row] : 0;
+}
+
+void QuestionListModel::setRowType(int row, int typeId)
+{
+    if (row >= 0 && row < types_.size())
+        types_[row] = typeId;
 }
 
 bool QuestionListModel::columnHidden(int column) const
@@ -178,8 +193,10 @@ QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questio
             return result;
         result = rs->text("C_TestStyle");
         const int32_t type = CLng(rs->value("I_TypeID"));
+        // Choice questions keep the name the paper gives them (单选题, 多选题); "选择题" when it
+        // gives none.
         if (type == 1 || type == 11)
-            return "选择题";
+            return result.isEmpty() ? QString("选择题") : result;
         if (type == 26)
             return "填空题";
         if (grade == 1)
@@ -265,6 +282,7 @@ void FillReportGrid(QuestionListModel& list, Database& analysisDb, const QString
         int16_t typeId = 0;
         attempt([&] { questionNo = CLng(rs->value("i_questionno")); });
         attempt([&] { typeId = CInt(rs->value("I_TypeID")); });
+        list.setRowType(row, typeId);
         attempt([&] { list.setText(row, listcol::QuestionNo, rs->text("i_questionno")); });
         list.setText(row, listcol::ShownNo, QString::number(k));
         attempt([&] {

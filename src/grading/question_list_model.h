@@ -43,6 +43,9 @@ public:
     void setText(int row, int column, const QString& text);
     int rowColour(int row) const; // BGR colour number, 0 when none set
     void setRowColour(int row, int colour);
+    // The question type (I_TypeID) of a data row, 0 when not known.
+    int rowType(int row) const;
+    void setRowType(int row, int typeId);
     bool columnHidden(int column) const; // 0, 3 and 8 (width 0)
     bool rowHidden(int row) const { return row == 0; }
 
@@ -54,6 +57,7 @@ public:
 private:
     QList<QStringList> cells_;
     QList<int> colours_;
+    QList<int> types_;
 };
 
 // What the list filler needs besides the databases.

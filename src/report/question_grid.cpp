@@ -7,18 +7,42 @@
 namespace nv {
 
 // The list keeps its headers in row 1 as the grid of the original did; the view's header shows
-// them.
+// them. The shown 题号 counts the rows of the list, which runs by question type; the tips say so
+// and give each row's number in the paper, the one the printed summary and the result file use.
 class HeaderRowProxy : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         const auto* list = static_cast<const QuestionListModel*>(sourceModel());
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && list && list->rows() > 1)
-            return list->text(1, section);
+        if (orientation == Qt::Horizontal && list && list->rows() > 1) {
+            if (role == Qt::DisplayRole)
+                return list->text(1, section);
+            if (role == Qt::ToolTipRole && section == listcol::ShownNo)
+                return QuestionGrid::shownNumberTip();
+        }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* list = static_cast<const QuestionListModel*>(sourceModel());
+        if (role == Qt::ToolTipRole && list && index.row() >= 2) {
+            const QString paperNo = list->text(index.row(), listcol::QuestionNo).trimmed();
+            return paperNo.isEmpty() ? QVariant() : QuestionGrid::paperNumberTip(paperNo);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
 };
+
+QString QuestionGrid::shownNumberTip()
+{
+    return QStringLiteral("题号：本表中的序号（本表按题型排列）；指向一行可看到它在试卷中的题号");
+}
+
+QString QuestionGrid::paperNumberTip(const QString& paperNo)
+{
+    return QStringLiteral("试卷第 %1 题").arg(paperNo);
+}
 
 QuestionGrid::QuestionGrid(QWidget* parent) : QTableView(parent)
 {

@@ -20,6 +20,11 @@ public:
     int currentRow() const;      // row of the list, -1 when none
     void setCurrentRow(int row); // current cell (row, column 0)
 
+    // The tips of the shown 题号 (a running number of the list) and of a row (its number in the
+    // paper).
+    static QString shownNumberTip();
+    static QString paperNumberTip(const QString& paperNo);
+
 private:
     int typeNameWidth(int row) const;
     void fitTypeName(int row);

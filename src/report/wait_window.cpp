@@ -2,10 +2,13 @@
 #include "run/run_context.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace nv {
 
@@ -45,6 +48,7 @@ void WaitWindow::showWait()
     placeLabels();
     showFullScreen();
     raise();
+    paintNow();
     timer_->start();
     if (runState_.inputs().LockSystemKeys && !keysLocked_) {
         grabKeyboard();
@@ -105,6 +109,23 @@ void WaitWindow::placeLabels()
     label1_->setGeometry(0, height() / 2 - h1 / 2, width(), h1);
     const int h2 = label2_->fontMetrics().height() + 4;
     label2_->setGeometry(0, height() - 4 * h2, width(), h2);
+}
+
+// The pass grades on this thread right after showing the window and lets events run only now
+// and then: a window mapped but not yet painted would cover the screen with the display's bare
+// background (black) until then, perhaps until the report replaces it. So the window waits, for a
+// bounded time, until the display has exposed it and paints its text at once.
+void WaitWindow::paintNow()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < ExposeWaitMs) {
+        QCoreApplication::processEvents();
+        if (!(windowHandle() && windowHandle()->isExposed()))
+            QThread::msleep(2);
+    }
+    repaint();
+    QCoreApplication::processEvents(); // hands the painted picture to the display
 }
 
 void WaitWindow::releaseKeys()

@@ -22,6 +22,8 @@ class WaitWindow : public QWidget, public ProgressSink {
 public:
     static constexpr int TickMs = 200;
     static constexpr int MaxDots = 6;
+    // The longest wait for the display to expose the window before it paints its text.
+    static constexpr int ExposeWaitMs = 500;
 
     // Reads StudentID and LockSystemKeys of the run state when shown and on every tick.
     explicit WaitWindow(const RunContext& runState, QWidget* parent = nullptr);
@@ -47,6 +49,7 @@ protected:
 
 private:
     void placeLabels();
+    void paintNow();
     void releaseKeys();
 
     const RunContext& runState_;

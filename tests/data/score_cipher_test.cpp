@@ -81,8 +81,9 @@ TEST_P(TextRoundTrip, AnswerTextDeciphersBack)
 {
     const QString text = GetParam().text;
     const QString stored = enc(text, cipher::TextMode);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_NE(stored, text);
+    }
     EXPECT_EQ(dec(stored, cipher::TextMode), text);
 }
 

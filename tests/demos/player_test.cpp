@@ -202,9 +202,11 @@ TEST(FrmPlayFlash, WidgetsCarryTheirCaptions)
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->accessibleName().isEmpty()) << name;
     }
-    for (QWidget* child : w.findChildren<QWidget*>())
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_")) {
             EXPECT_FALSE(child->accessibleName().isEmpty()) << child->objectName().toStdString();
+        }
+    }
 }
 
 TEST(SwfHeader, ReadsAllThreeForms)

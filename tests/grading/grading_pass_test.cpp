@@ -153,6 +153,19 @@ TEST(GradingPass, SubtotalsSplitTheoryAndOperation)
     EXPECT_EQ(result.HandInSummary, "6.|8.|14.");
 }
 
+TEST(GradingPass, ChoiceQuestionsCountAsTheoryWhateverThePaperCallsTheirType)
+{
+    PassPaper paper;
+    MixedPaper(paper);
+    paper.analysis->execute(QStringLiteral(
+        "update tbl_QuestionType set C_TestStyle='第一部分 单项选择' where I_TypeID=1"));
+    auto pass = paper.makePass();
+    pass->run();
+
+    EXPECT_EQ(paper.view.captions.value(ReportLabel::Objective), "理论题：6");
+    EXPECT_EQ(paper.view.captions.value(ReportLabel::Operation), "操作题：8");
+}
+
 TEST(GradingPass, ReportSwitchOffHandsInWithoutShowingTheReport)
 {
     PassPaper paper;

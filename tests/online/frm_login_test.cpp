@@ -153,9 +153,10 @@ TEST_F(FrmLoginTest, Screenshot)
     for (QWidget* child : w.findChildren<QWidget*>()) {
         EXPECT_TRUE(w.rect().contains(QRect(child->mapTo(&w, QPoint(0, 0)), child->size())))
             << child->objectName().toStdString();
-        if (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child))
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)) {
             EXPECT_GE(child->width(), child->minimumSizeHint().width())
                 << child->objectName().toStdString();
+        }
     }
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);

@@ -265,7 +265,7 @@ TEST_F(ScoreUploadTest, NoPasswordInLogsSettingsOrCommandLines)
     }
     EXPECT_TRUE(searched.contains("sReturn.Log"));
     EXPECT_TRUE(searched.contains("nvscore-user.ini"));
-    for (const QString pid : {QStringLiteral("self"), QString::number(server->pid())}) {
+    for (const QString& pid : {QStringLiteral("self"), QString::number(server->pid())}) {
         QFile cmdline("/proc/" + pid + "/cmdline");
         ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
         EXPECT_FALSE(cmdline.readAll().contains(secret));

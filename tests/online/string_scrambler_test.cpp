@@ -16,8 +16,9 @@ TEST(StringScrambler, TextsComeBackWithTheSameKeyOnly)
         EXPECT_EQ(fnDeOrEnString(scrambled, "NV200937850", true), t);
         EXPECT_TRUE(scrambled.isEmpty() || scrambled != t);
         EXPECT_TRUE(QRegularExpression("^[0-9A-F]*$").match(scrambled).hasMatch());
-        if (!t.isEmpty())
+        if (!t.isEmpty()) {
             EXPECT_NE(fnDeOrEnString(scrambled, "NV200937851", true), t);
+        }
     }
     // A longer text than one block of the key stream.
     const QString longText(100, QLatin1Char('x'));

@@ -42,10 +42,10 @@ struct Look {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color;      // invalid: the automatic colour
-    double points = 0; // 0: no size of its own
-    QString family;    // empty: no font of its own
-    QColor background;
+    QColor color{};      // invalid: the automatic colour
+    double points = 0;   // 0: no size of its own
+    QString family{};    // empty: no font of its own
+    QColor background{}; // invalid: none
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
 };
 

@@ -29,6 +29,36 @@ TEST(ReportWindow, ShowsTheGradedSampleWithCaptionAndSummary)
     EXPECT_TRUE(report.actions.sent.isEmpty());
 }
 
+// The list runs by question type: its 题号 counts rows, so the window says which paper question a
+// row is (the number of the printed summary and the result file); choice questions carry the
+// names the paper gives their types.
+TEST(ReportWindow, ListNamesEachRowsPaperQuestionAndThePapersTypeNames)
+{
+    ReportOnSample report;
+    report.load();
+    const QAbstractItemModel* shown = report.window->grid()->model();
+    EXPECT_EQ(shown->headerData(listcol::ShownNo, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "题号");
+    EXPECT_TRUE(shown->headerData(listcol::ShownNo, Qt::Horizontal, Qt::ToolTipRole)
+                    .toString()
+                    .contains("试卷中的题号"));
+    const int row = report.rowOf(23);
+    EXPECT_NE(report.cell(23, listcol::ShownNo), "23"); // the list puts it elsewhere
+    for (const int column : {listcol::ShownNo, listcol::TypeName})
+        EXPECT_EQ(shown->data(shown->index(row, column), Qt::ToolTipRole).toString(),
+                  "试卷第 23 题");
+
+    struct Kind {
+        int questionNo;
+        QString name;
+    };
+    for (const Kind& k : {Kind{1, "单选题"}, Kind{4, "多选题"}, Kind{9, "是非题"},
+                          Kind{11, "填空题"}, Kind{23, "Windows操作"}})
+        EXPECT_EQ(report.cell(k.questionNo, listcol::TypeName), k.name) << k.questionNo;
+    // The choice questions still count as theory.
+    EXPECT_EQ(report.control<QLabel>("Label3")->text(), "理论题：30.6");
+}
+
 TEST(ReportWindow, IsWidenedBackToItsMinimumWidth)
 {
     ReportOnSample report;
@@ -158,8 +188,9 @@ TEST_P(ReportButtons, FollowField9InCaptionVisibilityAndOrder)
     QStringList captions;
     for (int i = 0; i < shown.size(); ++i) {
         captions << shown[i]->text();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(shown[i]->x(), shown[i - 1]->x() + shown[i - 1]->width()) << "buttons touch";
+        }
     }
     EXPECT_EQ(captions, c.visible);
 }

@@ -251,8 +251,10 @@ TEST(ReviewWindow, WidgetsCarryTheirCaptionsAsAccessibleNames)
     for (QPushButton* b : report.review()->findChildren<QPushButton*>())
         EXPECT_EQ(b->accessibleName(), b->text()) << b->objectName().toStdString();
     for (QWidget* w : report.review()->findChildren<QWidget*>())
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QTextEdit*>(w)) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
 }
 
 TEST(ReviewWindow, AnUnreadableBankIsLoggedAndTheWindowStillOpens)
@@ -283,8 +285,9 @@ TEST(ReviewWindow, SavesAPictureOfTheWindow)
     auto* panel = report.reviewControl<QWidget>("picTotal");
     EXPECT_TRUE(report.review()->rect().contains(panel->geometry()));
     for (QPushButton* b : panel->findChildren<QPushButton*>())
-        if (b->isVisibleTo(panel))
+        if (b->isVisibleTo(panel)) {
             EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
     const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(folder);
     ASSERT_TRUE(picture.save(folder + "/review_window.png"));

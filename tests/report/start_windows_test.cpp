@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace nv::test {
@@ -326,6 +327,29 @@ TEST(WaitWindowTest, CoversTheScreenWhileShownAndTicksOnlyThen)
     w.hideWait();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.timer()->isActive());
+}
+
+// The pass grades right after showWait() without letting events run: a window not painted by then
+// would cover the screen as a bare black rectangle, its text missing, until the report replaces it.
+TEST(WaitWindowTest, IsOnTheScreenWithItsTextWhenShowWaitReturns)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    RunContext rs;
+    WaitWindow w(rs);
+    w.installEventFilter(&counter);
+    w.showWait();
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_TRUE(w.windowHandle()->isExposed());
+    EXPECT_GE(counter.paints, 1);
+    w.hideWait();
 }
 
 TEST(WaitWindowTest, SystemKeysAreLockedOnlyWhenAskedAndOnlyWhileShown)

@@ -40,7 +40,7 @@ protected:
         const ProgramRun made = runProgram("/usr/bin/python3",
                                            {NVSCORE_SOURCE_DIR "/scripts/make-room.py",
                                             sample_->root, root, QString::number(count)},
-                                           {.timeoutMs = 120000});
+                                           test::ProgramOptions::within(120000));
         EXPECT_EQ(made.exitCode, 0) << made.errText().toStdString();
         EXPECT_EQ(made.outText().count('\n'), count);
         return root;
@@ -49,7 +49,7 @@ protected:
     ProgramRun batch(QStringList args, int timeoutMs = 300000)
     {
         args << "--nvscore" << NVSCORE_BIN;
-        return runProgram(batchProgram, args, {.timeoutMs = timeoutMs});
+        return runProgram(batchProgram, args, test::ProgramOptions::within(timeoutMs));
     }
 
     static ScoreSheet sheetIn(const QString& folder)
@@ -100,7 +100,7 @@ QMap<QString, StudentScore> gradeAlone(const QStringList& roots, const QStringLi
         struct Run {
             QString ticket, ks, json;
             qint64 logSize = 0;
-            std::unique_ptr<QProcess> process;
+            std::unique_ptr<QProcess> process{};
         };
         std::vector<Run> runs;
         for (const QString& t : tickets.mid(from, lanes)) {
@@ -239,8 +239,9 @@ TEST_F(BatchRoom, CtrlCLeavesAWholeSheetAndResumeGradesTheRest)
     for (const StudentScore& row : whole.students)
         EXPECT_TRUE(row.graded) << row.ticket.toStdString();
     for (const StudentScore& row : partial.students)
-        if (row.graded)
+        if (row.graded) {
             EXPECT_EQ(rowJson(row), rowJson(*whole.find(row.ticket)));
+        }
 }
 
 TEST_F(BatchRoom, ShardsMergeIntoTheOneMachineSheet)

@@ -71,8 +71,9 @@ TEST(ItemAnalysis, HandWorkedRoom)
         EXPECT_NEAR(item.mean, expected[i].mean, 1e-12);
         EXPECT_NEAR(item.difficulty, expected[i].difficulty, 1e-12);
         ASSERT_EQ(item.discrimination.has_value(), expected[i].discrimination.has_value());
-        if (expected[i].discrimination)
+        if (expected[i].discrimination) {
             EXPECT_NEAR(*item.discrimination, *expected[i].discrimination, 1e-12);
+        }
     }
     // Totals 11, 9, 5, 5, 1 of 11 in tenths: the full total falls into the last bin.
     EXPECT_EQ(room.histogram, (QList<int>{1, 0, 0, 0, 2, 0, 0, 0, 1, 1}));
