@@ -18,6 +18,7 @@ constexpr int LogUnwritable = 5;     // createlog failed; see tping.log
 constexpr int PaperUnreadable = 6;   // 9008 题库出错,无法打开题库
 constexpr int ScoreCopyFailed = 7;   // 9006 统计出现错误,导致系统异常退出
 constexpr int ScoresNotStored = 8;   // graded, but the paper refused some obtained scores
+constexpr int NoWindowModule = 9;    // a window run found no window module it could load
 constexpr int UsageError = 64;       // bad program option
 } // namespace exitcode
 

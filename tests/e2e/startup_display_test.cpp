@@ -1,12 +1,14 @@
 // The manual start on a desktop: with fewer than five fields nvscore asks for the access password
 // in a window; closing that window without an answer ends the run silently, with its exit code,
-// and nothing written to the student folder. Runs on a private Xvfb display.
+// and nothing written to the student folder. The prompt comes from the window module, which the
+// program loads with the windows' libraries for such a run. Runs on a private Xvfb display.
 #include "platform/x11_windows.h"
 #include "run/program_exit.h"
 #include "support/private_xvfb.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +72,11 @@ TEST_F(ManualStartOnDisplay, ClosingThePasswordPromptEndsSilently)
     ASSERT_FALSE(windows.isEmpty())
         << "no password prompt appeared: " << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.state(), QProcess::Running); // waiting for the operator
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("/nvscore-windows.so")) << "the window module is not loaded";
+    EXPECT_TRUE(mapped.contains("/libQt6Widgets.so"));
     for (x11::WindowId w : windows)
         x11::postClose(w);
 

@@ -44,6 +44,17 @@ for page in $pages; do
 done
 [ -L "$work/root/usr/lib/nvscore/nvscore.ini" ] || fail "the program folder has no link to the settings"
 [ -f "$work/root/etc/nvscore/nvscore.ini" ] || fail "no /etc/nvscore/nvscore.ini"
+# The window module lies beside the program and alone links the windows' libraries: the program
+# a silent run starts needs none of them.
+module="$work/root/usr/lib/nvscore/nvscore-windows.so"
+[ -f "$module" ] || fail "no window module nvscore-windows.so beside the program"
+needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }'; }
+needed "$module" | grep -q '^libQt6Widgets\.so' || fail "the window module does not link Qt Widgets"
+for library in libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain; do
+    if needed "$work/root/usr/lib/nvscore/nvscore" | grep -q "^$library"; then
+        fail "the installed nvscore links $library"
+    fi
+done
 
 # The unpacked programs run from the scratch root: through the /usr/bin link as from the folder.
 version=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/nvscore" --version 2>&1) ||
