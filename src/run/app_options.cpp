@@ -97,6 +97,7 @@ QString usageText()
         "  6  无法读取试卷（9008）\n"
         "  7  无法复制得分（9006），如评分库文件夹在评分中写满：没有交卷\n"
         "  8  已评分并交卷，但试卷拒绝了有些得分的写入（见 --result-json 的 unstoredQuestions）\n"
+        "  9  要显示窗口的运行找不到或无法加载程序旁的窗口模块 nvscore-windows.so\n"
         "  64 程序选项错误\n");
 }
 
