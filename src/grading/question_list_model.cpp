@@ -193,10 +193,8 @@ QString GetQuestionKindName(Database& analysisDb, int32_t grade, int32_t questio
             return result;
         result = rs->text("C_TestStyle");
         const int32_t type = CLng(rs->value("I_TypeID"));
-        // Choice questions keep the name the paper gives them (单选题, 多选题); "选择题" when it
-        // gives none.
         if (type == 1 || type == 11)
-            return result.isEmpty() ? QString("选择题") : result;
+            return "选择题";
         if (type == 26)
             return "填空题";
         if (grade == 1)

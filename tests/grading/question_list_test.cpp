@@ -210,8 +210,8 @@ struct KindCase {
 
 const KindCase kKinds[] = {
     {"GradeZeroNamesNothing", 0, 44, 3, "C语言", ""},
-    {"MultipleChoiceKeepsThePapersName", 2, 11, 1, "多选题", "多选题"},
-    {"SingleChoiceKeepsThePapersName", 1, 1, 1, "单选题", "单选题"},
+    {"ChoiceIsChoice", 2, 11, 1, "多选题", "选择题"},
+    {"SingleChoiceIsChoice", 1, 1, 1, "单选题", "选择题"},
     {"UnnamedChoiceIsChoice", 2, 11, 1, "", "选择题"},
     {"FillInIsFillIn", 3, 26, 1, "填空", "填空题"},
     {"GradeOneInternet", 1, 7, 1, "IE", "上网题"},

@@ -30,9 +30,8 @@ TEST(ReportWindow, ShowsTheGradedSampleWithCaptionAndSummary)
 }
 
 // The list runs by question type: its 题号 counts rows, so the window says which paper question a
-// row is (the number of the printed summary and the result file); choice questions carry the
-// names the paper gives their types.
-TEST(ReportWindow, ListNamesEachRowsPaperQuestionAndThePapersTypeNames)
+// row is (the number of the printed summary and the result file).
+TEST(ReportWindow, ListNamesEachRowsPaperQuestion)
 {
     ReportOnSample report;
     report.load();
@@ -52,10 +51,11 @@ TEST(ReportWindow, ListNamesEachRowsPaperQuestionAndThePapersTypeNames)
         int questionNo;
         QString name;
     };
-    for (const Kind& k : {Kind{1, "单选题"}, Kind{4, "多选题"}, Kind{9, "是非题"},
+    // Under an exam grade every choice type is shown as 选择题, whatever the paper calls it.
+    for (const Kind& k : {Kind{1, "选择题"}, Kind{4, "选择题"}, Kind{9, "是非题"},
                           Kind{11, "填空题"}, Kind{23, "Windows操作"}})
         EXPECT_EQ(report.cell(k.questionNo, listcol::TypeName), k.name) << k.questionNo;
-    // The choice questions still count as theory.
+    // The choice questions count as theory.
     EXPECT_EQ(report.control<QLabel>("Label3")->text(), "理论题：30.6");
 }
 
