@@ -10,7 +10,7 @@ namespace {
 
 // The source file from the project's own folders on ("src/run/attempt.cpp"), not the build's
 // absolute path.
-QString placeOf(const std::source_location& where)
+QString placeOf(const SourcePlace& where)
 {
     QString file = QString::fromUtf8(where.file_name());
     for (const char* root : {"/src/", "/app/", "/tools/", "/tests/"}) {
@@ -28,24 +28,24 @@ QString placeOf(const std::source_location& where)
 
 } // namespace
 
-void noteCarriedOn(const std::source_location& where, const QString& what)
+void noteCarriedOn(const SourcePlace& where, const QString& what)
 {
     qCDebug(lcCarried).noquote() << placeOf(where) << "carried on past:" << what;
 }
 
-void noteCarriedOn(const std::source_location& where, const RunError& error)
+void noteCarriedOn(const SourcePlace& where, const RunError& error)
 {
     noteCarriedOn(
         where,
         QStringLiteral("run-time error %1: %2").arg(error.number()).arg(error.description()));
 }
 
-void noteCarriedOn(const std::source_location& where, const std::exception& error)
+void noteCarriedOn(const SourcePlace& where, const std::exception& error)
 {
     noteCarriedOn(where, QString::fromLocal8Bit(error.what()));
 }
 
-bool carryOn(const std::function<void()>& step, std::source_location where)
+bool carryOn(const std::function<void()>& step, SourcePlace where)
 {
     try {
         step();

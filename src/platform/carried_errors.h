@@ -13,11 +13,11 @@
 // or by the setting Debug/CarriedErrors=true in nvscore.ini (applyCarriedErrorSetting), and it
 // writes through Qt's message handler (standard error unless one is installed).
 #pragma once
+#include "platform/source_place.h"
 #include <QLoggingCategory>
 #include <QString>
 #include <exception>
 #include <functional>
-#include <source_location>
 
 namespace nv {
 
@@ -26,16 +26,15 @@ class RunError;
 Q_DECLARE_LOGGING_CATEGORY(lcCarried)
 
 // Records one error carried on past: where (the place that decided to go on) and what.
-void noteCarriedOn(const std::source_location& where, const QString& what);
+void noteCarriedOn(const SourcePlace& where, const QString& what);
 // The same for the error being handled: a RunError's number and description, an
 // std::exception's text. Call it inside a catch block.
-void noteCarriedOn(const std::source_location& where, const RunError& error);
-void noteCarriedOn(const std::source_location& where, const std::exception& error);
+void noteCarriedOn(const SourcePlace& where, const RunError& error);
+void noteCarriedOn(const SourcePlace& where, const std::exception& error);
 
 // Runs step; a RunError or std::exception it raises is recorded with the caller's place and
 // dropped (false). Anything else passes through: a ProgramExit still ends the program.
-bool carryOn(const std::function<void()>& step,
-             std::source_location where = std::source_location::current());
+bool carryOn(const std::function<void()>& step, SourcePlace where = SourcePlace::current());
 
 // Switches the category on when the setting Debug/CarriedErrors is "true" (case ignored). The
 // environment's QT_LOGGING_RULES still has the last word.

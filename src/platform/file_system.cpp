@@ -266,7 +266,7 @@ bool exists(const QString& path, SearchClass cls)
         struct stat st;
         return statEntry(native, st) && classFinds(cls, attributesOf(native, st));
     } catch (const std::exception& e) {
-        noteCarriedOn(std::source_location::current(), e); // an entry that cannot be read is none
+        noteCarriedOn(SourcePlace::current(), e); // an entry that cannot be read is none
         return false;
     }
 }

@@ -7,11 +7,11 @@
 #include "grading/grading_pass.h"
 #include "platform/carried_errors.h"
 #include "platform/run_error.h"
+#include "platform/source_place.h"
 #include "report/report_setup.h"
 #include "run/program_exit.h"
 #include <QString>
 #include <functional>
-#include <source_location>
 
 namespace nv {
 
@@ -91,7 +91,7 @@ public:
     // Runs a window event handler: run-time errors are swallowed, and an end of the program from
     // deep inside (a log that cannot be written) ends the run.
     template <typename F>
-    void guarded(F&& handler, std::source_location where = std::source_location::current());
+    void guarded(F&& handler, SourcePlace where = SourcePlace::current());
 
 private:
     void leave(LeaveKind kind);
@@ -110,7 +110,7 @@ private:
 };
 
 template <typename F>
-inline void ReportController::guarded(F&& handler, std::source_location where)
+inline void ReportController::guarded(F&& handler, SourcePlace where)
 {
     try {
         handler();

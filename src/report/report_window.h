@@ -102,7 +102,7 @@ private:
     void viewItemTriggered(int index);
     void setClickMode(bool on);
     template <typename F>
-    void guarded(F&& handler, std::source_location where = std::source_location::current())
+    void guarded(F&& handler, SourcePlace where = SourcePlace::current())
     {
         controller_.guarded(std::forward<F>(handler), where);
     }

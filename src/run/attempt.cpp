@@ -4,7 +4,7 @@
 
 namespace nv {
 
-bool attempt(const std::function<void()>& step, std::source_location where)
+bool attempt(const std::function<void()>& step, SourcePlace where)
 {
     try {
         step();

@@ -3,14 +3,13 @@
 // Any other exception still ends what is running: a ProgramExit passes through. The error model
 // is written down in platform/carried_errors.h.
 #pragma once
+#include "platform/source_place.h"
 #include <functional>
-#include <source_location>
 
 namespace nv {
 
 // Runs the step; false when it raised a run-time error (RunError), which is then dropped and
 // recorded, with the caller's place, in the debug category "nvscore.carried".
-bool attempt(const std::function<void()>& step,
-             std::source_location where = std::source_location::current());
+bool attempt(const std::function<void()>& step, SourcePlace where = SourcePlace::current());
 
 } // namespace nv
