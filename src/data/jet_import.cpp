@@ -1,6 +1,7 @@
 #include "data/jet_import.h"
 
 #include "data/jet_reader.h"
+#include "platform/address_sanitizer.h"
 #include "platform/database.h"
 #include "platform/process.h"
 #include "platform/run_error.h"
@@ -180,7 +181,7 @@ int copyJetFileForParent(const QString& path, const QString& target)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() == 1)
         return 1;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !NV_ADDRESS_SANITIZER
     // (AddressSanitizer reserves terabytes of address space: no limit under it.)
     const rlim_t limit = rlim_t(jetReadMemoryLimit(QFileInfo(path).size()));
     const struct rlimit memory {

@@ -2,6 +2,7 @@
 // started it, runs with a bounded address space, and what a killed import left beside a file is
 // removed by the next import of that file.
 #include "data/jet_import.h"
+#include "platform/address_sanitizer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ TEST(ImportChild, EndsWithTheProgramThatStartedIt)
     ASSERT_GT(child, 0);
     QThread::msleep(300); // the child is at its read now
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !NV_ADDRESS_SANITIZER
     const QByteArray memory = limitLine(child, "Max address space");
     EXPECT_FALSE(memory.isEmpty());
     EXPECT_FALSE(memory.contains("unlimited")) << memory.constData();

@@ -81,7 +81,8 @@ TEST_F(ManualStartOnDisplay, ClosingThePasswordPromptEndsSilently)
         x11::postClose(w);
 
     ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), exitcode::WrongPassword);
+    EXPECT_EQ(program.exitCode(), exitcode::WrongPassword)
+        << program.readAllStandardError().toStdString();
     EXPECT_EQ(QDir(root.path() + "/ks").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(root.path() + "/ncre/prog").entryList(QDir::Files),
