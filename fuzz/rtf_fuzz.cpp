@@ -2,7 +2,7 @@
 // document the windows show.
 #include "fuzz_input.h"
 #include "gui_app.h"
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
 #include "demos/play_flash_controller.h"
 
 #include "demos/flash_movie.h"
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 
 namespace nv {
 

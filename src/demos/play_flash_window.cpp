@@ -1,6 +1,6 @@
 #include "demos/play_flash_window.h"
 
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 #include "ui/window_placement.h"
 
 #include <QApplication>

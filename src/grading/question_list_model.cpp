@@ -6,7 +6,6 @@
 #include "run/attempt.h"
 #include "run/convert.h"
 #include "run/logs.h"
-#include <QColor>
 #include <QHash>
 #include <functional>
 #include <optional>
@@ -122,10 +121,6 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return text(index.row(), index.column());
-    if (role == Qt::ForegroundRole && rowColour(index.row()) != 0) {
-        const int bgr = rowColour(index.row());
-        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    }
     return {};
 }
 

@@ -49,7 +49,7 @@ public:
     bool columnHidden(int column) const; // 0, 3 and 8 (width 0)
     bool rowHidden(int row) const { return row == 0; }
 
-    // Qt view access: display text, foreground colour.
+    // Qt view access: display text (the report's view shows rowColour as the text colour).
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -1,5 +1,6 @@
 #include "report/question_grid.h"
 #include "grading/question_list_model.h"
+#include <QColor>
 #include <QFont>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -29,6 +30,10 @@ public:
         if (role == Qt::ToolTipRole && list && index.row() >= 2) {
             const QString paperNo = list->text(index.row(), listcol::QuestionNo).trimmed();
             return paperNo.isEmpty() ? QVariant() : QuestionGrid::paperNumberTip(paperNo);
+        }
+        if (role == Qt::ForegroundRole && list && list->rowColour(index.row()) != 0) {
+            const int bgr = list->rowColour(index.row());
+            return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
         }
         return QIdentityProxyModel::data(index, role);
     }

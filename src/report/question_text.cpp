@@ -1,5 +1,5 @@
 #include "report/question_text.h"
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 #include <QTextDocument>
 
 namespace nv {

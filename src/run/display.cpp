@@ -1,7 +1,8 @@
 #include "run/display.h"
 #include "run/user_dialogs.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QVariant>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,9 +22,11 @@ bool hasDisplay()
 {
     if (!displayVariablesSet())
         return false;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // Asked by name, so that a silent run's program need not load the Qt Gui library.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !app->inherits("QGuiApplication"))
         return false;
-    const QString platform = QGuiApplication::platformName();
+    const QString platform = app->property("platformName").toString();
     return platform != u"offscreen" && platform != u"minimal";
 }
 

@@ -1,6 +1,6 @@
 // A silent run (field 1 "0") builds no widget application: it loads no platform plug-in and needs
 // no desktop, so it grades even where DISPLAY names a display that does not answer. Nor does it
-// load the window module or the windows' libraries: the dynamic loader's own account of the files
+// load the window module or the windows' libraries (Qt Gui among them): the dynamic loader's own account of the files
 // it opened for nvscore (LD_DEBUG=files) names none of them.
 #include "grading_sample.h"
 
@@ -23,8 +23,8 @@ class SilentStart : public ::testing::TestWithParam<SilentCase> {};
 
 // The libraries only the windows need, as the loader names the files it opens.
 const char* const kWindowLibraries[] = {
-    "nvscore-windows.so", "libQt6Widgets.so",  "libQt6WebEngineCore.so", "libQt6Multimedia.so",
-    "libQt6Network.so",   "libqt6keychain.so", "libQt6Charts.so"};
+    "nvscore-windows.so",  "libQt6Gui.so",     "libQt6Widgets.so",  "libQt6WebEngineCore.so",
+    "libQt6Multimedia.so", "libQt6Network.so", "libqt6keychain.so", "libQt6Charts.so"};
 
 // The loader's account of the nvscore process among those LD_DEBUG_OUTPUT wrote (one file per
 // process: the graders nvscore starts write their own).

@@ -50,7 +50,7 @@ module="$work/root/usr/lib/nvscore/nvscore-windows.so"
 [ -f "$module" ] || fail "no window module nvscore-windows.so beside the program"
 needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }'; }
 needed "$module" | grep -q '^libQt6Widgets\.so' || fail "the window module does not link Qt Widgets"
-for library in libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain; do
+for library in libQt6Gui libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain; do
     if needed "$work/root/usr/lib/nvscore/nvscore" | grep -q "^$library"; then
         fail "the installed nvscore links $library"
     fi

@@ -1,7 +1,7 @@
 // The question viewer on the graded sample: titles, the coloured option list of a choice question,
 // the answer comparison of true/false and fill-in questions, error information in full and simple
 // mode, and the files it clears from the student's folder.
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 #include "platform/text_file.h"
 #include "report/review_window.h"
 #include "report/union_choices.h"

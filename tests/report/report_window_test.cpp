@@ -1,9 +1,11 @@
 // The score report window as the student meets it after grading the sample: its size, keys,
 // buttons, view menu, splitters, the automatic hand-in and the close box.
+#include "grading/question_list_model.h"
 #include "report_fixture.h"
 #include "support/run_inputs_change.h"
 
 #include <QAction>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QSplitter>
@@ -57,6 +59,29 @@ TEST(ReportWindow, ListNamesEachRowsPaperQuestion)
         EXPECT_EQ(report.cell(k.questionNo, listcol::TypeName), k.name) << k.questionNo;
     // The choice questions count as theory.
     EXPECT_EQ(report.control<QLabel>("Label3")->text(), "理论题：30.6");
+}
+
+// Rows whose score falls short of the full mark show in red, full marks in dark blue.
+TEST(ReportWindow, ListColoursRowsByTheirScore)
+{
+    ReportOnSample report;
+    report.load();
+    const QAbstractItemModel* shown = report.window->grid()->model();
+    const QuestionListModel& list = *report.window->grid()->list();
+    int red = 0, blue = 0;
+    for (int row = 2; row < list.rows(); ++row) {
+        const QVariant colour =
+            shown->data(shown->index(row, listcol::TypeName), Qt::ForegroundRole);
+        if (list.rowColour(row) == listcolour::Red) {
+            EXPECT_EQ(colour.value<QColor>(), QColor(255, 0, 0)) << row;
+            ++red;
+        } else if (list.rowColour(row) == listcolour::DarkBlue) {
+            EXPECT_EQ(colour.value<QColor>(), QColor(0, 0, 0xC0)) << row;
+            ++blue;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
 }
 
 TEST(ReportWindow, IsWidenedBackToItsMinimumWidth)

@@ -1,4 +1,4 @@
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 
 #include <QColor>
 #include <QCryptographicHash>
