@@ -3,7 +3,7 @@
 // kinds of content: Chinese text in GBK bytes with a format change every few characters (as older
 // word processors write it), and a short text with a PNG picture. "AndLayout" also lays the
 // document out at the width of the choice area, which the window does before painting.
-#include "platform/rtf_reader.h"
+#include "platform/rich_text/rtf_reader.h"
 #include "rtf_options.h"
 
 #include <QAbstractTextDocumentLayout>
