@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 browser=$(command -v chromium || command -v chromium-browser) || fail "chromium is missing (scripts/setup.sh installs it)"
-command -v convert >/dev/null || fail "ImageMagick's convert is missing"
+command -v ffmpeg >/dev/null || fail "ffmpeg is missing (scripts/setup.sh installs it)"
 
 "$tools/nvscore-sample" build "$src/samples/exam" "$work/sample" >/dev/null || fail "nvscore-sample"
 cp "$tools/winping" "$work/sample/bin/" || fail "winping"
@@ -33,11 +33,19 @@ timeout 120 "$browser" --headless=new --no-sandbox --disable-gpu --hide-scrollba
     --user-data-dir="$work/profile" --window-size=1000,2400 --screenshot="$work/page.png" \
     "file://$work/out/report.html" >"$work/chromium.log" 2>&1
 [ -s "$work/page.png" ] || { tail -5 "$work/chromium.log"; fail "chromium took no screenshot"; }
-colours=$(convert "$work/page.png" -format %c histogram:info:- | tr 'a-f' 'A-F')
-count() { echo "$colours" | awk -v c="#$1" '$0 ~ c { gsub(":", "", $1); n += $1 } END { print n + 0 }'; }
-blue=$(count 3B6EA5)
-orange=$(count C06C2B)
-red=$(count FBE9E7)
+# The screenshot's pixels of each colour: ffmpeg gives them as RGB bytes, Python counts them.
+counts=$(ffmpeg -v error -i "$work/page.png" -f rawvideo -pix_fmt rgb24 - | /usr/bin/python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+wanted = [bytes.fromhex(c) for c in sys.argv[1:]]
+n = dict.fromkeys(wanted, 0)
+for i in range(0, len(data) - 2, 3):
+    p = data[i:i + 3]
+    if p in n:
+        n[p] += 1
+print(" ".join(str(n[c]) for c in wanted))
+' 3B6EA5 C06C2B FBE9E7) || fail "the screenshot could not be read"
+read -r blue orange red <<<"$counts"
 echo "pixels: histogram bars $blue, difficulty bars $orange, hard-question rows $red"
 [ "$blue" -gt 2000 ] || fail "the histogram's bars are not on the screenshot"
 [ "$orange" -gt 2000 ] || fail "the difficulty chart's bars are not on the screenshot"
