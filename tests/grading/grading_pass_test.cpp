@@ -47,7 +47,7 @@ TEST_P(PassTotals, SummaryLabelsAndScoreSheet)
     for (const auto& [level, score] : c.levelScores)
         paper.add(no++, 6, level, QStringLiteral("20"), QStringLiteral("conv"), std::nullopt,
                   score);
-    changeInputs(paper.run, [&](RunInputs& in) { in.BaseScore = c.baseScore; });
+    changeInputs(paper.run, [&c = c](RunInputs& in) { in.BaseScore = c.baseScore; });
 
     auto pass = paper.makePass();
     const PassResult result = pass->run();
