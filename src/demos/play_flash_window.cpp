@@ -238,19 +238,21 @@ bool FrmPlayFlash::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != picture1_ && watched != label1_ && watched != image1_)
         return QDialog::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the three mouse events below are QMouseEvents; the panel sees every other kind too.
+    const auto mouseEvent = [event] { return static_cast<QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
+        if (mouseEvent()->button() == Qt::LeftButton) {
             dragging_ = true;
-            pressed_ = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
+            pressed_ = picture1_->mapFromGlobal(mouseEvent()->globalPosition().toPoint());
         }
         break;
     case QEvent::MouseMove:
-        if (dragging_ && (mouse->buttons() & Qt::LeftButton)) {
+        if (dragging_ && (mouseEvent()->buttons() & Qt::LeftButton)) {
             // Positions inside the panel as it was when pressed, as the panel's own events give
             // them.
-            const QPoint now = mouse->globalPosition().toPoint() - picView_->mapToGlobal(panelAt_);
+            const QPoint now =
+                mouseEvent()->globalPosition().toPoint() - picView_->mapToGlobal(panelAt_);
             panelAt_ =
                 DraggedPanelPosition(panelAt_, picture1_->size(), picView_->size(), pressed_, now);
             placePanel();
