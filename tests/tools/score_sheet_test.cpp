@@ -148,6 +148,11 @@ TEST(StudentResult, FailureReasonIsTheLastLoggedLineElseHowTheRunEnded)
         {{true, true, false, 0}, "", "", false, "nvscore crashed"},
         {{true, true, true, 9}, "", "", false, "nvscore did not end in time and was stopped"},
         {{false, false, false, -1}, "", "", false, "nvscore could not be started"},
+        {{false, false, false, -1, "execve: No such file or directory"},
+         "",
+         "",
+         false,
+         "nvscore could not be started: execve: No such file or directory"},
         {{true, false, false, 0}, "{", "", false, "nvscore left no readable result file"},
     };
     for (const Case& c : cases) {

@@ -204,11 +204,11 @@ void BatchRunner::launchNext()
         raw->timer->stop();
         // Whatever the run left behind in its group goes with it.
         raw->killGroup();
-        runEnded(raw, {true, status == QProcess::CrashExit, raw->timedOut, code});
+        runEnded(raw, {true, status == QProcess::CrashExit, raw->timedOut, code, {}});
     });
     connect(process, &QProcess::errorOccurred, this, [this, raw](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            runEnded(raw, {false, false, false, -1});
+            runEnded(raw, {false, false, false, -1, raw->process->errorString()});
     });
     running_.push_back(std::move(slot));
     if (started_)

@@ -26,7 +26,9 @@ QString lastLine(const QString& text)
 QString endText(const RunEnd& end)
 {
     if (!end.started)
-        return QStringLiteral("nvscore could not be started");
+        return end.startError.isEmpty()
+            ? QStringLiteral("nvscore could not be started")
+            : QStringLiteral("nvscore could not be started: %1").arg(end.startError);
     if (end.timedOut)
         return QStringLiteral("nvscore did not end in time and was stopped");
     if (end.crashed)

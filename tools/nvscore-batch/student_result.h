@@ -12,6 +12,7 @@ struct RunEnd {
     bool crashed = false; // ended by a signal
     bool timedOut = false;
     int exitCode = 0;
+    QString startError; // why it could not be started (the system's reason), when it was not
 };
 
 // Graded when the run exited with 0 and left a readable result file; otherwise failed, with the
