@@ -1,7 +1,6 @@
 #include "data/jet_import.h"
 
 #include "data/jet_reader.h"
-#include "platform/address_sanitizer.h"
 #include "platform/database.h"
 #include "platform/process.h"
 #include "platform/run_error.h"

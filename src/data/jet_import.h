@@ -5,6 +5,7 @@
 // inside a nvscore-import child ("--copy" mode), so that a file that crashes or hangs the library
 // ends as error 3343 naming it, with nothing half-written left.
 #pragma once
+#include "platform/address_sanitizer.h"
 #include <QList>
 #include <QString>
 
@@ -20,11 +21,15 @@ struct ImportResult {
 
 // The program that reads a Jet file, and how long one read may take before it counts as hung:
 // minTimeoutMs plus msPerMiB for every MiB of the file, never more than timeoutMs.
+// libmdb allocates 16 MiB for every memo cell, which AddressSanitizer's allocator makes many
+// times slower: the sanitizer build waits ten times as long for a read.
+inline constexpr int kJetReadSlowdown = NV_ADDRESS_SANITIZER ? 10 : 1;
+
 struct JetImportTool {
     QString program;
-    int timeoutMs = 240000;
-    int minTimeoutMs = 20000;
-    int msPerMiB = 2000;
+    int timeoutMs = 240000 * kJetReadSlowdown;
+    int minTimeoutMs = 20000 * kJetReadSlowdown;
+    int msPerMiB = 2000 * kJetReadSlowdown;
 };
 
 // The wait for the reading child of a file of `bytes` bytes.

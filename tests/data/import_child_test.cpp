@@ -32,7 +32,7 @@ bool running(qint64 pid)
     return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
 }
 
-QByteArray limitLine(qint64 pid, const char* name)
+[[maybe_unused]] QByteArray limitLine(qint64 pid, const char* name) // not under AddressSanitizer
 {
     QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
     if (!limits.open(QIODevice::ReadOnly))
@@ -88,9 +88,9 @@ TEST(ImportChild, EndsWithTheProgramThatStartedIt)
 TEST(ImportChild, WaitGrowsWithTheFileWithinTheLimit)
 {
     JetImportTool tool;
-    EXPECT_EQ(jetReadTimeoutMs(tool, 0), 20000);
-    EXPECT_EQ(jetReadTimeoutMs(tool, 3 * 1024 * 1024), 26000);
-    EXPECT_EQ(jetReadTimeoutMs(tool, qint64(10) << 30), 240000);
+    EXPECT_EQ(jetReadTimeoutMs(tool, 0), 20000 * kJetReadSlowdown);
+    EXPECT_EQ(jetReadTimeoutMs(tool, 3 * 1024 * 1024), 26000 * kJetReadSlowdown);
+    EXPECT_EQ(jetReadTimeoutMs(tool, qint64(10) << 30), 240000 * kJetReadSlowdown);
 }
 
 TEST(ImportChild, WhatAKilledImportLeftIsRemovedByTheNextOne)

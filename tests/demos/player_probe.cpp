@@ -6,6 +6,7 @@
 #include "demos/flash_movie.h"
 #include "demos/play_flash_window.h"
 #include "demos/ruffle_movie.h"
+#include "platform/address_sanitizer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,14 @@
 #include <QTimer>
 
 using namespace nv;
+
+#if NV_ADDRESS_SANITIZER
+// QtWebEngine's own Chromium frees an object through a pointer to a smaller type when the web
+// view goes (inside ~WebContentsAdapter, allocated and freed in libQt6WebEngineCore alone): not
+// ours to mend, so the sanitizer build's probe does not check new and delete sizes. Everything
+// else AddressSanitizer checks stays on (ASAN_OPTIONS adds to these).
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
 
 namespace {
 

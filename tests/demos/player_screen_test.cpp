@@ -4,6 +4,7 @@
 // engine starts once for both movies (one program run); the pictures stay in the build folder
 // (tests/screenshots) for a look by eye.
 #include "demos/swf_builder.h"
+#include "platform/address_sanitizer.h"
 #include "support/private_xvfb.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,13 @@ TEST(PlayerScreen, SwfAndVideoShowTheirColours)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("NVSCORE_PROGRAM_DIR"), program.path());
     env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+#if NV_ADDRESS_SANITIZER
+    // The probe is mostly Chromium and GStreamer, which leave allocations at exit, some of them
+    // from plug-ins already unloaded that no suppression can name. The player's own code is
+    // leak-checked by the in-process window tests; here only memory errors fail the run.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+#endif
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(NV_DEMO_PLAYER_PROBE),
                 {shots + QStringLiteral("/player"), swf, video});
