@@ -122,12 +122,14 @@ QMap<QString, StudentScore> gradeAlone(const QStringList& roots, const QStringLi
             QFile file(run.json);
             const QByteArray result =
                 file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            rows.insert(
-                run.ticket,
-                studentResult(run.ticket,
-                              {true, !ended || run.process->exitStatus() == QProcess::CrashExit,
-                               false, run.process->exitCode()},
-                              result, logAddition(run.ks + "/NVScore.log", run.logSize)));
+            rows.insert(run.ticket,
+                        studentResult(run.ticket,
+                                      {true,
+                                       !ended || run.process->exitStatus() == QProcess::CrashExit,
+                                       false,
+                                       run.process->exitCode(),
+                                       {}},
+                                      result, logAddition(run.ks + "/NVScore.log", run.logSize)));
         }
     }
     return rows;

@@ -137,23 +137,23 @@ TEST(StudentResult, FailureReasonIsTheLastLoggedLineElseHowTheRunEnded)
         QString reason;
     };
     const Case cases[] = {
-        {{true, false, false, 0}, json, "", true, ""},
-        {{true, false, false, 0}, json, "75,\"diagnostic\"\r\n", true, ""},
-        {{true, false, false, 6},
+        {{true, false, false, 0, {}}, json, "", true, ""},
+        {{true, false, false, 0, {}}, json, "75,\"diagnostic\"\r\n", true, ""},
+        {{true, false, false, 6, {}},
          "",
          "1,\"a\"\r\n9008,\"试卷无法读取\"\r\n\r\n",
          false,
          "9008,\"试卷无法读取\""},
-        {{true, false, false, 6}, "", "", false, "nvscore ended with exit code 6"},
-        {{true, true, false, 0}, "", "", false, "nvscore crashed"},
-        {{true, true, true, 9}, "", "", false, "nvscore did not end in time and was stopped"},
-        {{false, false, false, -1}, "", "", false, "nvscore could not be started"},
+        {{true, false, false, 6, {}}, "", "", false, "nvscore ended with exit code 6"},
+        {{true, true, false, 0, {}}, "", "", false, "nvscore crashed"},
+        {{true, true, true, 9, {}}, "", "", false, "nvscore did not end in time and was stopped"},
+        {{false, false, false, -1, {}}, "", "", false, "nvscore could not be started"},
         {{false, false, false, -1, "execve: No such file or directory"},
          "",
          "",
          false,
          "nvscore could not be started: execve: No such file or directory"},
-        {{true, false, false, 0}, "{", "", false, "nvscore left no readable result file"},
+        {{true, false, false, 0, {}}, "{", "", false, "nvscore left no readable result file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
@@ -161,7 +161,7 @@ TEST(StudentResult, FailureReasonIsTheLastLoggedLineElseHowTheRunEnded)
         EXPECT_EQ(row.graded, c.graded);
         EXPECT_EQ(row.reason, c.reason);
     }
-    const StudentScore row = studentResult("T", {true, false, false, 0}, json, "");
+    const StudentScore row = studentResult("T", {true, false, false, 0, {}}, json, "");
     ASSERT_EQ(row.questions.size(), 1);
     EXPECT_EQ(row.questions[0].obtained, 1.0);
     EXPECT_EQ(row.total, 3);
