@@ -1,6 +1,6 @@
 // A place in the source (file, line, function), taken where a call is written: a parameter
 // `SourcePlace where = SourcePlace::current()` receives the caller's place. It answers as
-// SourcePlace does; that one cannot be used because clang 14 with the system's C++
+// std::source_location does; that one cannot be used because clang 14 with the system's C++
 // library (the sanitizer and fuzz build) does not have it.
 #pragma once
 #include <cstdint>

@@ -31,9 +31,10 @@ public:
             const QString paperNo = list->text(index.row(), listcol::QuestionNo).trimmed();
             return paperNo.isEmpty() ? QVariant() : QuestionGrid::paperNumberTip(paperNo);
         }
-        if (role == Qt::ForegroundRole && list && list->rowColour(index.row()) != 0) {
-            const int bgr = list->rowColour(index.row());
-            return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        if (role == Qt::ForegroundRole && list) {
+            const int bgr = list->rowColour(index.row()); // 0: the view's own colour
+            return bgr == 0 ? QVariant()
+                            : QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -1,7 +1,7 @@
 // A silent run (field 1 "0") builds no widget application: it loads no platform plug-in and needs
 // no desktop, so it grades even where DISPLAY names a display that does not answer. Nor does it
-// load the window module or the windows' libraries (Qt Gui among them): the dynamic loader's own account of the files
-// it opened for nvscore (LD_DEBUG=files) names none of them.
+// load the window module or the windows' libraries (Qt Gui among them): the dynamic loader's own
+// account of the files it opened for nvscore (LD_DEBUG=files) names none of them.
 #include "grading_sample.h"
 
 #include <QDir>
