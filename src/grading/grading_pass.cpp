@@ -146,7 +146,7 @@ void GradingPass::checkPaper()
 {
     const QString query = PaperCheckQuery(run_.inputs().QuestionList);
     attempt([&] { run_.logs.createlog(1223, query); });
-    if (!attempt([&] { GradingDb(run_).openRecordset(query)->close(); })) {
+    if (!attempt([&] { GradingDb(run_).hasRows(query); })) {
         run_.logs.createlog(9008, "题库出错,无法打开题库");
         throw ProgramExit{exitcode::PaperUnreadable};
     }

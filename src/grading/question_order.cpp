@@ -28,11 +28,12 @@ bool hasTable(Database& db, const QString& name)
     return false;
 }
 
+// A query over one type's titles, of every level with the order tables, else of one level.
 QString typeQuery(bool useOrderTables, int32_t level, int32_t type)
 {
     if (useOrderTables)
-        return QStringLiteral("select * from ls_title where i_typeid=") + QString::number(type);
-    return QStringLiteral("select * from ls_title where i_distin=") + QString::number(level)
+        return QStringLiteral("select 1 from ls_title where i_typeid=") + QString::number(type);
+    return QStringLiteral("select 1 from ls_title where i_distin=") + QString::number(level)
         + QStringLiteral(" and i_typeid=") + QString::number(type);
 }
 
@@ -85,11 +86,8 @@ bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank
         || !bank.fieldExists(QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"))
         || !analysis.fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")))
         return false;
-    auto rows = bank.openRecordset(typeQuery(useOrderTables, level, type));
-    for (; !rows->eof(); rows->moveNext())
-        if (rows->isNull(QStringLiteral("i_newno")))
-            return false;
-    return true;
+    return !bank.hasRows(typeQuery(useOrderTables, level, type)
+                         + QStringLiteral(" and i_newno is null"));
 }
 
 void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
@@ -122,12 +120,6 @@ QString numbersAsJson(const QList<QuestionOrder::Entry>& table)
     return json + u']';
 }
 
-// Whether any row the query finds exists (the query ends in "limit 1").
-bool anyRow(Database& db, const QString& query, const QVariantList& params = {})
-{
-    return !db.openRecordset(query, params)->eof();
-}
-
 } // namespace
 
 // The order table keeps the paper's own order, so the copies' new numbers are the old ones and
@@ -142,12 +134,24 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
 
     const QString ofType = QStringLiteral(" where i_typeid=") + QString::number(type);
     auto titles = bank.openRecordset(QStringLiteral("select i_questionno from ls_title") + ofType);
-    // The option and paper copies are read once each: a query per question would scan the whole
-    // copy (it has no index) once for every question of the type.
+    // Options whose numbers are whole numbers and whose letters are texts or whole numbers are read
+    // and written by the engine; any other copy is read and written row by row, each value
+    // converted as the program reads it.
+    const bool plainOptions = !bank.hasRows(
+        QStringLiteral("select 1 from ls_choicevice where typeof(i_questionno) not in "
+                       "('integer','null') or typeof(c_choiceanswer) not in "
+                       "('text','null','integer') or unicode(c_choiceanswer)>65535"));
+    // The option copy is read once: a query per question would scan the whole copy (it has no
+    // index) once for every question of the type. Plain options come grouped by question, their
+    // letters joined by the engine.
     QHash<int32_t, QString> lettersOf;
     {
         auto options = bank.openRecordset(
-            QStringLiteral("select i_questionno, c_choiceanswer from ls_choicevice"));
+            plainOptions
+                ? QStringLiteral("select i_questionno, group_concat(c_choiceanswer,'') as "
+                                 "c_choiceanswer from ls_choicevice where i_questionno "
+                                 "is not null group by i_questionno")
+                : QStringLiteral("select i_questionno, c_choiceanswer from ls_choicevice"));
         for (; !options->eof(); options->moveNext()) {
             if (!options->isNull(QStringLiteral("i_questionno")))
                 lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
@@ -174,31 +178,25 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
         byOldNo_.insert(table_[i].oldNo, i);
     const QString numbers = numbersAsJson(table_);
 
-    if (anyRow(bank,
-               QStringLiteral("select 1 from ls_title") + ofType
-                   + QStringLiteral(" and typeof(i_questionno)<>'integer' limit 1")))
+    if (bank.hasRows(QStringLiteral("select 1 from ls_title") + ofType
+                     + QStringLiteral(" and typeof(i_questionno)<>'integer'")))
         writeTitleNumbersByRow(type, bank);
     else
         bank.execute(QStringLiteral("update ls_title set i_newno=i_questionno") + ofType
                      + QStringLiteral(" and i_newno is not i_questionno"));
 
-    if (anyRow(bank,
-               QStringLiteral("select 1 from ls_choicevice where typeof(i_questionno) not "
-                              "in ('integer','null') or typeof(c_choiceanswer) not in "
-                              "('text','null','integer') or unicode(c_choiceanswer)>65535 "
-                              "limit 1")))
-        writeOptionLettersByRow(bank);
-    else
+    if (plainOptions)
         bank.execute(QStringLiteral("update ls_choicevice set "
                                     "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
                                     "where i_questionno in (select value from json_each(?)) and "
                                     "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
                      {numbers});
+    else
+        writeOptionLettersByRow(bank);
 
     // Only the first paper row of a question number gets its display number.
-    if (anyRow(analysis,
-               QStringLiteral("select 1 from ls_analysispaper where typeof(i_questionno) "
-                              "not in ('integer','null') limit 1")))
+    if (analysis.hasRows(QStringLiteral("select 1 from ls_analysispaper where "
+                                        "typeof(i_questionno) not in ('integer','null')")))
         writePaperNumbersByRow(analysis);
     else
         analysis.execute(

@@ -6,6 +6,7 @@
 #include "run/convert.h"
 #include "run/logs.h"
 #include <QHash>
+#include <optional>
 
 namespace nv {
 
@@ -27,14 +28,12 @@ namespace {
 // engine can match them itself exactly as CLng would.
 bool NumbersStoredWhole(Database& analysisDb)
 {
-    for (const char* table : {"tbl_account", "tbl_analysispaper"}) {
-        auto odd = analysisDb.openRecordset(QStringLiteral("select 1 from %1 where "
-                                                           "typeof(i_questionno) not in "
-                                                           "('integer','null') limit 1")
-                                                .arg(QLatin1String(table)));
-        if (!odd->eof())
+    for (const char* table : {"tbl_account", "tbl_analysispaper"})
+        if (analysisDb.hasRows(
+                QStringLiteral(
+                    "select 1 from %1 where typeof(i_questionno) not in ('integer','null')")
+                    .arg(QLatin1String(table))))
             return false;
-    }
     return true;
 }
 
@@ -124,18 +123,21 @@ bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
     }
 }
 
-float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,
-                     RunLogs& logs)
+namespace {
+
+// TypeLevelTotal with the level's emptiness kept in `levelEmpty` once a query found it, so the
+// types of one level ask it once. A failed query leaves it unknown and is asked again.
+float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
+                       std::optional<bool>& levelEmpty, QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
     try {
-        {
-            auto any = analysisDb.openRecordset(
-                "select 1 from tbl_account where i_distin=" + QString::number(level) + " limit 1");
-            if (any->eof()) {
-                emptyLevels += Str(level);
-                return 0;
-            }
+        if (!levelEmpty)
+            levelEmpty = !analysisDb.hasRows("select 1 from tbl_account where i_distin="
+                                             + QString::number(level));
+        if (*levelEmpty) {
+            emptyLevels += Str(level);
+            return 0;
         }
         auto rs = analysisDb.openRecordset("select s_getscore from tbl_account where i_typeid="
                                            + QString::number(typeId)
@@ -154,17 +156,27 @@ float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QStrin
     }
 }
 
+} // namespace
+
+float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,
+                     RunLogs& logs)
+{
+    std::optional<bool> levelEmpty;
+    return TypeLevelTotalOf(analysisDb, typeId, level, levelEmpty, emptyLevels, logs);
+}
+
 float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
+    std::optional<bool> levelEmpty;
     try {
         auto types = analysisDb.openRecordset("tbl_QuestionType");
         for (; !types->eof(); types->moveNext()) {
             const QVariant type = types->value("I_TypeID");
             if (!type.isValid())
                 continue;
-            const float addend = static_cast<float>(
-                Val(Str(TypeLevelTotal(analysisDb, CInt(type), level, emptyLevels, logs))));
+            const float addend = static_cast<float>(Val(Str(
+                TypeLevelTotalOf(analysisDb, CInt(type), level, levelEmpty, emptyLevels, logs))));
             sum = static_cast<float>(Val(Str(sum + addend)));
         }
     } catch (const RunError&) {

@@ -49,6 +49,9 @@ public:
     // Record set over a query (or a bare table name). All rows are read at open; the set can be
     // edited row by row when the query reads one table.
     std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {});
+    // Whether the query finds a row. Only the first row is read, so a readability check or an
+    // emptiness test costs one step whatever the table holds. Fails as openRecordset does.
+    bool hasRows(const QString& sql, const QVariantList& params = {});
     // Action statement; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
 

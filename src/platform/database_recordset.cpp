@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <array>
 #include <sqlite3.h>
 
 namespace nv {
@@ -15,25 +16,45 @@ struct Recordset::Impl {
     std::shared_ptr<sql::Connection> conn;
     QString statement; // as the program wrote it
     QStringList names;
-    QStringList origins; // table column behind each field (for updates)
-    QStringList declTypes;
-    QList<QVariantList> rows;
+    QStringList origins;     // table column behind each field (for updates)
+    QList<bool> dateColumns; // columns whose stored texts read as dates
+    // The cells row after row, names.size() to a row: one list, not one per row.
+    QVariantList cells;
+    int rowCount = 0;
     QList<qint64> rowids;
     QString baseTable; // empty: the set cannot be edited
     int pos = 0;
     bool editing = false;
     QMap<int, QVariant> pending;
     // Cells written by update() whose stored form (after the column's type conversion) has not been
-    // read back yet: row * names.size() + column. They are read back when next read.
+    // read back yet, by their place in `cells`. They are read back when next read.
     QSet<qint64> written;
+    // The UPDATE text of the columns last updated.
+    QList<int> updatedColumns;
+    QString updateSql;
+    // Field names the program asked for, by where their text lives: the program names fields with
+    // literals, so a name asked for again is found with one comparison instead of a scan.
+    struct NameSlot {
+        const QChar* text = nullptr;
+        qsizetype size = 0;
+        int index = 0;
+    };
+    mutable std::array<NameSlot, 32> nameSlots{};
 
     QString file() const { return conn ? conn->file : QString(); }
+    qsizetype at(int row, int index) const { return qsizetype(row) * names.size() + index; }
 
     int indexOf(const QString& field) const
     {
+        NameSlot& slot = nameSlots[(quintptr(field.constData()) >> 3) % nameSlots.size()];
+        if (slot.text == field.constData() && slot.size == field.size()
+            && names[slot.index].compare(field, Qt::CaseInsensitive) == 0)
+            return slot.index;
         for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0) {
+                slot = {field.constData(), field.size(), i};
                 return i;
+            }
         throw RunError(err::DbFieldNotFound,
                        RunError::describe(err::DbFieldNotFound)
                            + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
@@ -42,8 +63,7 @@ struct Recordset::Impl {
     // The stored form of a cell update() wrote, read from the file once it is read again.
     void readBack(int index)
     {
-        const qint64 key = qint64(pos) * names.size() + index;
-        if (!written.remove(key) || !conn || !conn->db)
+        if (!written.remove(at(pos, index)) || !conn || !conn->db)
             return;
         const QString col = origins[index].isEmpty() ? names[index] : origins[index];
         sql::Statement back(
@@ -52,12 +72,12 @@ struct Recordset::Impl {
             statement);
         back.bindAll({rowids[pos]});
         if (back.step())
-            rows[pos][index] = sql::fromColumn(back.value(0), declTypes[index]);
+            cells[at(pos, index)] = sql::fromColumn(back.value(0), dateColumns[index]);
     }
 
     void requireCurrent() const
     {
-        if (pos < 0 || pos >= rows.size())
+        if (pos < 0 || pos >= rowCount)
             throw RunError(err::DbNoCurrentRecord,
                            RunError::describe(err::DbNoCurrentRecord) + QStringLiteral(" 语句: ")
                                + statement);
@@ -99,29 +119,39 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     for (int i = first; i < count; ++i) {
         r.names << st->columnName(i);
         r.origins << st->originName(i);
-        r.declTypes << st->declaredType(i);
+        r.dateColumns << sql::isDateType(st->declaredType(i));
     }
     for (; row; row = st->step()) {
-        QVariantList values;
-        values.reserve(count - first);
         for (int i = first; i < count; ++i)
-            values << sql::fromColumn(st->value(i), r.declTypes[i - first]);
-        r.rows << values;
+            r.cells << sql::fromColumn(st->value(i), r.dateColumns[i - first]);
+        ++r.rowCount;
         if (first)
-            r.rowids << st->value(0).toLongLong();
+            r.rowids << sqlite3_column_int64(st->raw(), 0);
     }
     return rs;
+}
+
+bool Database::hasRows(const QString& sqlText, const QVariantList& params)
+{
+    const sql::Translation tr = sql::translate(sqlText);
+    if (!tr.intoTable.isEmpty())
+        throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
+    d->db(); // throws once closed
+    AttachGuard attach(*d->conn, tr.attachments, sqlText);
+    sql::Statement st(d->live(), tr.sql, sqlText);
+    st.bindAll(params);
+    return st.step();
 }
 
 Recordset::Recordset() : d(std::make_unique<Impl>()) {}
 Recordset::~Recordset() = default;
 
-bool Recordset::eof() const { return d->pos >= d->rows.size(); }
-bool Recordset::bof() const { return d->rows.isEmpty() || d->pos < 0; }
+bool Recordset::eof() const { return d->pos >= d->rowCount; }
+bool Recordset::bof() const { return d->rowCount == 0 || d->pos < 0; }
 
 void Recordset::moveFirst()
 {
-    if (d->rows.isEmpty())
+    if (d->rowCount == 0)
         throw RunError(err::DbNoCurrentRecord,
                        RunError::describe(err::DbNoCurrentRecord) + QStringLiteral(" 语句: ")
                            + d->statement);
@@ -138,7 +168,7 @@ void Recordset::moveNext()
     ++d->pos;
 }
 
-int Recordset::recordCount() const { return int(d->rows.size()); }
+int Recordset::recordCount() const { return d->rowCount; }
 
 QStringList Recordset::fieldNames() const { return d->names; }
 
@@ -164,7 +194,7 @@ QVariant Recordset::value(int index) const
         return d->pending.value(index);
     if (!d->written.isEmpty())
         d->readBack(index);
-    return d->rows[d->pos][index];
+    return d->cells[d->at(d->pos, index)];
 }
 
 bool Recordset::isNull(const QString& field) const
@@ -226,27 +256,31 @@ void Recordset::update()
     if (!d->conn || !d->conn->db)
         throw RunError(3420, QStringLiteral("对象无效或不再设置。 数据库已关闭: ") + d->file());
     if (!d->pending.isEmpty()) {
-        QStringList sets;
         QVariantList values;
-        for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
-            const QString col =
-                d->origins[it.key()].isEmpty() ? d->names[it.key()] : d->origins[it.key()];
-            sets << sql::quoteName(col) + QStringLiteral("=?");
+        values.reserve(d->pending.size() + 1);
+        for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it)
             values << it.value();
-        }
         values << d->rowids[d->pos];
-        // One statement text per table and column set, so the connection prepares it once.
-        const int changed = sql::run(
-            *d->conn,
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u',')),
-            values, d->statement);
+        // One statement text per table and column set, so the connection prepares it once; rows
+        // updated in the same columns one after another reuse the text.
+        const QList<int> columns = d->pending.keys();
+        if (columns != d->updatedColumns) {
+            QStringList sets;
+            for (int i : columns)
+                sets << sql::quoteName(d->origins[i].isEmpty() ? d->names[i] : d->origins[i])
+                        + QStringLiteral("=?");
+            d->updateSql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(d->baseTable, sets.join(u','));
+            d->updatedColumns = columns;
+        }
+        const int changed = sql::run(*d->conn, d->updateSql, values, d->statement);
         if (changed == 0)
             throw RunError(3167, QStringLiteral("记录已被删除。 语句: ") + d->statement);
         // The column's type may have converted the value: the set value stands until the cell is
         // read again, which reads the stored form back.
         for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it) {
-            d->rows[d->pos][it.key()] = it.value();
-            d->written.insert(qint64(d->pos) * d->names.size() + it.key());
+            d->cells[d->at(d->pos, it.key())] = it.value();
+            d->written.insert(d->at(d->pos, it.key()));
         }
     }
     d->editing = false;
@@ -256,7 +290,8 @@ void Recordset::update()
 void Recordset::close()
 {
     d->written.clear();
-    d->rows.clear();
+    d->cells.clear();
+    d->rowCount = 0;
     d->rowids.clear();
     d->pos = 0;
     d->editing = false;

@@ -259,12 +259,15 @@ int run(Connection& conn, const QString& sql, const QVariantList& params, const 
     return sqlite3_changes(conn.db);
 }
 
-QVariant fromColumn(const QVariant& stored, const QString& declType)
+bool isDateType(const QString& declType)
 {
-    if (stored.typeId() != QMetaType::QString)
-        return stored;
-    const QString t = declType.toUpper();
-    if (!t.contains(QLatin1String("DATE")) && !t.contains(QLatin1String("TIME")))
+    return declType.contains(QLatin1String("DATE"), Qt::CaseInsensitive)
+        || declType.contains(QLatin1String("TIME"), Qt::CaseInsensitive);
+}
+
+QVariant fromColumn(const QVariant& stored, bool dateColumn)
+{
+    if (!dateColumn || stored.typeId() != QMetaType::QString)
         return stored;
     const QString s = stored.toString();
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -57,7 +57,9 @@ int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList
 int run(Connection& conn, const QString& sql, const QVariantList& params = {},
         const QString& shown = {});
 
-// A value read from a column with the declared type `declType`, as the program sees it.
-QVariant fromColumn(const QVariant& stored, const QString& declType);
+// Whether a column declared as `declType` holds dates (its stored texts read as QDateTime).
+bool isDateType(const QString& declType);
+// A value read from a column, as the program sees it: a date column's text becomes a QDateTime.
+QVariant fromColumn(const QVariant& stored, bool dateColumn);
 
 } // namespace nv::sql

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace nv {
 
@@ -57,24 +59,38 @@ double numberOf(const QVariant& value)
 }
 
 // Decimal digits of |value| with 15 significant digits, as the number formatting sees a
-// double: digits without point, and the position of the point (digits before it).
+// double: digits without point, and the position of the point (digits before it). The texts stay
+// short enough for std::string to keep them without an allocation.
 struct Decimal {
-    QByteArray digits; // no leading zeros unless the value is 0
-    int pointPos = 0;  // number of digits before the point (may be <= 0 or > size)
+    std::string digits; // no leading zeros unless the value is 0
+    int pointPos = 0;   // number of digits before the point (may be <= 0 or > size)
 };
 
 Decimal decimalOf(double value)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf: d.dddddddddddddde[+-]xx
-    const QByteArray s(buf);
-    const int e = s.indexOf('e');
+    // As printf's "%.14e": d.dddddddddddddde[+-]xx
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14)
+            .ptr;
+    const std::string_view s(buf, size_t(end - buf));
+    const size_t e = s.find('e');
     Decimal d;
-    d.digits = s.left(1) + s.mid(2, e - 2);
-    d.pointPos = s.mid(e + 1).toInt() + 1;
-    while (d.digits.size() > 1 && d.digits.endsWith('0'))
-        d.digits.chop(1);
+    d.digits.assign(1, s[0]);
+    if (e == std::string_view::npos) { // inf or nan: its letters stand for the digits
+        d.digits.append(s.substr(std::min<size_t>(2, s.size())));
+        d.pointPos = 1;
+    } else {
+        d.digits.append(s.substr(2, e - 2));
+        int exponent = 0;
+        const char* from = s.data() + e + 1;
+        if (*from == '+')
+            ++from;
+        std::from_chars(from, s.data() + s.size(), exponent);
+        d.pointPos = exponent + 1;
+    }
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
     if (d.digits == "0")
         d.pointPos = 1;
     return d;
@@ -82,39 +98,39 @@ Decimal decimalOf(double value)
 
 // Rounds |value| half away from zero to `decimals` places, working on the decimal digits.
 // Returns integer part digits and fraction digits (exactly `decimals` long).
-void roundDecimal(double value, int decimals, QByteArray& intPart, QByteArray& fracPart)
+void roundDecimal(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
-    Decimal d = decimalOf(value);
-    // Build a digit string covering integer part and `decimals` fraction digits.
-    QByteArray all;
+    const Decimal d = decimalOf(value);
+    const int size = int(d.digits.size());
+    // A digit string covering integer part and `decimals` fraction digits.
+    std::string all;
     int intLen = std::max(d.pointPos, 0);
-    // integer digits
+    all.reserve(size_t(intLen + decimals + 2));
     for (int i = 0; i < intLen; ++i)
-        all += i < d.digits.size() ? d.digits[i] : '0';
+        all += i < size ? d.digits[size_t(i)] : '0';
     // fraction digits (one extra for rounding)
     for (int k = 0; k <= decimals; ++k) {
         const int idx = d.pointPos + k; // index into digits
-        all += (idx >= 0 && idx < d.digits.size()) ? d.digits[idx] : '0';
+        all += (idx >= 0 && idx < size) ? d.digits[size_t(idx)] : '0';
     }
     const bool roundUp = all.back() >= '5';
-    all.chop(1);
+    all.pop_back();
     if (roundUp) {
-        int i = all.size() - 1;
-        while (i >= 0 && all[i] == '9') {
-            all[i] = '0';
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[size_t(i)] == '9') {
+            all[size_t(i)] = '0';
             --i;
         }
         if (i >= 0) {
-            all[i] = char(all[i] + 1);
+            all[size_t(i)] = char(all[size_t(i)] + 1);
         } else {
-            all.prepend('1');
+            all.insert(all.begin(), '1');
             ++intLen;
         }
     }
-    intPart = all.left(intLen);
-    fracPart = all.mid(intLen);
-    while (intPart.size() > 0 && intPart[0] == '0')
-        intPart.remove(0, 1);
+    const size_t lead = std::min(all.find_first_not_of('0'), size_t(intLen));
+    intPart.assign(all, lead, size_t(intLen) - lead);
+    fracPart.assign(all, size_t(intLen));
 }
 
 // Plain text of a number with `precision` significant digits, in the program's form:
@@ -218,21 +234,24 @@ QString Format(double value, const QString& pattern)
     const int maxFrac = int(fracPattern.size());
     const int minFrac = fracPattern.lastIndexOf(u'0') + 1;
 
-    QByteArray intPart, fracPart;
+    std::string intPart, fracPart;
     roundDecimal(value, maxFrac, intPart, fracPart);
-    while (fracPart.size() > minFrac && fracPart.endsWith('0'))
-        fracPart.chop(1);
-    while (intPart.size() < minInt)
-        intPart.prepend('0');
+    while (int(fracPart.size()) > minFrac && fracPart.back() == '0')
+        fracPart.pop_back();
+    if (int(intPart.size()) < minInt)
+        intPart.insert(0, size_t(minInt) - intPart.size(), '0');
 
-    const QByteArray shown = intPart + fracPart;
-    const bool zero = shown.count('0') == shown.size();
+    const bool zero = intPart.find_first_not_of('0') == std::string::npos
+        && fracPart.find_first_not_of('0') == std::string::npos;
     QString out;
+    out.reserve(qsizetype(intPart.size() + fracPart.size() + 2));
     if (value < 0 && !zero)
         out += u'-';
-    out += QString::fromLatin1(intPart);
-    if (point >= 0)
-        out += u'.' + QString::fromLatin1(fracPart);
+    out += QLatin1StringView(intPart.data(), qsizetype(intPart.size()));
+    if (point >= 0) {
+        out += u'.';
+        out += QLatin1StringView(fracPart.data(), qsizetype(fracPart.size()));
+    }
     return out;
 }
 

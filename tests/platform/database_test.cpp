@@ -175,6 +175,7 @@ TEST_P(Queries, ReturnTheRowsThePaperHolds)
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         ++walked;
     EXPECT_EQ(walked, c.rows);
+    EXPECT_TRUE(db->hasRows(QString::fromUtf8(c.sql))) << c.sql;
 }
 
 INSTANTIATE_TEST_SUITE_P(PaperStatements, Queries, ::testing::ValuesIn(kQueries),
@@ -189,6 +190,34 @@ TEST_F(DatabaseTest, NullReadsAsInvalidValueAndEmptyText)
     EXPECT_EQ(rs->text("M_StudentAnswer"), QString());
     EXPECT_EQ(rs->value("d_currentdate").toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(8, 30)));
     EXPECT_EQ(rs->value("o_aimcont").isValid(), false);
+}
+
+TEST_F(DatabaseTest, HasRowsTellsAnEmptyResultFromOneWithRows)
+{
+    auto db = Database::open(file);
+    EXPECT_TRUE(db->hasRows("select 1 from tbl_account where i_distin=2"));
+    EXPECT_FALSE(db->hasRows("select 1 from tbl_account where i_distin=9"));
+    EXPECT_TRUE(db->hasRows("select 1 from tbl_account where c_studentid=?", {"abc123"}));
+    EXPECT_FALSE(db->hasRows("select 1 from tbl_account where c_studentid=?", {"abc123' or 1=1"}));
+}
+
+// A field name is looked up again when the text it was found by has changed in place.
+TEST_F(DatabaseTest, FieldNameChangedInPlaceFindsItsOwnField)
+{
+    auto db = Database::open(file);
+    auto rs = db->openRecordset("select * from tbl_analysispaper where i_questionno=3");
+    QString name = QString::fromLatin1("s_score");
+    EXPECT_EQ(rs->text(name), "5");
+    const QChar* before = name.constData();
+    name.replace(0, 7, QLatin1String("i_typeid").left(7)); // "i_typei": no such field
+    ASSERT_EQ(name.constData(), before);
+    EXPECT_FALSE(test::expectRunError([&] { rs->value(name); }, err::DbFieldNotFound, "i_typei")
+                     .isEmpty());
+    name.replace(0, 7, QLatin1String("m_error"));
+    ASSERT_EQ(name.constData(), before);
+    EXPECT_TRUE(rs->isNull(name));
+    name.replace(0, 7, QLatin1String("S_SCORE"));
+    EXPECT_EQ(rs->text(name), "5");
 }
 
 TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
@@ -276,6 +305,10 @@ TEST_F(DatabaseTest, EditingMisusesAreRunErrors)
          err::DbSyntax},
         {"missing_parameter",
          [&] { db->openRecordset("select * from tbl_account where c_studentid=?"); }, 3061},
+        {"has_rows_unknown_table", [&] { db->hasRows("select 1 from tbl_nothing"); },
+         err::DbNoTable},
+        {"has_rows_action_query", [&] { db->hasRows("select * into ls_copy from tbl_paper"); },
+         3219},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(test::expectRunError(c.act, c.number, c.name).isEmpty()) << c.name;
