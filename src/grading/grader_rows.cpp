@@ -94,8 +94,8 @@ Database& gradingDatabase(GradingContext& ctx)
 
 TypeRows::TypeRows(GradingContext& ctx, int16_t typeId)
     : db(gradingDatabase(ctx)), transaction(db),
-      rows(db.openRecordset(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
-                            + QString::number(typeId))),
+      rows(db.openForwardOnly(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
+                              + QString::number(typeId))),
       ciphered(cipherFlagsOf(db, ctx.log()))
 {}
 

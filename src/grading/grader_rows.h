@@ -45,7 +45,8 @@ void noteScoreWriteFailed(GradingContext& ctx);
 Database& gradingDatabase(GradingContext& ctx);
 
 // How the graders of one question type open their work: the grading database, the transaction
-// they write in, the paper rows of the type and which fields of them are enciphered.
+// they write in, the paper rows of the type (read forward, one at a time) and which fields of
+// them are enciphered.
 struct TypeRows {
     TypeRows(GradingContext& ctx, int16_t typeId);
     Database& db;

@@ -60,7 +60,7 @@ bool DealSubjectiveTk(GradingContext& ctx)
         if (!db.fieldExists(kPaperTable, kMarkColumn))
             db.addField(kPaperTable, kMarkColumn, FieldType::Long, 200);
         WriteTransaction transaction(db);
-        auto rows = db.openRecordset(QStringLiteral("select * from tbl_AnalysisPaper"));
+        auto rows = db.openForwardOnly(QStringLiteral("select * from tbl_AnalysisPaper"));
         for (; !rows->eof(); rows->moveNext()) {
             if (rows->isNull(QStringLiteral("M_TopicAns")))
                 continue;

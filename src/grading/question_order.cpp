@@ -133,7 +133,8 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     CreateOrderTables(bank, analysis);
 
     const QString ofType = QStringLiteral(" where i_typeid=") + QString::number(type);
-    auto titles = bank.openRecordset(QStringLiteral("select i_questionno from ls_title") + ofType);
+    auto titles =
+        bank.openForwardOnly(QStringLiteral("select i_questionno from ls_title") + ofType);
     // Options whose numbers are whole numbers and whose letters are texts or whole numbers are read
     // and written by the engine; any other copy is read and written row by row, each value
     // converted as the program reads it.
@@ -146,7 +147,7 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     // letters joined by the engine.
     QHash<int32_t, QString> lettersOf;
     {
-        auto options = bank.openRecordset(
+        auto options = bank.openForwardOnly(
             plainOptions
                 ? QStringLiteral("select i_questionno, group_concat(c_choiceanswer,'') as "
                                  "c_choiceanswer from ls_choicevice where i_questionno "

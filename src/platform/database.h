@@ -49,6 +49,11 @@ public:
     // Record set over a query (or a bare table name). All rows are read at open; the set can be
     // edited row by row when the query reads one table.
     std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {});
+    // The same, forward only: each row is read as moveNext reaches it, so a walk over a large
+    // table holds one row. The statement stays open until the last row is passed or the set
+    // closes. moveFirst on a set that has moved on fails (3251); recordCount counts the rows
+    // reached so far. A query that reads another file ("in '<file>'") is read whole.
+    std::unique_ptr<Recordset> openForwardOnly(const QString& sql, const QVariantList& params = {});
     // Whether the query finds a row. Only the first row is read, so a readability check or an
     // emptiness test costs one step whatever the table holds. Fails as openRecordset does.
     bool hasRows(const QString& sql, const QVariantList& params = {});
@@ -81,6 +86,8 @@ public:
 
 private:
     Database();
+    std::unique_ptr<Recordset> open(const QString& sql, const QVariantList& params,
+                                    bool forwardOnly);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

@@ -18,11 +18,17 @@ struct Recordset::Impl {
     QStringList names;
     QStringList origins;     // table column behind each field (for updates)
     QList<bool> dateColumns; // columns whose stored texts read as dates
-    // The cells row after row, names.size() to a row: one list, not one per row.
+    // The cells row after row, names.size() to a row: one list, not one per row. A forward-only
+    // set holds the current row's alone.
     QVariantList cells;
-    int rowCount = 0;
     QList<qint64> rowids;
-    QString baseTable; // empty: the set cannot be edited
+    int cachedFrom = 0; // the row that `cells` and `rowids` begin with
+    int rowCount = 0;   // rows read (a forward-only set: rows reached so far)
+    // A forward-only set's statement, open until its last row is passed.
+    std::unique_ptr<sql::Statement> cursor;
+    bool forwardOnly = false;
+    int firstField = 0; // the statement's column of the first field (1 when the rowid leads)
+    QString baseTable;  // empty: the set cannot be edited
     int pos = 0;
     bool editing = false;
     QMap<int, QVariant> pending;
@@ -42,7 +48,21 @@ struct Recordset::Impl {
     mutable std::array<NameSlot, 32> nameSlots{};
 
     QString file() const { return conn ? conn->file : QString(); }
-    qsizetype at(int row, int index) const { return qsizetype(row) * names.size() + index; }
+    qsizetype at(int row, int index) const
+    {
+        return qsizetype(row - cachedFrom) * names.size() + index;
+    }
+    qint64 rowid() const { return rowids[pos - cachedFrom]; }
+
+    // Appends the statement's current row to `cells` (and its rowid).
+    void readRow(sql::Statement& st)
+    {
+        for (int i = firstField; i < st.columnCount(); ++i)
+            cells << sql::fromColumn(st.value(i), dateColumns[i - firstField]);
+        if (firstField)
+            rowids << sqlite3_column_int64(st.raw(), 0);
+        ++rowCount;
+    }
 
     int indexOf(const QString& field) const
     {
@@ -70,7 +90,7 @@ struct Recordset::Impl {
             *conn,
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(sql::quoteName(col), baseTable),
             statement);
-        back.bindAll({rowids[pos]});
+        back.bindAll({rowid()});
         if (back.step())
             cells[at(pos, index)] = sql::fromColumn(back.value(0), dateColumns[index]);
     }
@@ -87,6 +107,18 @@ struct Recordset::Impl {
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
                                                    const QVariantList& params)
 {
+    return open(sqlText, params, false);
+}
+
+std::unique_ptr<Recordset> Database::openForwardOnly(const QString& sqlText,
+                                                     const QVariantList& params)
+{
+    return open(sqlText, params, true);
+}
+
+std::unique_ptr<Recordset> Database::open(const QString& sqlText, const QVariantList& params,
+                                          bool forwardOnly)
+{
     const sql::Translation tr = sql::translate(sqlText);
     if (!tr.intoTable.isEmpty())
         throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
@@ -99,11 +131,10 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     r.statement = sqlText;
 
     std::unique_ptr<sql::Statement> st;
-    int first = 0;
     if (!tr.editableSql.isEmpty() && tr.attachments.isEmpty()) {
         try {
             st = std::make_unique<sql::Statement>(d->live(), tr.editableSql, sqlText);
-            first = 1;
+            r.firstField = 1;
             r.baseTable = tr.baseTable;
         } catch (const RunError&) {
             st.reset(); // a view or a table without rowid: read-only
@@ -115,19 +146,22 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
     // The columns are read after the first step: a statement the connection prepared before a
     // table changed is prepared again by that step, and only then names the table's columns now.
     bool row = st->step();
-    const int count = st->columnCount();
-    for (int i = first; i < count; ++i) {
+    for (int i = r.firstField; i < st->columnCount(); ++i) {
         r.names << st->columnName(i);
         r.origins << st->originName(i);
         r.dateColumns << sql::isDateType(st->declaredType(i));
     }
-    for (; row; row = st->step()) {
-        for (int i = first; i < count; ++i)
-            r.cells << sql::fromColumn(st->value(i), r.dateColumns[i - first]);
-        ++r.rowCount;
-        if (first)
-            r.rowids << sqlite3_column_int64(st->raw(), 0);
+    // The other file stays attached only while the statement runs: such a set is read whole.
+    if (forwardOnly && tr.attachments.isEmpty()) {
+        r.forwardOnly = true;
+        if (row) {
+            r.readRow(*st);
+            r.cursor = std::move(st);
+        }
+        return rs;
     }
+    for (; row; row = st->step())
+        r.readRow(*st);
     return rs;
 }
 
@@ -151,6 +185,10 @@ bool Recordset::bof() const { return d->rowCount == 0 || d->pos < 0; }
 
 void Recordset::moveFirst()
 {
+    if (d->forwardOnly && d->pos > 0)
+        throw RunError(3251,
+                       QStringLiteral("对于这种类型的对象操作无效。 只能向前移动的记录集: ")
+                           + d->statement);
     if (d->rowCount == 0)
         throw RunError(err::DbNoCurrentRecord,
                        RunError::describe(err::DbNoCurrentRecord) + QStringLiteral(" 语句: ")
@@ -166,6 +204,16 @@ void Recordset::moveNext()
     d->editing = false;
     d->pending.clear();
     ++d->pos;
+    if (!d->forwardOnly)
+        return;
+    d->cells.clear();
+    d->rowids.clear();
+    d->written.clear();
+    d->cachedFrom = d->pos;
+    if (d->cursor && d->cursor->step())
+        d->readRow(*d->cursor);
+    else
+        d->cursor.reset(); // the statement goes back to the connection
 }
 
 int Recordset::recordCount() const { return d->rowCount; }
@@ -260,7 +308,7 @@ void Recordset::update()
         values.reserve(d->pending.size() + 1);
         for (auto it = d->pending.cbegin(); it != d->pending.cend(); ++it)
             values << it.value();
-        values << d->rowids[d->pos];
+        values << d->rowid();
         // One statement text per table and column set, so the connection prepares it once; rows
         // updated in the same columns one after another reuse the text.
         const QList<int> columns = d->pending.keys();
@@ -289,9 +337,11 @@ void Recordset::update()
 
 void Recordset::close()
 {
+    d->cursor.reset();
     d->written.clear();
     d->cells.clear();
     d->rowCount = 0;
+    d->cachedFrom = 0;
     d->rowids.clear();
     d->pos = 0;
     d->editing = false;

@@ -178,8 +178,64 @@ TEST_P(Queries, ReturnTheRowsThePaperHolds)
     EXPECT_TRUE(db->hasRows(QString::fromUtf8(c.sql))) << c.sql;
 }
 
+// A forward-only walk gives every query's rows and values as the whole read gives them.
+TEST_P(Queries, ReadForwardGivesTheSameRows)
+{
+    const QueryCase& c = GetParam();
+    auto db = Database::open(file);
+    auto whole = db->openRecordset(QString::fromUtf8(c.sql));
+    auto forward = db->openForwardOnly(QString::fromUtf8(c.sql));
+    ASSERT_EQ(forward->fieldNames(), whole->fieldNames());
+    int walked = 0;
+    for (; !whole->eof(); whole->moveNext(), forward->moveNext()) {
+        ASSERT_FALSE(forward->eof()) << c.sql << " row " << walked;
+        for (const QString& field : whole->fieldNames())
+            EXPECT_EQ(forward->value(field), whole->value(field)) << c.sql << " " << field.toStdString();
+        EXPECT_EQ(forward->recordCount(), ++walked);
+    }
+    EXPECT_TRUE(forward->eof());
+    EXPECT_EQ(walked, c.rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(PaperStatements, Queries, ::testing::ValuesIn(kQueries),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The graders' walk: each row written while the statement reading the table is still open. Every
+// row is reached once, its write is stored, and the written cell reads back as the file stores
+// it; once the last row is passed the table is free for a change of its columns.
+TEST_F(DatabaseTest, ForwardWalkWritesEveryRowOnce)
+{
+    auto db = Database::open(file);
+    db->beginTransaction();
+    db->execute("create table tbl_big (n integer, s_getscore numeric, m_error text)");
+    db->execute("with recursive q(n) as (select 1 union all select n + 1 from q where n < 3000) "
+                "insert into tbl_big (n) select n from q");
+    db->commit();
+
+    db->beginTransaction();
+    auto rows = db->openForwardOnly("select * from tbl_big");
+    int reached = 0;
+    for (; !rows->eof(); rows->moveNext()) {
+        ++reached;
+        rows->edit();
+        rows->setValue("s_getscore", QString::number(rows->value("n").toInt()) + ".50");
+        rows->update();
+        EXPECT_EQ(rows->text("s_getscore"), QString::number(rows->value("n").toInt()) + ".5");
+    }
+    db->commit();
+    EXPECT_EQ(reached, 3000);
+    EXPECT_EQ(rows->recordCount(), 3000);
+    EXPECT_FALSE(test::expectRunError([&] { rows->moveFirst(); }, 3251, "moveFirst").isEmpty());
+
+    EXPECT_FALSE(db->hasRows("select 1 from tbl_big where s_getscore is not n + 0.5"));
+    db->addField("tbl_big", "c_added", FieldType::Text);
+
+    auto unfinished = db->openForwardOnly("select * from tbl_big");
+    unfinished->moveNext();
+    unfinished->close();
+    db->execute("drop table tbl_big");
+    EXPECT_FALSE(db->tableExists("tbl_big"));
+}
 
 TEST_F(DatabaseTest, NullReadsAsInvalidValueAndEmptyText)
 {
@@ -211,8 +267,8 @@ TEST_F(DatabaseTest, FieldNameChangedInPlaceFindsItsOwnField)
     const QChar* before = name.constData();
     name.replace(0, 7, QLatin1String("i_typeid").left(7)); // "i_typei": no such field
     ASSERT_EQ(name.constData(), before);
-    EXPECT_FALSE(test::expectRunError([&] { rs->value(name); }, err::DbFieldNotFound, "i_typei")
-                     .isEmpty());
+    EXPECT_FALSE(
+        test::expectRunError([&] { rs->value(name); }, err::DbFieldNotFound, "i_typei").isEmpty());
     name.replace(0, 7, QLatin1String("m_error"));
     ASSERT_EQ(name.constData(), before);
     EXPECT_TRUE(rs->isNull(name));
