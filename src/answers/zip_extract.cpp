@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
+#include "platform/run_error.h"
 #include "platform/text_file.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include <zip.h>
+#include "answers/zip_library.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,10 +27,10 @@ namespace nv {
 namespace {
 
 struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { ZipLibrary::get().discard(archive); }
 };
 struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const { ZipLibrary::get().fclose(file); }
 };
 using Archive = std::unique_ptr<zip_t, ZipDiscard>;
 using EntryFile = std::unique_ptr<zip_file_t, ZipFileClose>;
@@ -37,9 +38,9 @@ using EntryFile = std::unique_ptr<zip_file_t, ZipFileClose>;
 QString libzipError(int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    ZipLibrary::get().error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(ZipLibrary::get().error_strerror(&error));
+    ZipLibrary::get().error_fini(&error);
     return text;
 }
 
@@ -50,11 +51,11 @@ QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(nu
 // same raw and strict is ASCII or flagged UTF-8.
 QString entryName(zip_t* archive, zip_uint64_t index)
 {
-    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char* raw = ZipLibrary::get().get_name(archive, index, ZIP_FL_ENC_RAW);
     if (!raw)
         return {};
     const QByteArray rawName(raw);
-    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    const char* strict = ZipLibrary::get().get_name(archive, index, ZIP_FL_ENC_STRICT);
     if (strict && rawName == QByteArray(strict))
         return QString::fromUtf8(rawName);
     return decodeText(rawName);
@@ -72,7 +73,7 @@ EntryKind entryKind(zip_t* archive, zip_uint64_t index)
     EntryKind kind;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
+    if (ZipLibrary::get().file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
         return kind;
     if (opsys == ZIP_OPSYS_UNIX) {
         const mode_t type = (attributes >> 16) & S_IFMT;
@@ -231,9 +232,9 @@ private:
     bool writeFile(zip_uint64_t index, const QString& name, const QString& target,
                    const EntryKind& kind)
     {
-        EntryFile file(zip_fopen_index(archive_, index, 0));
+        EntryFile file(ZipLibrary::get().fopen_index(archive_, index, 0));
         if (!file)
-            return fail(name, QString::fromUtf8(zip_strerror(archive_)));
+            return fail(name, QString::fromUtf8(ZipLibrary::get().strerror(archive_)));
         const QString parent = target.left(target.lastIndexOf(QLatin1Char('/')));
         QByteArray temporary =
             QFile::encodeName(parent + u'/' + TemporaryPrefix + QStringLiteral("XXXXXX"));
@@ -245,10 +246,10 @@ private:
         QString error;
         char buffer[64 * 1024];
         for (;;) {
-            const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+            const zip_int64_t n = ZipLibrary::get().fread(file.get(), buffer, sizeof buffer);
             if (n < 0) {
                 ok = false;
-                error = QString::fromUtf8(zip_file_strerror(file.get()));
+                error = QString::fromUtf8(ZipLibrary::get().file_strerror(file.get()));
                 break;
             }
             if (n == 0)
@@ -304,8 +305,8 @@ private:
     {
         carryOn([&] {
             zip_stat_t st;
-            zip_stat_init(&st);
-            if (zip_stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
+            ZipLibrary::get().stat_init(&st);
+            if (ZipLibrary::get().stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
                 const QDateTime written = QDateTime::fromSecsSinceEpoch(st.mtime);
                 setFileTimes(nativeName, written, written);
             }
@@ -339,8 +340,8 @@ bool withinBudget(zip_t* archive, zip_int64_t count, const QString& packageText,
     qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
+        ZipLibrary::get().stat_init(&st);
+        if (ZipLibrary::get().stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
             || !(st.valid & ZIP_STAT_SIZE))
             continue;
         if (st.size > static_cast<zip_uint64_t>(budget.bytesLeft - declared)) {
@@ -361,15 +362,22 @@ ExtractResult extractPackage(const QString& packageText, const QString& folderTe
                              ExtractBudget& budget)
 {
     ExtractResult result;
+    try {
+        ZipLibrary::get();
+    } catch (const RunError& e) {
+        result.status = ExtractStatus::Unreadable;
+        result.error = QStringLiteral("无法打开程序包%1：%2").arg(packageText, e.description());
+        return result;
+    }
     int code = 0;
     Archive archive(
-        zip_open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
+        ZipLibrary::get().open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
     if (!archive) {
         result.status = ExtractStatus::Unreadable;
         result.error = QStringLiteral("无法打开程序包%1：%2").arg(packageText, libzipError(code));
         return result;
     }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = ZipLibrary::get().get_num_entries(archive.get(), 0);
     if (!withinBudget(archive.get(), count, packageText, budget, result))
         return result;
     budget.entriesLeft -= count;

@@ -50,7 +50,10 @@ module="$work/root/usr/lib/nvscore/nvscore-windows.so"
 [ -f "$module" ] || fail "no window module nvscore-windows.so beside the program"
 needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }'; }
 needed "$module" | grep -q '^libQt6Widgets\.so' || fail "the window module does not link Qt Widgets"
-for library in libQt6Gui libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain; do
+# libzip (and the libcrypto it links) is loaded when a package is first unpacked, not at every
+# start; the package depends on it by name instead.
+dpkg-deb --field "$deb" Depends | grep -q 'libzip[0-9]' || fail "the package does not depend on libzip"
+for library in libQt6Gui libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain libzip libcrypto; do
     if needed "$work/root/usr/lib/nvscore/nvscore" | grep -q "^$library"; then
         fail "the installed nvscore links $library"
     fi
