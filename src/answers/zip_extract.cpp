@@ -1,4 +1,5 @@
 #include "answers/zip_extract.h"
+#include "answers/zip_library.h"
 
 #include "platform/carried_errors.h"
 #include "platform/file_system.h"
@@ -12,8 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStringList>
-
-#include "answers/zip_library.h"
 
 #include <cerrno>
 #include <cstring>
@@ -306,7 +305,8 @@ private:
         carryOn([&] {
             zip_stat_t st;
             ZipLibrary::get().stat_init(&st);
-            if (ZipLibrary::get().stat_index(archive_, index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
+            if (ZipLibrary::get().stat_index(archive_, index, 0, &st) == 0
+                && (st.valid & ZIP_STAT_MTIME)) {
                 const QDateTime written = QDateTime::fromSecsSinceEpoch(st.mtime);
                 setFileTimes(nativeName, written, written);
             }
@@ -370,8 +370,8 @@ ExtractResult extractPackage(const QString& packageText, const QString& folderTe
         return result;
     }
     int code = 0;
-    Archive archive(
-        ZipLibrary::get().open(QFile::encodeName(nativePath(packageText)).constData(), ZIP_RDONLY, &code));
+    Archive archive(ZipLibrary::get().open(QFile::encodeName(nativePath(packageText)).constData(),
+                                           ZIP_RDONLY, &code));
     if (!archive) {
         result.status = ExtractStatus::Unreadable;
         result.error = QStringLiteral("无法打开程序包%1：%2").arg(packageText, libzipError(code));

@@ -11,12 +11,14 @@ namespace {
 [[noreturn]] void unavailable(const char* what)
 {
     const char* reason = dlerror();
-    throw RunError(48, QStringLiteral("加载 DLL 时出错: %1 %2: %3")
-                           .arg(QLatin1String(NV_LIBZIP_SONAME), QLatin1String(what),
-                                QString::fromLocal8Bit(reason ? reason : "not found")));
+    throw RunError(48,
+                   QStringLiteral("加载 DLL 时出错: %1 %2: %3")
+                       .arg(QLatin1String(NV_LIBZIP_SONAME), QLatin1String(what),
+                            QString::fromLocal8Bit(reason ? reason : "not found")));
 }
 
-template <typename Function> void find(void* handle, const char* name, Function& into)
+template <typename Function>
+void find(void* handle, const char* name, Function& into)
 {
     void* symbol = dlsym(handle, name);
     if (!symbol)

@@ -86,8 +86,8 @@ public:
 
 private:
     Database();
-    std::unique_ptr<Recordset> open(const QString& sql, const QVariantList& params,
-                                    bool forwardOnly);
+    std::unique_ptr<Recordset> openRows(const QString& sql, const QVariantList& params,
+                                        bool forwardOnly);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

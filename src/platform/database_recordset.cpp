@@ -104,24 +104,35 @@ struct Recordset::Impl {
     }
 };
 
+namespace {
+
+// The statement of a query in the engine's dialect; an action query is refused (3219).
+sql::Translation queryTranslation(const QString& sqlText)
+{
+    sql::Translation tr = sql::translate(sqlText);
+    if (!tr.intoTable.isEmpty())
+        throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
+    return tr;
+}
+
+} // namespace
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sqlText,
                                                    const QVariantList& params)
 {
-    return open(sqlText, params, false);
+    return openRows(sqlText, params, false);
 }
 
 std::unique_ptr<Recordset> Database::openForwardOnly(const QString& sqlText,
                                                      const QVariantList& params)
 {
-    return open(sqlText, params, true);
+    return openRows(sqlText, params, true);
 }
 
-std::unique_ptr<Recordset> Database::open(const QString& sqlText, const QVariantList& params,
-                                          bool forwardOnly)
+std::unique_ptr<Recordset> Database::openRows(const QString& sqlText, const QVariantList& params,
+                                              bool forwardOnly)
 {
-    const sql::Translation tr = sql::translate(sqlText);
-    if (!tr.intoTable.isEmpty())
-        throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
+    const sql::Translation tr = queryTranslation(sqlText);
     d->db(); // throws once closed
     AttachGuard attach(*d->conn, tr.attachments, sqlText);
 
@@ -167,9 +178,7 @@ std::unique_ptr<Recordset> Database::open(const QString& sqlText, const QVariant
 
 bool Database::hasRows(const QString& sqlText, const QVariantList& params)
 {
-    const sql::Translation tr = sql::translate(sqlText);
-    if (!tr.intoTable.isEmpty())
-        throw RunError(3219, QStringLiteral("无效的操作。 操作查询不能作为记录集打开: ") + sqlText);
+    const sql::Translation tr = queryTranslation(sqlText);
     d->db(); // throws once closed
     AttachGuard attach(*d->conn, tr.attachments, sqlText);
     sql::Statement st(d->live(), tr.sql, sqlText);

@@ -190,7 +190,8 @@ TEST_P(Queries, ReadForwardGivesTheSameRows)
     for (; !whole->eof(); whole->moveNext(), forward->moveNext()) {
         ASSERT_FALSE(forward->eof()) << c.sql << " row " << walked;
         for (const QString& field : whole->fieldNames())
-            EXPECT_EQ(forward->value(field), whole->value(field)) << c.sql << " " << field.toStdString();
+            EXPECT_EQ(forward->value(field), whole->value(field))
+                << c.sql << " " << field.toStdString();
         EXPECT_EQ(forward->recordCount(), ++walked);
     }
     EXPECT_TRUE(forward->eof());
