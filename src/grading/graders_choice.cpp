@@ -95,8 +95,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
                 standard = plainTrueFalse(standard);
                 answer = plainTrueFalse(answer);
             }
-            const int16_t options =
-                counts.value(int32_t(Val(rows->text(QStringLiteral("I_QuestionNo")))), 0);
+            const int16_t options = counts.value(int32_t(Val(questionNo)), 0);
             const float fullMark = fullMarkOf(*rows, ciphered.scores);
             // Each question starts from 0, so an answer the rule cannot read never inherits the
             // score of the question before it.

@@ -139,11 +139,10 @@ float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
             emptyLevels += Str(level);
             return 0;
         }
-        auto rs = analysisDb.openRecordset("select s_getscore from tbl_account where i_typeid="
-                                           + QString::number(typeId)
-                                           + " and i_distin=" + QString::number(level));
-        const bool enciphered =
-            rs->recordCount() > 0 && GetJiaMiMode(analysisDb, "s_score", logs) != 0;
+        auto rs = analysisDb.openForwardOnly("select s_getscore from tbl_account where i_typeid="
+                                             + QString::number(typeId)
+                                             + " and i_distin=" + QString::number(level));
+        const bool enciphered = !rs->eof() && GetJiaMiMode(analysisDb, "s_score", logs) != 0;
         for (; !rs->eof(); rs->moveNext()) {
             const float value = ScoreValue(rs->text("s_getscore"), enciphered);
             sum += static_cast<float>(Val(Format(value, "##0.##")));
