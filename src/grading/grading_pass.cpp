@@ -108,11 +108,11 @@ void GradingPass::prepareOrderTables()
     }
     types->close();
     levels->close();
-    bank.reset();
+    // The graders read the bank through the connection the order tables were built with.
     ctx_.bankDb = nullptr;
     bankDb_.reset();
     if (fileExists(run_.inputs().PfPath + "\\pbase.mdb"))
-        bankDb_ = OpenBankDb(run_.inputs().PfPath);
+        bankDb_ = std::move(bank);
     ctx_.bankDb = bankDb_.get();
 }
 

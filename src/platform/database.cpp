@@ -222,10 +222,13 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
     }
     // "insert into T select * from S": the original engine matched the columns by name, so tables
     // whose columns stand in another order (or that have extra ones) still copy correctly.
+    // The pattern is compiled on its first match, so only a statement that could match asks it.
     static const QRegularExpression insertAll(
         QStringLiteral("^insert\\s+into\\s+(\\S+)\\s+select\\s+\\*\\s+from\\s+(\\S+)$"),
         QRegularExpression::CaseInsensitiveOption);
-    if (auto m = insertAll.match(tr.sql); m.hasMatch()) {
+    const bool mayCopyAll =
+        tr.sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive) && tr.sql.contains(u'*');
+    if (auto m = mayCopyAll ? insertAll.match(tr.sql) : QRegularExpressionMatch(); m.hasMatch()) {
         const QStringList targetCols = columnsOf(h, m.captured(1), d->file(), sqlText);
         const QStringList sourceCols = columnsOf(h, m.captured(2), d->file(), sqlText);
         QStringList common;

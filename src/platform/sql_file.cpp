@@ -27,14 +27,9 @@ quint32 be(const QByteArray& b, int at, int n)
     return v;
 }
 
-} // namespace
-
-FileKind fileKind(const QString& nativePath)
+// The kind a file's first 100 bytes tell.
+FileKind kindOf(const QByteArray& h)
 {
-    QFileInfo info(nativePath);
-    if (!info.exists() || info.isDir())
-        return FileKind::Missing;
-    const QByteArray h = header(nativePath, 100);
     if (h.startsWith(QByteArray("SQLite format 3\0", 16)))
         return FileKind::SQLite;
     if (h.size() >= 19) {
@@ -45,9 +40,10 @@ FileKind fileKind(const QString& nativePath)
     return FileKind::Other;
 }
 
-bool isTruncatedSQLite(const QString& nativePath)
+// Whether an SQLite file of fileSize bytes, whose first 100 bytes are h, holds fewer pages than its
+// header counts.
+bool truncated(const QByteArray& h, qint64 fileSize)
 {
-    const QByteArray h = header(nativePath, 100);
     if (h.size() < 100)
         return true;
     quint32 pageSize = be(h, 16, 2);
@@ -57,17 +53,30 @@ bool isTruncatedSQLite(const QString& nativePath)
     const bool countValid = pages != 0 && be(h, 24, 4) == be(h, 92, 4);
     if (!countValid)
         return false;
-    return QFileInfo(nativePath).size() < qint64(pageSize) * qint64(pages);
+    return fileSize < qint64(pageSize) * qint64(pages);
+}
+
+} // namespace
+
+FileKind fileKind(const QString& nativePath)
+{
+    QFileInfo info(nativePath);
+    if (!info.exists() || info.isDir())
+        return FileKind::Missing;
+    return kindOf(header(nativePath, 100));
 }
 
 QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Importer& importer)
 {
     const QString native = nativePath(pathText);
-    switch (fileKind(native)) {
+    const QFileInfo info(native);
+    const bool present = info.exists() && !info.isDir();
+    const QByteArray h = present ? header(native, 100) : QByteArray();
+    switch (present ? kindOf(h) : FileKind::Missing) {
     case FileKind::Missing:
         throw RunError(err::DbCannotOpen, QStringLiteral("找不到文件 '%1'。").arg(native));
     case FileKind::SQLite:
-        if (isTruncatedSQLite(native))
+        if (truncated(h, info.size()))
             throw RunError(
                 err::DbNotDatabase,
                 QStringLiteral("不可识别的数据库格式 '%1'：文件不完整（被截断）。").arg(native));

@@ -16,13 +16,11 @@ enum class FileKind { Missing, SQLite, Jet, Other };
 // Looks at the header: "SQLite format 3", or "Standard Jet DB"/"Standard ACE DB" at bytes 4..19.
 FileKind fileKind(const QString& nativePath);
 
-// An SQLite file whose header promises more pages than the file holds was cut short.
-bool isTruncatedSQLite(const QString& nativePath);
-
 using Importer = std::function<QString(const QString& nativePath, bool readOnly)>;
 
 // The native path of the SQLite file to open for a path text. Throws RunError 3024 when the file
-// is missing, 3343 naming the file when it is neither SQLite nor Jet (or Jet without an importer).
+// is missing, 3343 naming the file when it is neither SQLite nor Jet (or Jet without an importer)
+// or is an SQLite file whose header promises more pages than it holds.
 QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Importer& importer);
 
 // The shared SQLite handle of one open database; record sets keep it alive for their edits.

@@ -19,17 +19,40 @@ namespace nv {
 
 namespace {
 
-// The configured code page name, or GBK when the setting names one the converter does not know.
-QByteArray codePageName()
+// The code page a setting names, or GBK when it names one the converter does not know.
+QByteArray codePageNamed(const QByteArray& configured)
 {
-    const QByteArray configured =
-        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
     if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
         return configured;
     if (!configured.isEmpty())
         qWarning("nvscore.ini: CodePage \"%s\" is not a known code page; GBK is used",
                  configured.constData());
     return QByteArrayLiteral("GBK");
+}
+
+// The configured code page's converters, opened again only when the setting changes: opening one
+// looks the name up in the converter library's alias table, and every log line is encoded.
+// Each text starts from a reset state, as it would with a fresh converter.
+struct CodePageConverters {
+    bool opened = false;
+    QByteArray configured;
+    QStringEncoder encoder;
+    QStringDecoder decoder;
+};
+
+CodePageConverters& codePage()
+{
+    thread_local CodePageConverters converters;
+    const QByteArray configured =
+        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
+    if (!converters.opened || configured != converters.configured) {
+        const QByteArray name = codePageNamed(configured);
+        converters.encoder = QStringEncoder(name.constData());
+        converters.decoder = QStringDecoder(name.constData());
+        converters.configured = configured;
+        converters.opened = true;
+    }
+    return converters;
 }
 
 void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenMode mode)
@@ -104,13 +127,15 @@ void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
 
 QByteArray encodeText(const QString& text)
 {
-    QStringEncoder encoder(codePageName().constData());
+    QStringEncoder& encoder = codePage().encoder;
+    encoder.resetState();
     return encoder.encode(text);
 }
 
 QString decodeText(const QByteArray& bytes)
 {
-    QStringDecoder decoder(codePageName().constData());
+    QStringDecoder& decoder = codePage().decoder;
+    decoder.resetState();
     return decoder.decode(bytes);
 }
 

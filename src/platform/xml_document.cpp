@@ -20,6 +20,10 @@ QByteArray toUtf8IfChinese(const QByteArray& bytes)
         QStringLiteral("^\\s*<\\?xml[^>]*?encoding\\s*=\\s*([\"'])(gbk|gb2312)\\1"),
         QRegularExpression::CaseInsensitiveOption);
     const QString head = QString::fromLatin1(bytes.left(200));
+    // Most documents are not declared GBK or GB2312; they are told apart without the pattern,
+    // which is compiled on its first match.
+    if (!head.contains(QLatin1String("gb"), Qt::CaseInsensitive))
+        return bytes;
     const QRegularExpressionMatch m = declaration.match(head);
     if (!m.hasMatch())
         return bytes;

@@ -63,6 +63,17 @@ TEST_F(TextFileTest, BytesAndConversions)
     EXPECT_EQ(decodeText(gbkZhongWen), QStringLiteral("中文"));
 }
 
+TEST_F(TextFileTest, EachTextConvertsOnItsOwn)
+{
+    // A text that ends inside a character leaves nothing behind for the next one.
+    QString cut = QStringLiteral("中");
+    cut += QChar(0xD83D);
+    encodeText(cut);
+    EXPECT_EQ(encodeText(QStringLiteral("文")), gbkZhongWen.mid(2));
+    decodeText(gbkZhongWen.left(3));
+    EXPECT_EQ(decodeText(gbkZhongWen.mid(2)), QStringLiteral("文"));
+}
+
 TEST_F(TextFileTest, ConfiguredCodePage)
 {
     program.writeIni("CodePage=UTF-8\n");
