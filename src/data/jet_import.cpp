@@ -14,13 +14,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QTextStream>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,33 +168,6 @@ qint64 jetReadMemoryLimit(qint64 bytes)
     // growth, not a large legitimate read.
     constexpr qint64 GiB = qint64(1) << 30;
     return std::clamp<qint64>(16 * GiB + 1024 * std::max<qint64>(0, bytes), 16 * GiB, 64 * GiB);
-}
-
-int copyJetFileForParent(const QString& path, const QString& target)
-{
-    // The parent that waits for the answer is the only reason to go on: end with it.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1)
-        return 1;
-#if !NV_ADDRESS_SANITIZER
-    // (AddressSanitizer reserves terabytes of address space: no limit under it.)
-    const rlim_t limit = rlim_t(jetReadMemoryLimit(QFileInfo(path).size()));
-    const struct rlimit memory {
-        limit, limit
-    };
-    ::setrlimit(RLIMIT_AS, &memory);
-#endif
-    QTextStream out(stdout);
-    try {
-        const JetCopyStats stats = copyJetToSQLite(path, target);
-        out << "imported " << stats.tables << ' ' << stats.rows << '\n';
-        return 0;
-    } catch (const RunError& e) {
-        // One line: the parent reads the first line only.
-        out << "error " << e.number() << ' ' << QString(e.description()).replace(u'\n', u' ')
-            << '\n';
-        return 1;
-    }
 }
 
 ImportResult importJetFileTo(const QString& path, const QString& target, const JetImportTool& tool)

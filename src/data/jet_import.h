@@ -57,9 +57,4 @@ ImportResult importJetFileTo(const QString& path, const QString& target, const J
 // failures are reported in the result's `error`, the other files are still imported.
 QList<ImportResult> importTree(const QString& folder, const JetImportTool& tool);
 
-// The child's side of importJetFileTo (nvscore-import --copy JET TARGET): ends with its parent
-// (PR_SET_PDEATHSIG), limits its address space (jetReadMemoryLimit), reads in this process and
-// prints the one-line answer importJetFileTo reads back. Returns the exit code.
-int copyJetFileForParent(const QString& path, const QString& target);
-
 } // namespace nv

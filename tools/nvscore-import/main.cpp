@@ -5,6 +5,7 @@
 // nvscore-import --copy JET TARGET is the reading child the import runs (itself included) for
 // each file, so that a file that crashes libmdb fails alone.
 #include "data/jet_import.h"
+#include "data/jet_import_child.h"
 #include "platform/run_error.h"
 
 #include <QCoreApplication>
