@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <sys/select.h>
 // Xlib last: its macros (None, Bool, Status) clash with Qt's headers.
+#include "platform/x11_library.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace nv::x11 {
 
 namespace {
+
+// Called once the display is open, so the library is loaded.
+const Library& xlib() { return Library::get(); }
 
 // A requestor that vanished while being answered must not end the program.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -34,23 +37,23 @@ bool answerRequest(Display* dpy, const XSelectionRequestEvent& req, const Atoms&
     bool gaveText = false;
     if (req.target == a.targets) {
         const Atom offered[] = {a.targets, a.utf8, a.text, a.string};
-        XChangeProperty(dpy, req.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(offered), 4);
+        xlib().XChangeProperty(dpy, req.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                               reinterpret_cast<const unsigned char*>(offered), 4);
     } else if (req.target == a.utf8 || req.target == a.text) {
-        XChangeProperty(dpy, req.requestor, reply.property, a.utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(utf8Text.constData()),
-                        static_cast<int>(utf8Text.size()));
+        xlib().XChangeProperty(dpy, req.requestor, reply.property, a.utf8, 8, PropModeReplace,
+                               reinterpret_cast<const unsigned char*>(utf8Text.constData()),
+                               static_cast<int>(utf8Text.size()));
         gaveText = true;
     } else if (req.target == a.string) {
-        XChangeProperty(dpy, req.requestor, reply.property, a.string, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(latin1Text.constData()),
-                        static_cast<int>(latin1Text.size()));
+        xlib().XChangeProperty(dpy, req.requestor, reply.property, a.string, 8, PropModeReplace,
+                               reinterpret_cast<const unsigned char*>(latin1Text.constData()),
+                               static_cast<int>(latin1Text.size()));
         gaveText = true;
     } else {
         reply.property = 0; // refused
     }
-    XSendEvent(dpy, req.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-    XFlush(dpy);
+    xlib().XSendEvent(dpy, req.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    xlib().XFlush(dpy);
     return gaveText;
 }
 
@@ -69,21 +72,23 @@ struct ClipboardText::State {
 ClipboardText::ClipboardText(const QString& text)
 {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
+    if (!name || !*name || !Library::whenLoaded())
         return;
-    Display* dpy = XOpenDisplay(name);
+    Display* dpy = xlib().XOpenDisplay(name);
     if (!dpy)
         return;
     state_ = new State;
     State& s = *state_;
     s.dpy = dpy;
-    s.previousHandler = XSetErrorHandler(ignoreXErrors);
-    s.atoms = {XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "TARGETS", False),
-               XInternAtom(dpy, "UTF8_STRING", False), XInternAtom(dpy, "TEXT", False), XA_STRING};
-    s.owner = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(dpy, s.atoms.clipboard, s.owner, CurrentTime);
+    s.previousHandler = xlib().XSetErrorHandler(ignoreXErrors);
+    s.atoms = {xlib().XInternAtom(dpy, "CLIPBOARD", False),
+               xlib().XInternAtom(dpy, "TARGETS", False),
+               xlib().XInternAtom(dpy, "UTF8_STRING", False),
+               xlib().XInternAtom(dpy, "TEXT", False), XA_STRING};
+    s.owner = xlib().XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    xlib().XSetSelectionOwner(dpy, s.atoms.clipboard, s.owner, CurrentTime);
     // A round trip: once the owner is confirmed, other connections see it too.
-    s.owning = XGetSelectionOwner(dpy, s.atoms.clipboard) == s.owner;
+    s.owning = xlib().XGetSelectionOwner(dpy, s.atoms.clipboard) == s.owner;
     s.utf8Text = text.toUtf8();
     s.latin1Text = text.toLatin1();
 }
@@ -92,10 +97,10 @@ ClipboardText::~ClipboardText()
 {
     if (!state_)
         return;
-    XDestroyWindow(state_->dpy, state_->owner);
-    XSync(state_->dpy, False);
-    XSetErrorHandler(state_->previousHandler);
-    XCloseDisplay(state_->dpy);
+    xlib().XDestroyWindow(state_->dpy, state_->owner);
+    xlib().XSync(state_->dpy, False);
+    xlib().XSetErrorHandler(state_->previousHandler);
+    xlib().XCloseDisplay(state_->dpy);
     delete state_;
 }
 
@@ -113,9 +118,9 @@ bool ClipboardText::serve(int milliseconds)
     clock.start();
     const int fd = ConnectionNumber(dpy);
     while (!fetched && clock.elapsed() < milliseconds) {
-        while (XPending(dpy) && !fetched) {
+        while (xlib().XPending(dpy) && !fetched) {
             XEvent ev;
-            XNextEvent(dpy, &ev);
+            xlib().XNextEvent(dpy, &ev);
             if (ev.type == SelectionRequest)
                 fetched = answerRequest(dpy, ev.xselectionrequest, state_->atoms, state_->utf8Text,
                                         state_->latin1Text);

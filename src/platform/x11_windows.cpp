@@ -1,17 +1,19 @@
 #include "platform/x11_windows.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <csignal>
 #include <functional>
 #include <mutex>
 #include <unistd.h>
+// Xlib last: its macros (None, Bool, Status) clash with Qt's headers.
+#include "platform/x11_library.h"
+#include <X11/Xatom.h>
 
 namespace nv::x11 {
 
 namespace {
+
+// Called once a connection is open, so the library is loaded.
+const Library& xlib() { return Library::get(); }
 
 // Windows vanish while the tree is walked; Xlib's default handler would end the program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
@@ -21,19 +23,19 @@ class Connection {
 public:
     Connection()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || !Library::whenLoaded())
             return;
-        display_ = XOpenDisplay(nullptr);
+        display_ = xlib().XOpenDisplay(nullptr);
         if (display_)
-            previous_ = XSetErrorHandler(ignoreXError);
+            previous_ = xlib().XSetErrorHandler(ignoreXError);
     }
     ~Connection()
     {
         if (!display_)
             return;
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-        XCloseDisplay(display_);
+        xlib().XSync(display_, False);
+        xlib().XSetErrorHandler(previous_);
+        xlib().XCloseDisplay(display_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -47,7 +49,7 @@ private:
 
 std::mutex xlibMutex;
 
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom atom(Display* d, const char* name) { return xlib().XInternAtom(d, name, False); }
 
 QString utf8Property(Display* d, Window w, Atom property, Atom type)
 {
@@ -56,13 +58,13 @@ QString utf8Property(Display* d, Window w, Atom property, Atom type)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     QString text;
-    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actual, &format, &count, &after,
-                           &data)
+    if (xlib().XGetWindowProperty(d, w, property, 0, 4096, False, type, &actual, &format, &count,
+                                  &after, &data)
             == Success
         && data && actual == type && format == 8)
         text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
     if (data)
-        XFree(data);
+        xlib().XFree(data);
     return text;
 }
 
@@ -73,17 +75,17 @@ bool windowTitle(Display* d, Window w, QString& title)
     if (!title.isEmpty())
         return true;
     XTextProperty prop{};
-    if (!XGetWMName(d, w, &prop) || !prop.value)
+    if (!xlib().XGetWMName(d, w, &prop) || !prop.value)
         return false;
     char** list = nullptr;
     int n = 0;
-    if (Xutf8TextPropertyToTextList(d, &prop, &list, &n) >= Success && list && n > 0)
+    if (xlib().Xutf8TextPropertyToTextList(d, &prop, &list, &n) >= Success && list && n > 0)
         title = QString::fromUtf8(list[0]);
     else
         title = QString::fromLatin1(reinterpret_cast<const char*>(prop.value), int(prop.nitems));
     if (list)
-        XFreeStringList(list);
-    XFree(prop.value);
+        xlib().XFreeStringList(list);
+    xlib().XFree(prop.value);
     return true;
 }
 
@@ -93,12 +95,12 @@ void walk(Display* d, Window w, const std::function<void(Window)>& visit)
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+    if (!xlib().XQueryTree(d, w, &root, &parent, &children, &n))
         return;
     for (unsigned int i = 0; i < n; ++i)
         walk(d, children[i], visit);
     if (children)
-        XFree(children);
+        xlib().XFree(children);
 }
 
 QList<WindowId> findAll(const std::function<bool(Display*, Window)>& matches)
@@ -126,8 +128,8 @@ bool sendTo(Display* d, Window target, Window about, Atom type, const long (&dat
     ev.xclient.format = 32;
     for (int i = 0; i < 5; ++i)
         ev.xclient.data.l[i] = data[i];
-    const Status sent = XSendEvent(d, target, False, mask, &ev);
-    XSync(d, False);
+    const Status sent = xlib().XSendEvent(d, target, False, mask, &ev);
+    xlib().XSync(d, False);
     return sent != 0;
 }
 
@@ -138,13 +140,13 @@ qint64 pidOf(Display* d, Window w)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     qint64 pid = 0;
-    if (XGetWindowProperty(d, w, atom(d, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &actual, &format,
-                           &count, &after, &data)
+    if (xlib().XGetWindowProperty(d, w, atom(d, "_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &actual,
+                                  &format, &count, &after, &data)
             == Success
         && data && format == 32 && count == 1)
         pid = qint64(*reinterpret_cast<unsigned long*>(data));
     if (data)
-        XFree(data);
+        xlib().XFree(data);
     return pid;
 }
 
@@ -152,11 +154,11 @@ qint64 pidOf(Display* d, Window w)
 bool onThisMachine(Display* d, Window w)
 {
     XTextProperty prop{};
-    if (!XGetWMClientMachine(d, w, &prop) || !prop.value)
+    if (!xlib().XGetWMClientMachine(d, w, &prop) || !prop.value)
         return true;
     const QString machine =
         QString::fromLatin1(reinterpret_cast<const char*>(prop.value), int(prop.nitems));
-    XFree(prop.value);
+    xlib().XFree(prop.value);
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     return machine.compare(QString::fromLocal8Bit(host), Qt::CaseInsensitive) == 0;
@@ -176,7 +178,7 @@ QList<WindowId> findWindowsByClass(const QString& name)
 {
     return findAll([&](Display* d, Window w) {
         XClassHint hint{};
-        if (!XGetClassHint(d, w, &hint))
+        if (!xlib().XGetClassHint(d, w, &hint))
             return false;
         const bool match =
             (hint.res_name
@@ -184,9 +186,9 @@ QList<WindowId> findWindowsByClass(const QString& name)
             || (hint.res_class
                 && name.compare(QString::fromUtf8(hint.res_class), Qt::CaseInsensitive) == 0);
         if (hint.res_name)
-            XFree(hint.res_name);
+            xlib().XFree(hint.res_name);
         if (hint.res_class)
-            XFree(hint.res_class);
+            xlib().XFree(hint.res_class);
         return match;
     });
 }
@@ -219,8 +221,8 @@ bool terminateOwner(WindowId window)
     const qint64 pid = pidOf(d, window);
     if (pid > 1 && onThisMachine(d, window))
         return ::kill(pid_t(pid), SIGKILL) == 0;
-    XKillClient(d, window);
-    XSync(d, False);
+    xlib().XKillClient(d, window);
+    xlib().XSync(d, False);
     return true;
 }
 
@@ -243,14 +245,14 @@ bool setAbove(WindowId window, bool above)
         return false;
     Display* d = c.get();
     XWindowAttributes wa{};
-    if (!XGetWindowAttributes(d, window, &wa))
+    if (!xlib().XGetWindowAttributes(d, window, &wa))
         return false;
     const long data[5] = {above ? 1 : 0, long(atom(d, "_NET_WM_STATE_ABOVE")), 0, 1, 0};
     const bool sent = sendTo(d, wa.root, window, atom(d, "_NET_WM_STATE"), data,
                              SubstructureRedirectMask | SubstructureNotifyMask);
     if (above)
-        XRaiseWindow(d, window);
-    XSync(d, False);
+        xlib().XRaiseWindow(d, window);
+    xlib().XSync(d, False);
     return sent;
 }
 

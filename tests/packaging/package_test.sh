@@ -53,9 +53,11 @@ needed "$module" | grep -q '^libQt6Widgets\.so' || fail "the window module does 
 # libzip (and the libcrypto it links) is loaded when a package is first unpacked, not at every
 # start; the package depends on it by name instead.
 dpkg-deb --field "$deb" Depends | grep -q 'libzip[0-9]' || fail "the package does not depend on libzip"
-# libmdb reads Jet files in nvscore-import's child alone.
+# libmdb reads Jet files in nvscore-import's child alone; libX11 is loaded when a window is first
+# looked for (and linked by the window module).
 dpkg-deb --field "$deb" Depends | grep -q 'libmdb[0-9]' || fail "the package does not depend on libmdb"
-for library in libQt6Gui libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain libzip libcrypto libmdb; do
+dpkg-deb --field "$deb" Depends | grep -q 'libx11-[0-9]' || fail "the package does not depend on libX11"
+for library in libQt6Gui libQt6Widgets libQt6WebEngine libQt6Multimedia libQt6Network libQt6Charts libqt6keychain libzip libcrypto libmdb libX11; do
     if needed "$work/root/usr/lib/nvscore/nvscore" | grep -q "^$library"; then
         fail "the installed nvscore links $library"
     fi
