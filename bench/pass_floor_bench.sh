@@ -27,14 +27,15 @@ export -n DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 2>/dev/null || true
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # "wall-ms cpu-ms kB" of one command on a fresh copy of paper n: wall and processor (user + system)
-# milliseconds and peak resident set.
+# milliseconds, to the microsecond (bench/measure_run.py), and peak resident set.
 measure() {
     local n=$1; shift
     rm -rf "$work/run" "$work/ks"
     cp -r "$work/paper$n" "$work/run"
     mkdir -p "$work/ks"
-    /usr/bin/time -f '%e %U %S %M' -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "pass_floor_bench: failed: $*" >&2; exit 1; }
-    tail -1 "$work/rss" | awk '{ printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4 }'
+    /usr/bin/python3 "$here/bench/measure_run.py" "$work/rss" "$@" >/dev/null 2>&1 ||
+        { echo "pass_floor_bench: failed: $*" >&2; exit 1; }
+    cat "$work/rss"
 }
 pass=(env "NVSCORE_PROGRAM_DIR=$root/bin" "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
 
@@ -56,15 +57,13 @@ read -r one_ms one_cpu _ < <(series 1 "${pass[@]}")
 read -r rows_ms rows_cpu rows_kb < <(series 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb")
 read -r big_ms big_cpu big_kb < <(series 10000 "${pass[@]}")
 
-printf 'floor: Qt + SQLite start %d ms (%d ms cpu), with one UPDATE %d ms (%d ms cpu)\n' \
+printf 'floor: Qt + SQLite start %.1f ms (%.1f ms cpu), with one UPDATE %.1f ms (%.1f ms cpu)\n' \
     "$start_ms" "$start_cpu" "$update_ms" "$update_cpu"
-printf 'floor: 10,000 rows as plain SQL %d ms (%d ms cpu), %d kB\n' "$rows_ms" "$rows_cpu" "$rows_kb"
-printf 'nvscore: 1 question %d ms (%d ms cpu); 10,000 questions %d ms (%d ms cpu), %d kB (medians of %d)\n' \
+printf 'floor: 10,000 rows as plain SQL %.1f ms (%.1f ms cpu), %d kB\n' "$rows_ms" "$rows_cpu" "$rows_kb"
+printf 'nvscore: 1 question %.1f ms (%.1f ms cpu); 10,000 questions %.1f ms (%.1f ms cpu), %d kB (medians of %d)\n' \
     "$one_ms" "$one_cpu" "$big_ms" "$big_cpu" "$big_kb" "$runs"
-# A floor too small to time (0 ms of processor) counts as 10 ms.
-atleast() { awk -v a="$1" 'BEGIN { print (a < 10) ? 10 : a }'; }
-printf '1 question / start floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$start_cpu")" 1.5
-printf '1 question / one-UPDATE floor (cpu) = '; ratio "$(atleast "$one_cpu")" "$(atleast "$update_cpu")" 1.5
-printf '10,000 questions / SQL floor (cpu) = '; ratio "$big_cpu" "$(atleast "$rows_cpu")" 1.5
+printf '1 question / start floor (cpu) = '; ratio "$one_cpu" "$start_cpu" 1.5
+printf '1 question / one-UPDATE floor (cpu) = '; ratio "$one_cpu" "$update_cpu" 1.5
+printf '10,000 questions / SQL floor (cpu) = '; ratio "$big_cpu" "$rows_cpu" 1.5
 printf '10,000 questions / 500 ms (wall, meaningful on a quiet machine) = '; ratio "$big_ms" 500 1
 printf 'peak memory, 10,000 / SQL floor = '; ratio "$big_kb" "$rows_kb" 1.3
