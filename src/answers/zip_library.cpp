@@ -1,53 +1,32 @@
 #include "answers/zip_library.h"
-#include "platform/run_error.h"
-
-#include <QString>
-#include <dlfcn.h>
+#include "platform/loaded_library.h"
 
 namespace nv {
 
 namespace {
 
-[[noreturn]] void unavailable(const char* what)
-{
-    const char* reason = dlerror();
-    throw RunError(48,
-                   QStringLiteral("加载 DLL 时出错: %1 %2: %3")
-                       .arg(QLatin1String(NV_LIBZIP_SONAME), QLatin1String(what),
-                            QString::fromLocal8Bit(reason ? reason : "not found")));
-}
-
-template <typename Function>
-void find(void* handle, const char* name, Function& into)
-{
-    void* symbol = dlsym(handle, name);
-    if (!symbol)
-        unavailable(name);
-    into = reinterpret_cast<Function>(symbol);
-}
-
 ZipLibrary load()
 {
-    // Never closed: the functions stay in use until the program ends.
-    void* handle = dlopen(NV_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        unavailable("dlopen");
+    void* library = loadLibrary(NV_LIBZIP_SONAME);
+    const auto find = [&](const char* name, auto& into) {
+        findFunction(library, NV_LIBZIP_SONAME, name, into);
+    };
     ZipLibrary lib{};
-    find(handle, "zip_open", lib.open);
-    find(handle, "zip_discard", lib.discard);
-    find(handle, "zip_get_num_entries", lib.get_num_entries);
-    find(handle, "zip_get_name", lib.get_name);
-    find(handle, "zip_stat_init", lib.stat_init);
-    find(handle, "zip_stat_index", lib.stat_index);
-    find(handle, "zip_file_get_external_attributes", lib.file_get_external_attributes);
-    find(handle, "zip_fopen_index", lib.fopen_index);
-    find(handle, "zip_fread", lib.fread);
-    find(handle, "zip_fclose", lib.fclose);
-    find(handle, "zip_strerror", lib.strerror);
-    find(handle, "zip_file_strerror", lib.file_strerror);
-    find(handle, "zip_error_init_with_code", lib.error_init_with_code);
-    find(handle, "zip_error_strerror", lib.error_strerror);
-    find(handle, "zip_error_fini", lib.error_fini);
+    find("zip_open", lib.open);
+    find("zip_discard", lib.discard);
+    find("zip_get_num_entries", lib.get_num_entries);
+    find("zip_get_name", lib.get_name);
+    find("zip_stat_init", lib.stat_init);
+    find("zip_stat_index", lib.stat_index);
+    find("zip_file_get_external_attributes", lib.file_get_external_attributes);
+    find("zip_fopen_index", lib.fopen_index);
+    find("zip_fread", lib.fread);
+    find("zip_fclose", lib.fclose);
+    find("zip_strerror", lib.strerror);
+    find("zip_file_strerror", lib.file_strerror);
+    find("zip_error_init_with_code", lib.error_init_with_code);
+    find("zip_error_strerror", lib.error_strerror);
+    find("zip_error_fini", lib.error_fini);
     return lib;
 }
 
