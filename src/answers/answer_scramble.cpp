@@ -1,10 +1,8 @@
 #include "answers/answer_scramble.h"
 
-#include "platform/settings.h"
+#include "platform/text_file.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace nv {
 
@@ -12,39 +10,8 @@ namespace {
 
 constexpr unsigned char Key = 0x6B;
 
-QByteArray codePageName()
-{
-    const QByteArray configured =
-        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
-    if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
-        return configured;
-    return QByteArrayLiteral("GBK");
-}
-
-class CodePage {
-public:
-    explicit CodePage(const QByteArray& name)
-        : encoder_(name.constData(), QStringConverter::Flag::Stateless),
-          decoder_(name.constData(), QStringConverter::Flag::Stateless)
-    {}
-    QByteArray encode(QStringView text)
-    {
-        encoder_.resetState();
-        return encoder_.encode(text);
-    }
-    QString decode(const QByteArray& bytes)
-    {
-        decoder_.resetState();
-        return decoder_.decode(bytes);
-    }
-
-private:
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
-};
-
 // The scrambled form of one character (one or two UTF-16 units), or the character itself.
-QString partnerOf(QStringView ch, CodePage& codePage)
+QString partnerOf(QStringView ch, CodePageConverters& codePage)
 {
     const QByteArray bytes = codePage.encode(ch);
     // Characters the code page cannot write come back as a substitute: they stay as they are.
@@ -68,7 +35,7 @@ QString ScrambleAnswer(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    CodePage codePage(codePageName());
+    CodePageConverters& codePage = configuredCodePage();
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,31 +29,6 @@ QByteArray codePageNamed(const QByteArray& configured)
         qWarning("nvscore.ini: CodePage \"%s\" is not a known code page; GBK is used",
                  configured.constData());
     return QByteArrayLiteral("GBK");
-}
-
-// The configured code page's converters, opened again only when the setting changes: opening one
-// looks the name up in the converter library's alias table, and every log line is encoded.
-// Each text starts from a reset state, as it would with a fresh converter.
-struct CodePageConverters {
-    bool opened = false;
-    QByteArray configured;
-    QStringEncoder encoder;
-    QStringDecoder decoder;
-};
-
-CodePageConverters& codePage()
-{
-    thread_local CodePageConverters converters;
-    const QByteArray configured =
-        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
-    if (!converters.opened || configured != converters.configured) {
-        const QByteArray name = codePageNamed(configured);
-        converters.encoder = QStringEncoder(name.constData());
-        converters.decoder = QStringDecoder(name.constData());
-        converters.configured = configured;
-        converters.opened = true;
-    }
-    return converters;
 }
 
 void writeAll(const QString& pathText, const QByteArray& bytes, QIODevice::OpenMode mode)
@@ -125,19 +101,41 @@ void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
 
 } // namespace
 
-QByteArray encodeText(const QString& text)
+CodePageConverters::CodePageConverters(const QByteArray& name)
+    : encoder_(name.constData()), decoder_(name.constData())
+{}
+
+QByteArray CodePageConverters::encode(QStringView text)
 {
-    QStringEncoder& encoder = codePage().encoder;
-    encoder.resetState();
-    return encoder.encode(text);
+    encoder_.resetState();
+    return encoder_.encode(text);
 }
 
-QString decodeText(const QByteArray& bytes)
+QString CodePageConverters::decode(QByteArrayView bytes)
 {
-    QStringDecoder& decoder = codePage().decoder;
-    decoder.resetState();
-    return decoder.decode(bytes);
+    decoder_.resetState();
+    return decoder_.decode(bytes);
 }
+
+CodePageConverters& configuredCodePage()
+{
+    struct Kept {
+        QByteArray configured;
+        std::optional<CodePageConverters> converters;
+    };
+    thread_local Kept kept;
+    const QByteArray configured =
+        programSetting(QString::fromLatin1(setting::CodePage)).trimmed().toLatin1();
+    if (!kept.converters || configured != kept.configured) {
+        kept.converters.emplace(codePageNamed(configured));
+        kept.configured = configured;
+    }
+    return *kept.converters;
+}
+
+QByteArray encodeText(const QString& text) { return configuredCodePage().encode(text); }
+
+QString decodeText(const QByteArray& bytes) { return configuredCodePage().decode(bytes); }
 
 QByteArray readBytes(const QString& path)
 {

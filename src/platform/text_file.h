@@ -3,9 +3,28 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 namespace nv {
+
+// The configured code page's two converters. Each conversion starts from a fresh state, so a text
+// that ends inside a character leaves nothing behind for the next one.
+class CodePageConverters {
+public:
+    explicit CodePageConverters(const QByteArray& name);
+    QByteArray encode(QStringView text);
+    QString decode(QByteArrayView bytes);
+
+private:
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+};
+
+// The converters of the code page the CodePage setting names (GBK when it names none the
+// converter knows), kept for the calling thread and opened again only when the setting changes:
+// opening one looks the name up in the converter library's alias table.
+CodePageConverters& configuredCodePage();
 
 QByteArray encodeText(const QString& text);  // to the code page
 QString decodeText(const QByteArray& bytes); // from the code page

@@ -12,9 +12,6 @@ namespace nv::x11 {
 
 namespace {
 
-// Called once the display is open, so the library is loaded.
-const Library& xlib() { return Library::get(); }
-
 // A requestor that vanished while being answered must not end the program.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 

@@ -48,4 +48,8 @@ struct Library {
     static const Library* whenLoaded();
 };
 
+// The loaded library, for code that runs once whenLoaded() has answered with it (a display
+// connection is open).
+inline const Library& xlib() { return Library::get(); }
+
 } // namespace nv::x11

@@ -12,9 +12,6 @@ namespace nv::x11 {
 
 namespace {
 
-// Called once a connection is open, so the library is loaded.
-const Library& xlib() { return Library::get(); }
-
 // Windows vanish while the tree is walked; Xlib's default handler would end the program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
