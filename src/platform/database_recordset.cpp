@@ -39,10 +39,11 @@ struct Recordset::Impl {
     QList<int> updatedColumns;
     QString updateSql;
     // Field names the program asked for, by where their text lives: the program names fields with
-    // literals, so a name asked for again is found with one comparison instead of a scan.
+    // literals, so a name asked for again is found by its address instead of a scan. The slot
+    // shares the name's text, so while it is held that text can be neither freed nor changed in
+    // place, and the same address and length mean the same name.
     struct NameSlot {
-        const QChar* text = nullptr;
-        qsizetype size = 0;
+        QString name;
         int index = 0;
     };
     mutable std::array<NameSlot, 32> nameSlots{};
@@ -67,12 +68,12 @@ struct Recordset::Impl {
     int indexOf(const QString& field) const
     {
         NameSlot& slot = nameSlots[(quintptr(field.constData()) >> 3) % nameSlots.size()];
-        if (slot.text == field.constData() && slot.size == field.size()
-            && names[slot.index].compare(field, Qt::CaseInsensitive) == 0)
+        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()
+            && !field.isEmpty())
             return slot.index;
         for (int i = 0; i < names.size(); ++i)
             if (names[i].compare(field, Qt::CaseInsensitive) == 0) {
-                slot = {field.constData(), field.size(), i};
+                slot = {field, i};
                 return i;
             }
         throw RunError(err::DbFieldNotFound,

@@ -258,23 +258,26 @@ TEST_F(DatabaseTest, HasRowsTellsAnEmptyResultFromOneWithRows)
     EXPECT_FALSE(db->hasRows("select 1 from tbl_account where c_studentid=?", {"abc123' or 1=1"}));
 }
 
-// A field name is looked up again when the text it was found by has changed in place.
-TEST_F(DatabaseTest, FieldNameChangedInPlaceFindsItsOwnField)
+// A field name is looked up again when the text it was found by has changed, whether in place
+// or in memory freed and given to another name.
+TEST_F(DatabaseTest, FieldNameChangedFindsItsOwnField)
 {
     auto db = Database::open(file);
     auto rs = db->openRecordset("select * from tbl_analysispaper where i_questionno=3");
     QString name = QString::fromLatin1("s_score");
     EXPECT_EQ(rs->text(name), "5");
-    const QChar* before = name.constData();
     name.replace(0, 7, QLatin1String("i_typeid").left(7)); // "i_typei": no such field
-    ASSERT_EQ(name.constData(), before);
     EXPECT_FALSE(
         test::expectRunError([&] { rs->value(name); }, err::DbFieldNotFound, "i_typei").isEmpty());
     name.replace(0, 7, QLatin1String("m_error"));
-    ASSERT_EQ(name.constData(), before);
     EXPECT_TRUE(rs->isNull(name));
     name.replace(0, 7, QLatin1String("S_SCORE"));
     EXPECT_EQ(rs->text(name), "5");
+    for (const char* field : {"s_score", "i_typeid", "s_score", "i_typeid"}) {
+        const QString asked = QString::fromLatin1(field);
+        EXPECT_EQ(rs->text(asked), rs->text(QLatin1String(field))) << field;
+    }
+    EXPECT_NE(rs->text(QString::fromLatin1("s_score")), rs->text(QString::fromLatin1("i_typeid")));
 }
 
 TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
