@@ -6,6 +6,7 @@
 #include "run/convert.h"
 #include "run/logs.h"
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace nv {
@@ -125,20 +126,49 @@ bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
 
 namespace {
 
-// TypeLevelTotal with the level's emptiness kept in `levelEmpty` once a query found it, so the
+// What one read tells of a level's account rows: whether there are any and, when every type number
+// among them is stored as a whole number, which types have rows. A type without rows adds 0, so
+// its own query (a scan of the whole table) can be left out.
+struct LevelRows {
+    bool empty = true;
+    std::optional<QSet<qint64>> types; // none: some type number is stored otherwise
+};
+
+LevelRows ReadLevelRows(Database& analysisDb, int16_t level)
+{
+    LevelRows rows;
+    rows.types.emplace();
+    auto rs = analysisDb.openForwardOnly(
+        "select distinct i_typeid, typeof(i_typeid) as kind from tbl_account where i_distin="
+        + QString::number(level));
+    for (; !rs->eof(); rs->moveNext()) {
+        rows.empty = false;
+        const QString kind = rs->text("kind");
+        if (kind == QLatin1String("integer"))
+            rows.types->insert(rs->value("i_typeid").toLongLong());
+        else if (kind != QLatin1String("null")) // a null type number matches no type
+            rows.types.reset();
+        if (!rows.types)
+            break;
+    }
+    return rows;
+}
+
+// TypeLevelTotal with what the level's rows are kept in `levelRows` once a query found it, so the
 // types of one level ask it once. A failed query leaves it unknown and is asked again.
 float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
-                       std::optional<bool>& levelEmpty, QString& emptyLevels, RunLogs& logs)
+                       std::optional<LevelRows>& levelRows, QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
     try {
-        if (!levelEmpty)
-            levelEmpty = !analysisDb.hasRows("select 1 from tbl_account where i_distin="
-                                             + QString::number(level));
-        if (*levelEmpty) {
+        if (!levelRows)
+            levelRows = ReadLevelRows(analysisDb, level);
+        if (levelRows->empty) {
             emptyLevels += Str(level);
             return 0;
         }
+        if (levelRows->types && !levelRows->types->contains(typeId))
+            return 0;
         auto rs = analysisDb.openForwardOnly("select s_getscore from tbl_account where i_typeid="
                                              + QString::number(typeId)
                                              + " and i_distin=" + QString::number(level));
@@ -160,14 +190,14 @@ float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
 float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,
                      RunLogs& logs)
 {
-    std::optional<bool> levelEmpty;
-    return TypeLevelTotalOf(analysisDb, typeId, level, levelEmpty, emptyLevels, logs);
+    std::optional<LevelRows> levelRows;
+    return TypeLevelTotalOf(analysisDb, typeId, level, levelRows, emptyLevels, logs);
 }
 
 float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
-    std::optional<bool> levelEmpty;
+    std::optional<LevelRows> levelRows;
     try {
         auto types = analysisDb.openRecordset("tbl_QuestionType");
         for (; !types->eof(); types->moveNext()) {
@@ -175,7 +205,7 @@ float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunL
             if (!type.isValid())
                 continue;
             const float addend = static_cast<float>(Val(Str(
-                TypeLevelTotalOf(analysisDb, CInt(type), level, levelEmpty, emptyLevels, logs))));
+                TypeLevelTotalOf(analysisDb, CInt(type), level, levelRows, emptyLevels, logs))));
             sum = static_cast<float>(Val(Str(sum + addend)));
         }
     } catch (const RunError&) {

@@ -1,0 +1,58 @@
+// The obtained score of a level over the types of tbl_QuestionType, on sheets whose type numbers are
+// stored as whole numbers, as texts, or missing: each gives the sum of its own level's rows.
+#include "grading/score_totals.h"
+#include "platform/database.h"
+#include "run/logs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nv {
+namespace {
+
+struct TotalCase {
+    const char* name;
+    const char* typeColumn; // declared type of tbl_Account.I_TypeID
+    const char* rows;       // tbl_Account (I_TypeID, I_Distin, S_GetScore)
+    int level;
+    float total;
+    const char* emptyLevels; // what the totals add to the empty levels
+};
+
+const TotalCase kTotals[] = {
+    {"whole_numbers", "INTEGER", "(1,1,2),(2,1,3.5),(3,2,7),(2,1,1)", 1, 6.5F, ""},
+    {"other_level", "INTEGER", "(1,1,2),(2,1,3.5),(3,2,7)", 2, 7, ""},
+    {"type_not_in_the_type_list", "INTEGER", "(1,1,2),(9,1,100)", 1, 2, ""},
+    {"missing_type_numbers", "INTEGER", "(1,1,2),(null,1,100)", 1, 2, ""},
+    {"texts", "TEXT", "('1',1,2),('2',1,3.5),('3',2,7),('2',1,1)", 1, 6.5F, ""},
+    {"no_affinity", "", "('1',1,2),(2,1,3.5),(2.0,1,1)", 1, 4.5F, ""},
+    {"empty_level", "INTEGER", "(1,1,2)", 2, 0, "222"}, // once for each type
+    {"level_of_missing_types_only", "INTEGER", "(null,2,5)", 2, 0, ""},
+};
+
+class LevelTotals : public ::testing::TestWithParam<TotalCase> {};
+
+TEST_P(LevelTotals, AddTheScoresOfEachTypeOfTheLevel)
+{
+    const TotalCase& c = GetParam();
+    QTemporaryDir dir;
+    QString ks = dir.path();
+    RunLogs logs(ks);
+    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    db->execute(QStringLiteral("create table tbl_QuestionType (I_TypeID INTEGER)"));
+    db->execute(QStringLiteral("insert into tbl_QuestionType values (1),(2),(3)"));
+    db->execute(QStringLiteral("create table tbl_Account (I_TypeID %1, I_Distin INTEGER, "
+                               "S_GetScore NUMERIC)")
+                    .arg(QLatin1String(c.typeColumn)));
+    db->execute(QStringLiteral("insert into tbl_Account values ") + QLatin1String(c.rows));
+
+    QString emptyLevels;
+    EXPECT_FLOAT_EQ(LevelTotal(*db, int16_t(c.level), emptyLevels, logs), c.total);
+    EXPECT_EQ(emptyLevels, QLatin1String(c.emptyLevels));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, LevelTotals, ::testing::ValuesIn(kTotals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nv
