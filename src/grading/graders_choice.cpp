@@ -8,32 +8,11 @@
 #include "run/convert.h"
 #include "run/logs.h"
 
-#include <QHash>
-
 namespace nv {
 
 namespace {
 
 constexpr int16_t kTrueFalseType = 27;
-
-// Option counts of every question in one grouped read, so grading a type asks the bank once.
-// The count changes no score; an unreadable bank gives no counts (0 for every question).
-QHash<int32_t, int16_t> choiceCounts(GradingContext& ctx)
-{
-    QHash<int32_t, int16_t> counts;
-    if (!ctx.bankDb)
-        return counts;
-    try {
-        auto rows = ctx.bankDb->openRecordset(QStringLiteral(
-            "select I_QuestionNo, count(*) as aa from tbl_ChoiceVice group by I_QuestionNo"));
-        for (; !rows->eof(); rows->moveNext())
-            counts.insert(int32_t(Val(rows->text(QStringLiteral("I_QuestionNo")))),
-                          int16_t(Val(rows->text(QStringLiteral("aa")))));
-    } catch (const RunError&) {
-        counts.clear();
-    }
-    return counts;
-}
 
 // A true/false answer that is not a number is still enciphered once more.
 QString plainTrueFalse(const QString& text)
@@ -85,7 +64,6 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
         auto& rows = paper.rows;
         const CipherFlags& ciphered = paper.ciphered;
         const int16_t rule = typeId == kTrueFalseType ? 1 : GetMoreChoiceRule(ctx);
-        const QHash<int32_t, int16_t> counts = choiceCounts(ctx);
         ChoiceFillPing rules;
         for (; !rows->eof(); rows->moveNext()) {
             questionNo = rows->text(QStringLiteral("I_QuestionNo"));
@@ -95,7 +73,10 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
                 standard = plainTrueFalse(standard);
                 answer = plainTrueFalse(answer);
             }
-            const int16_t options = counts.value(int32_t(Val(questionNo)), 0);
+            // The rule is handed the option count but its result does not depend on it, so the
+            // count (a grouped read of every option in the bank) is not read: 0, as for a question
+            // without options.
+            const int16_t options = 0;
             const float fullMark = fullMarkOf(*rows, ciphered.scores);
             // Each question starts from 0, so an answer the rule cannot read never inherits the
             // score of the question before it.
