@@ -142,32 +142,16 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
         QStringLiteral("select 1 from ls_choicevice where typeof(i_questionno) not in "
                        "('integer','null') or typeof(c_choiceanswer) not in "
                        "('text','null','integer') or unicode(c_choiceanswer)>65535"));
-    // The option copy is read once: a query per question would scan the whole copy (it has no
-    // index) once for every question of the type. Plain options come grouped by question, their
-    // letters joined by the engine.
-    QHash<int32_t, QString> lettersOf;
-    {
-        auto options = bank.openForwardOnly(
-            plainOptions
-                ? QStringLiteral("select i_questionno, group_concat(c_choiceanswer,'') as "
-                                 "c_choiceanswer from ls_choicevice where i_questionno "
-                                 "is not null group by i_questionno")
-                : QStringLiteral("select i_questionno, c_choiceanswer from ls_choicevice"));
-        for (; !options->eof(); options->moveNext()) {
-            if (!options->isNull(QStringLiteral("i_questionno")))
-                lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
-                    options->text(QStringLiteral("c_choiceanswer"));
-        }
-    }
-
+    // Only the row-by-row writing of the option copy looks at the letters; they are read before
+    // anything is written, so an option the program cannot read stops the build before it starts.
+    const QHash<int32_t, QString> letters =
+        plainOptions ? QHash<int32_t, QString>() : lettersByQuestion(bank);
     table_.clear();
     byOldNo_.clear();
     for (; !titles->eof(); titles->moveNext()) {
         Entry e;
         e.oldNo = questionNumberOf(*titles, QStringLiteral("ls_title"));
-        e.letters = str_order(lettersOf.value(e.oldNo));
-        // UseOrderTables keeps the paper's own order: new numbers and letters are the old ones.
-        e.newLetters = e.letters;
+        // UseOrderTables keeps the paper's own order: new numbers are the old ones.
         e.newNo = e.oldNo;
         table_.append(e);
     }
@@ -192,8 +176,10 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
                                     "where i_questionno in (select value from json_each(?)) and "
                                     "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
                      {numbers});
-    else
+    else {
+        setLetters(letters);
         writeOptionLettersByRow(bank);
+    }
 
     // Only the first paper row of a question number gets its display number.
     if (analysis.hasRows(QStringLiteral("select 1 from ls_analysispaper where "
@@ -206,6 +192,32 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
                            "(select value from json_each(?)) group by i_questionno) "
                            "and i_newno is not i_questionno"),
             {numbers});
+}
+
+void QuestionOrder::readOptionLetters(Database& bank) { setLetters(lettersByQuestion(bank)); }
+
+// The option copy is read once: a query per question would scan the whole copy (it has no index)
+// once for every question.
+QHash<int32_t, QString> QuestionOrder::lettersByQuestion(Database& bank)
+{
+    QHash<int32_t, QString> lettersOf;
+    auto options = bank.openForwardOnly(
+        QStringLiteral("select i_questionno, c_choiceanswer from ls_choicevice"));
+    for (; !options->eof(); options->moveNext()) {
+        if (!options->isNull(QStringLiteral("i_questionno")))
+            lettersOf[questionNumberOf(*options, QStringLiteral("ls_choicevice"))] +=
+                options->text(QStringLiteral("c_choiceanswer"));
+    }
+    return lettersOf;
+}
+
+// UseOrderTables keeps the paper's own order: the display letters are the option letters.
+void QuestionOrder::setLetters(const QHash<int32_t, QString>& lettersOf)
+{
+    for (Entry& e : table_) {
+        e.letters = str_order(lettersOf.value(e.oldNo));
+        e.newLetters = e.letters;
+    }
 }
 
 void QuestionOrder::writeTitleNumbersByRow(int32_t type, Database& bank) const

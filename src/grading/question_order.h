@@ -20,7 +20,7 @@ public:
     struct Entry {
         int32_t oldNo = 0;
         int32_t newNo = 0;
-        QString letters;    // option letters, ascending
+        QString letters;    // option letters, ascending (once read, see readOptionLetters)
         QString newLetters; // display letters, same length
     };
 
@@ -37,8 +37,13 @@ public:
     // New number of an old one (direction true) or old of a new one; invalid when not found.
     QVariant GetNoValue(int32_t number, bool direction) const;
     // For the question with that old number, the letter at the same position in the other letter
-    // list (new for direction true, old otherwise); empty when not found.
+    // list (new for direction true, old otherwise); empty when not found. The letters are those
+    // readOptionLetters read.
     QString GetAnswerValue(int32_t number, const QString& letter, bool direction) const;
+    // Reads the option letters of the order table's questions from ls_choicevice, each question's
+    // ascending by character code. The build reads them itself only when it writes the option copy
+    // row by row: where the engine writes it, no step of the pass looks at the letters.
+    void readOptionLetters(Database& bank);
 
     const QList<Entry>& orderTable() const { return table_; }
 
@@ -47,6 +52,9 @@ public:
 
 private:
     const Entry* entryOf(int32_t oldNo) const;
+    // Each question's option letters as ls_choicevice holds them, by question number.
+    static QHash<int32_t, QString> lettersByQuestion(Database& bank);
+    void setLetters(const QHash<int32_t, QString>& lettersOf);
     // The copies written row by row, each number converted as the program reads it.
     void writeTitleNumbersByRow(int32_t type, Database& bank) const;
     void writeOptionLettersByRow(Database& bank) const;

@@ -85,6 +85,7 @@ TEST_P(QuestionOrderStorage, GivesThePapersOwnNumbersAndFirstLetters)
                    QStringLiteral("select cast(i_questionno as integer), i_newno "
                                   "from ls_analysispaper order by rowid")),
               (QStringList{"1 1", "2 2", "2 <null>", "3 <null>"}));
+    order.readOptionLetters(*bank);
     EXPECT_EQ(order.GetAnswerValue(2, QStringLiteral("C"), true), QStringLiteral("C"));
 }
 

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QuestionOrderTest, OptionLettersStoredOutOfOrderAreSorted)
 {
     order.BuildQuestionOrder(1, 1, *bank, *analysis);
+    order.readOptionLetters(*bank);
     ASSERT_EQ(order.orderTable().size(), 2);
     for (const auto& e : order.orderTable())
         EXPECT_EQ(e.letters, e.oldNo == 2 ? QStringLiteral("ABC") : QStringLiteral("AB"));
@@ -185,6 +186,7 @@ TEST_F(QuestionOrderTest, OptionLettersStoredOutOfOrderAreSorted)
 TEST_F(QuestionOrderTest, LookupsOfTheOrderTable)
 {
     order.BuildQuestionOrder(1, 1, *bank, *analysis);
+    order.readOptionLetters(*bank);
     EXPECT_EQ(order.GetNoValue(2, true), QVariant(2));
     EXPECT_EQ(order.GetNoValue(1, false), QVariant(1));
     EXPECT_FALSE(order.GetNoValue(9, true).isValid());
