@@ -69,6 +69,19 @@ struct Decimal {
 Decimal decimalOf(double value)
 {
     char buf[64];
+    // A whole number below 10^15 has all its digits among the 15 significant ones: its integer
+    // digits are the scientific form's, without the cost of that form (most scores are whole).
+    if (const double magnitude = std::fabs(value);
+        magnitude < 1e15 && magnitude == std::trunc(magnitude)) {
+        const char* end =
+            std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude)).ptr;
+        Decimal d;
+        d.pointPos = int(end - buf);
+        while (end - buf > 1 && end[-1] == '0')
+            --end;
+        d.digits.assign(buf, size_t(end - buf));
+        return d;
+    }
     // As printf's "%.14e": d.dddddddddddddde[+-]xx
     const char* end =
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14)

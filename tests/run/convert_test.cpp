@@ -198,7 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"four_places", 7.25, "###0.##", "7.25"},
                     FormatCase{"hash_zero_is_empty", 0, "#", ""},
                     FormatCase{"hash_whole", 42, "#", "42"},
-                    FormatCase{"hash_rounds", 2.5, "#", "3"}),
+                    FormatCase{"hash_rounds", 2.5, "#", "3"},
+                    FormatCase{"whole_with_zeros", 100, "00#.##", "100."},
+                    FormatCase{"negative_whole", -7, "##0.##", "-7."},
+                    FormatCase{"negative_zero", -0.0, "##0.##", "0."},
+                    FormatCase{"fifteen_digits", 123456789012345, "##0.##", "123456789012345."},
+                    FormatCase{"sixteen_digits", 1234567890123456, "#", "1234567890123460"},
+                    FormatCase{"beyond_fifteen_digits", 1e15, "##0.##", "1000000000000000."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TenthsCase {
