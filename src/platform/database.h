@@ -105,20 +105,27 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& name) const;
     // Value of the current row; Null is an invalid QVariant. Throws 3021 without a current row,
-    // 3265 for an unknown field.
+    // 3265 for an unknown field. Field names compare ignoring case; a name given as a character
+    // literal (UTF-8) is found again by its address.
     QVariant value(const QString& field) const;
+    QVariant value(const char* field) const;
     QVariant value(int index) const;
     bool isNull(const QString& field) const;
+    bool isNull(const char* field) const;
     QString text(const QString& field) const; // Null gives the empty text
+    QString text(const char* field) const;
 
     // Editing the current row (one-table queries only): edit, set values, update.
     void edit();
     void setValue(const QString& field, const QVariant& value);
+    void setValue(const char* field, const QVariant& value);
     void update();
     void close();
 
 private:
     Recordset();
+    static QString textOf(const QVariant& value);
+    [[noreturn]] void throwNotEditing(const QString& field) const;
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Database;

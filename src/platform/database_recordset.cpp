@@ -47,6 +47,14 @@ struct Recordset::Impl {
         int index = 0;
     };
     mutable std::array<NameSlot, 32> nameSlots{};
+    // Field names given as character literals, by their address; the slot's copy of the text
+    // tells a literal from a buffer that has since held another name.
+    struct LiteralSlot {
+        const char* address = nullptr;
+        QByteArray text;
+        int index = 0;
+    };
+    mutable std::array<LiteralSlot, 32> literalSlots{};
 
     QString file() const { return conn ? conn->file : QString(); }
     qsizetype at(int row, int index) const
@@ -79,6 +87,17 @@ struct Recordset::Impl {
         throw RunError(err::DbFieldNotFound,
                        RunError::describe(err::DbFieldNotFound)
                            + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
+    }
+
+    int indexOf(const char* field) const
+    {
+        LiteralSlot& slot =
+            literalSlots[(quintptr(field) * 0x9E3779B97F4A7C15ULL >> 32) % literalSlots.size()];
+        if (slot.address == field && field && slot.text == field)
+            return slot.index;
+        const int i = indexOf(QString::fromUtf8(field));
+        slot = {field, QByteArray(field), i};
+        return i;
     }
 
     // The stored form of a cell update() wrote, read from the file once it is read again.
@@ -255,15 +274,24 @@ QVariant Recordset::value(int index) const
     return d->cells[d->at(d->pos, index)];
 }
 
-bool Recordset::isNull(const QString& field) const
-{
-    const QVariant v = value(field);
-    return !v.isValid() || v.isNull();
-}
+QVariant Recordset::value(const char* field) const { return value(d->indexOf(field)); }
 
-QString Recordset::text(const QString& field) const
+namespace {
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+} // namespace
+
+bool Recordset::isNull(const QString& field) const { return isNullValue(value(field)); }
+
+bool Recordset::isNull(const char* field) const { return isNullValue(value(field)); }
+
+QString Recordset::text(const QString& field) const { return textOf(value(field)); }
+
+QString Recordset::text(const char* field) const { return textOf(value(field)); }
+
+QString Recordset::textOf(const QVariant& v)
 {
-    const QVariant v = value(field);
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {
@@ -299,10 +327,23 @@ void Recordset::setValue(const QString& field, const QVariant& value)
 {
     const int i = d->indexOf(field);
     if (!d->editing)
-        throw RunError(3020,
-                       QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 字段 '%1' 语句: %2")
-                           .arg(field, d->statement));
+        throwNotEditing(field);
     d->pending[i] = value;
+}
+
+void Recordset::setValue(const char* field, const QVariant& value)
+{
+    const int i = d->indexOf(field);
+    if (!d->editing)
+        throwNotEditing(QString::fromUtf8(field));
+    d->pending[i] = value;
+}
+
+void Recordset::throwNotEditing(const QString& field) const
+{
+    throw RunError(3020,
+                   QStringLiteral("更新或取消更新时没有 AddNew 或 Edit。 字段 '%1' 语句: %2")
+                       .arg(field, d->statement));
 }
 
 void Recordset::update()

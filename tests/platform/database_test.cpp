@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -278,6 +279,17 @@ TEST_F(DatabaseTest, FieldNameChangedFindsItsOwnField)
         EXPECT_EQ(rs->text(asked), rs->text(QLatin1String(field))) << field;
     }
     EXPECT_NE(rs->text(QString::fromLatin1("s_score")), rs->text(QString::fromLatin1("i_typeid")));
+    // A character buffer that held one name and then another, at the same address.
+    char buffer[16] = "s_score";
+    EXPECT_EQ(rs->text(buffer), "5");
+    std::strcpy(buffer, "S_SCORE");
+    EXPECT_EQ(rs->text(buffer), "5");
+    std::strcpy(buffer, "m_error");
+    EXPECT_TRUE(rs->isNull(buffer));
+    std::strcpy(buffer, "i_typei");
+    EXPECT_FALSE(test::expectRunError([&] { rs->value(buffer); }, err::DbFieldNotFound, "i_typei")
+                     .isEmpty());
+    EXPECT_EQ(rs->text("s_score"), "5");
 }
 
 TEST_F(DatabaseTest, EditAndUpdateWriteTheCurrentRow)
