@@ -49,10 +49,11 @@ void expecting(std::initializer_list<int> expected, const std::function<void()>&
     }
 }
 
-// A copy that exists already (or whose source is missing) is kept as it is.
-void createCopy(Database& db, const QString& sql)
+// A copy that exists already (or whose source is missing) is kept as it is. The copy is made with
+// its new column, empty.
+void createCopy(Database& db, const QString& sql, FieldType added)
 {
-    expecting({err::DbTableExists, err::DbNoTable}, [&] { db.execute(sql); });
+    expecting({err::DbTableExists, err::DbNoTable}, [&] { db.copyWithAddedField(sql, added); });
 }
 
 // No such copy, or the column is there already: nothing to add.
@@ -92,13 +93,20 @@ bool QuestionOrder::CheckOrderTables(int32_t level, int16_t type, Database& bank
 
 void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
 {
-    createCopy(bank, QStringLiteral("select * into ls_title from tbl_title order by i_questionno"));
+    createCopy(bank,
+               QStringLiteral("select *, null as i_newno into ls_title from tbl_title "
+                              "order by i_questionno"),
+               FieldType::Long);
     createCopy(
         bank,
-        QStringLiteral("select * into ls_choicevice from tbl_choicevice order by i_questionno"));
+        QStringLiteral("select *, null as c_newanswer into ls_choicevice from tbl_choicevice "
+                       "order by i_questionno"),
+        FieldType::Text);
     createCopy(analysis,
-               QStringLiteral(
-                   "select * into ls_analysispaper from tbl_analysispaper order by i_questionno"));
+               QStringLiteral("select *, null as i_newno into ls_analysispaper from "
+                              "tbl_analysispaper order by i_questionno"),
+               FieldType::Long);
+    // Copies left over from a run that stopped before adding their columns get them now.
     addColumn(bank, QStringLiteral("ls_title"), QStringLiteral("i_newno"), FieldType::Long);
     addColumn(bank, QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer"),
               FieldType::Text);
@@ -107,6 +115,39 @@ void QuestionOrder::CreateOrderTables(Database& bank, Database& analysis)
 }
 
 namespace {
+
+// The guards of the set writes: where they find a row, the copy is written row by row instead.
+QString titlesNotWhole(const QString& table, int32_t type)
+{
+    return QStringLiteral("select 1 from %1 where i_typeid=%2 and typeof(i_questionno)<>'integer'")
+        .arg(table)
+        .arg(type);
+}
+
+QString optionsNotPlain(const QString& table)
+{
+    return QStringLiteral("select 1 from %1 where typeof(i_questionno) not in ('integer','null') "
+                          "or typeof(c_choiceanswer) not in ('text','null','integer') "
+                          "or unicode(c_choiceanswer)>65535")
+        .arg(table);
+}
+
+QString paperNotWhole(const QString& table)
+{
+    return QStringLiteral("select 1 from %1 where typeof(i_questionno) not in ('integer','null')")
+        .arg(table);
+}
+
+// Whether none of the three copies exists yet and all three tables they copy do.
+bool copiesToMake(Database& bank, Database& analysis)
+{
+    return !bank.tableExists(QStringLiteral("ls_title"))
+        && !bank.tableExists(QStringLiteral("ls_choicevice"))
+        && !analysis.tableExists(QStringLiteral("ls_analysispaper"))
+        && bank.tableExists(QStringLiteral("tbl_title"))
+        && bank.tableExists(QStringLiteral("tbl_choicevice"))
+        && analysis.tableExists(QStringLiteral("tbl_analysispaper"));
+}
 
 // The numbers of the order table as one JSON array text, bound as one parameter of the set writes.
 QString numbersAsJson(const QList<QuestionOrder::Entry>& table)
@@ -122,15 +163,74 @@ QString numbersAsJson(const QList<QuestionOrder::Entry>& table)
 
 } // namespace
 
+// The bank's copies made for the first type built: where that type's question numbers are all
+// stored as whole numbers, the title copy gets its display numbers as it is written, and where the
+// options are plain too, the option copy its display letters; the set writes would give the
+// same values to the same rows.
+QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& bank)
+{
+    Prefilled filled;
+    filled.titles = !bank.hasRows(titlesNotWhole(QStringLiteral("tbl_title"), type));
+    filled.options =
+        filled.titles && !bank.hasRows(optionsNotPlain(QStringLiteral("tbl_choicevice")));
+    const QString number = QString::number(type);
+    bank.copyWithAddedField(
+        filled.titles ? QStringLiteral("select *, case when i_typeid=%1 then i_questionno end as "
+                                       "i_newno into ls_title from tbl_title order by i_questionno")
+                            .arg(number)
+                      : QStringLiteral("select *, null as i_newno into ls_title from tbl_title "
+                                       "order by i_questionno"),
+        FieldType::Long);
+    bank.copyWithAddedField(
+        filled.options
+            ? QStringLiteral("select *, case when i_questionno in (select i_questionno from "
+                             "tbl_title where i_typeid=%1) then "
+                             "coalesce(substr(c_choiceanswer,1,1),'') end as c_newanswer into "
+                             "ls_choicevice from tbl_choicevice order by i_questionno")
+                  .arg(number)
+            : QStringLiteral("select *, null as c_newanswer into ls_choicevice from "
+                             "tbl_choicevice order by i_questionno"),
+        FieldType::Text);
+    return filled;
+}
+
+// The paper copy made for the first type built: where its question numbers are whole numbers kept
+// unique by an index, each paper row is the first of its number, and the row of each of the type's
+// numbers gets its display number as it is written. True when it did.
+bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis)
+{
+    const bool filled = !analysis.hasRows(paperNotWhole(QStringLiteral("tbl_analysispaper")))
+        && analysis.hasUniqueIndex(QStringLiteral("tbl_analysispaper"),
+                                   QStringLiteral("i_questionno"));
+    if (filled)
+        analysis.copyWithAddedField(
+            QStringLiteral("select *, case when i_questionno in (select value from json_each(?)) "
+                           "then i_questionno end as i_newno into ls_analysispaper from "
+                           "tbl_analysispaper order by i_questionno"),
+            FieldType::Long, {numbers});
+    else
+        analysis.copyWithAddedField(
+            QStringLiteral("select *, null as i_newno into ls_analysispaper from "
+                           "tbl_analysispaper order by i_questionno"),
+            FieldType::Long);
+    return filled;
+}
+
 // The order table keeps the paper's own order, so the copies' new numbers are the old ones and
-// the new letters the first letter of each option. Where every question number is stored as a
-// whole number, each copy is written by one statement that changes only the rows whose value
-// differs (a regrade writes nothing); copies holding numbers stored as text or decimals are
-// written row by row, converting each number as the program reads it.
+// the new letters the first letter of each option. Copies made by this build are written with
+// them where the values allow (see copyBankFilled). Otherwise, where every question number is
+// stored as a whole number, each copy is written by one statement that changes only the rows
+// whose value differs (a regrade writes nothing); copies holding numbers stored as text or
+// decimals are written row by row, converting each number as the program reads it.
 void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& bank,
                                        Database& analysis)
 {
-    CreateOrderTables(bank, analysis);
+    const bool making = copiesToMake(bank, analysis);
+    Prefilled filled;
+    if (making)
+        filled = copyBankFilled(type, bank);
+    else
+        CreateOrderTables(bank, analysis);
 
     const QString ofType = QStringLiteral(" where i_typeid=") + QString::number(type);
     auto titles =
@@ -138,10 +238,8 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     // Options whose numbers are whole numbers and whose letters are texts or whole numbers are read
     // and written by the engine; any other copy is read and written row by row, each value
     // converted as the program reads it.
-    const bool plainOptions = !bank.hasRows(
-        QStringLiteral("select 1 from ls_choicevice where typeof(i_questionno) not in "
-                       "('integer','null') or typeof(c_choiceanswer) not in "
-                       "('text','null','integer') or unicode(c_choiceanswer)>65535"));
+    const bool plainOptions =
+        filled.options || !bank.hasRows(optionsNotPlain(QStringLiteral("ls_choicevice")));
     // Only the row-by-row writing of the option copy looks at the letters; they are read before
     // anything is written, so an option the program cannot read stops the build before it starts.
     const QHash<int32_t, QString> letters =
@@ -156,34 +254,47 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
         table_.append(e);
     }
     titles.reset();
-    if (table_.isEmpty())
-        return;
     // The first entry of an old number is the one the lookups find.
     for (qsizetype i = table_.size() - 1; i >= 0; --i)
         byOldNo_.insert(table_[i].oldNo, i);
     const QString numbers = numbersAsJson(table_);
+    if (making)
+        filled.paper = copyPaperFilled(numbers, analysis);
+    if (table_.isEmpty())
+        return;
 
-    if (bank.hasRows(QStringLiteral("select 1 from ls_title") + ofType
-                     + QStringLiteral(" and typeof(i_questionno)<>'integer'")))
+    if (!filled.titles)
+        writeTitleNumbers(type, bank);
+    if (!filled.options) {
+        if (plainOptions)
+            bank.execute(
+                QStringLiteral("update ls_choicevice set "
+                               "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
+                               "where i_questionno in (select value from json_each(?)) and "
+                               "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
+                {numbers});
+        else {
+            setLetters(letters);
+            writeOptionLettersByRow(bank);
+        }
+    }
+    if (!filled.paper)
+        writePaperNumbers(numbers, analysis);
+}
+
+void QuestionOrder::writeTitleNumbers(int32_t type, Database& bank) const
+{
+    if (bank.hasRows(titlesNotWhole(QStringLiteral("ls_title"), type)))
         writeTitleNumbersByRow(type, bank);
     else
-        bank.execute(QStringLiteral("update ls_title set i_newno=i_questionno") + ofType
-                     + QStringLiteral(" and i_newno is not i_questionno"));
+        bank.execute(QStringLiteral("update ls_title set i_newno=i_questionno where i_typeid=")
+                     + QString::number(type) + QStringLiteral(" and i_newno is not i_questionno"));
+}
 
-    if (plainOptions)
-        bank.execute(QStringLiteral("update ls_choicevice set "
-                                    "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
-                                    "where i_questionno in (select value from json_each(?)) and "
-                                    "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
-                     {numbers});
-    else {
-        setLetters(letters);
-        writeOptionLettersByRow(bank);
-    }
-
-    // Only the first paper row of a question number gets its display number.
-    if (analysis.hasRows(QStringLiteral("select 1 from ls_analysispaper where "
-                                        "typeof(i_questionno) not in ('integer','null')")))
+// Only the first paper row of a question number gets its display number.
+void QuestionOrder::writePaperNumbers(const QString& numbers, Database& analysis) const
+{
+    if (analysis.hasRows(paperNotWhole(QStringLiteral("ls_analysispaper"))))
         writePaperNumbersByRow(analysis);
     else
         analysis.execute(
@@ -264,6 +375,12 @@ void QuestionOrder::writePaperNumbersByRow(Database& analysis) const
         paper->setValue(QStringLiteral("i_newno"), GetNoValue(number, true));
         paper->update();
     }
+}
+
+void QuestionOrder::clear()
+{
+    table_ = {};
+    byOldNo_ = {};
 }
 
 const QuestionOrder::Entry* QuestionOrder::entryOf(int32_t oldNo) const

@@ -46,15 +46,29 @@ public:
     void readOptionLetters(Database& bank);
 
     const QList<Entry>& orderTable() const { return table_; }
+    // Forgets the order table of the type last built (a megabyte at 10,000 questions).
+    void clear();
 
     // UseOrderTables of the run: the display order is the paper's own (default on).
     bool useOrderTables = true;
 
 private:
+    // Which copies the build wrote with their display numbers or letters as it made them.
+    struct Prefilled {
+        bool titles = false;
+        bool options = false;
+        bool paper = false;
+    };
+    static Prefilled copyBankFilled(int32_t type, Database& bank);
+    static bool copyPaperFilled(const QString& numbers, Database& analysis);
     const Entry* entryOf(int32_t oldNo) const;
     // Each question's option letters as ls_choicevice holds them, by question number.
     static QHash<int32_t, QString> lettersByQuestion(Database& bank);
     void setLetters(const QHash<int32_t, QString>& lettersOf);
+    // The display numbers of the copies not made by this build: by one statement, or where numbers
+    // are not all whole, row by row.
+    void writeTitleNumbers(int32_t type, Database& bank) const;
+    void writePaperNumbers(const QString& numbers, Database& analysis) const;
     // The copies written row by row, each number converted as the program reads it.
     void writeTitleNumbersByRow(int32_t type, Database& bank) const;
     void writeOptionLettersByRow(Database& bank) const;

@@ -190,36 +190,8 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
     const sql::Translation tr = sql::translate(sqlText);
     sqlite3* h = d->db();
     AttachGuard attach(*d->conn, tr.attachments, sqlText);
-    if (!tr.intoTable.isEmpty()) {
-        if (tableExists(tr.intoTable))
-            throw RunError(err::DbTableExists,
-                           QStringLiteral("表 '%1' 已存在。 语句: %2 文件: %3")
-                               .arg(tr.intoTable, sqlText, d->file()));
-        QStringList columns;
-        {
-            sql::Statement sel(h, tr.selectPart, d->file(), sqlText);
-            for (int i = 0; i < sel.columnCount(); ++i)
-                columns << (sql::quoteName(sel.columnName(i)) + u' '
-                            + copiedColumnType(sel.declaredType(i)))
-                               .trimmed();
-        }
-        const QString target = QStringLiteral("main.") + sql::quoteName(tr.intoTable);
-        sql::run(h, QStringLiteral("SAVEPOINT nv_select_into"), d->file());
-        try {
-            sql::run(h,
-                     QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (")
-                         + columns.join(u',') + u')',
-                     d->file(), {}, sqlText);
-            int n = sql::run(h, QStringLiteral("INSERT INTO ") + target + u' ' + tr.selectPart,
-                             d->file(), params, sqlText);
-            sql::run(h, QStringLiteral("RELEASE nv_select_into"), d->file());
-            return n;
-        } catch (...) {
-            sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr,
-                         nullptr);
-            throw;
-        }
-    }
+    if (!tr.intoTable.isEmpty())
+        return selectInto(sqlText, tr.intoTable, tr.selectPart, params, nullptr);
     // "insert into T select * from S": the original engine matched the columns by name, so tables
     // whose columns stand in another order (or that have extra ones) still copy correctly.
     // The pattern is compiled on its first match, so only a statement that could match asks it.
@@ -245,6 +217,73 @@ int Database::execute(const QString& sqlText, const QVariantList& params)
         }
     }
     return sql::run(d->live(), tr.sql, params, sqlText);
+}
+
+int Database::copyWithAddedField(const QString& sqlText, FieldType addedType,
+                                 const QVariantList& params)
+{
+    const sql::Translation tr = sql::translate(sqlText);
+    if (tr.intoTable.isEmpty() || !tr.attachments.isEmpty())
+        throw RunError(
+            3075,
+            QStringLiteral("复制表的语句应为 select ... into，且不读其他文件: %1").arg(sqlText));
+    return selectInto(sqlText, tr.intoTable, tr.selectPart, params, &addedType);
+}
+
+// The copy: the new table defined from the select's columns (each with its declared type, texts
+// compared ignoring case), then filled by it in the same savepoint. An added field stands last,
+// defined as addField defines it and joined as the engine joins a column it adds.
+int Database::selectInto(const QString& sqlText, const QString& intoTable,
+                         const QString& selectPart, const QVariantList& params,
+                         const FieldType* addedType)
+{
+    sqlite3* h = d->db();
+    if (tableExists(intoTable))
+        throw RunError(err::DbTableExists,
+                       QStringLiteral("表 '%1' 已存在。 语句: %2 文件: %3")
+                           .arg(intoTable, sqlText, d->file()));
+    QStringList columns;
+    QString added;
+    {
+        sql::Statement sel(h, selectPart, d->file(), sqlText);
+        const int copied = sel.columnCount() - (addedType ? 1 : 0);
+        for (int i = 0; i < copied; ++i)
+            columns << (sql::quoteName(sel.columnName(i)) + u' '
+                        + copiedColumnType(sel.declaredType(i)))
+                           .trimmed();
+        if (addedType)
+            added = QStringLiteral(", ") + sql::quoteName(sel.columnName(copied)) + u' '
+                + declaredTypeOf(*addedType);
+    }
+    const QString target = QStringLiteral("main.") + sql::quoteName(intoTable);
+    sql::run(h, QStringLiteral("SAVEPOINT nv_select_into"), d->file());
+    try {
+        sql::run(h,
+                 QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (")
+                     + columns.join(u',') + added + u')',
+                 d->file(), {}, sqlText);
+        int n = sql::run(h, QStringLiteral("INSERT INTO ") + target + u' ' + selectPart, d->file(),
+                         params, sqlText);
+        sql::run(h, QStringLiteral("RELEASE nv_select_into"), d->file());
+        return n;
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
+}
+
+bool Database::hasUniqueIndex(const QString& table, const QString& column)
+{
+    sql::Statement st(
+        d->live(),
+        QStringLiteral(
+            "select 1 from pragma_index_list(?, 'main') as l where l.\"unique\" and not l.partial "
+            "and (select count(*) from pragma_index_info(l.name, 'main')) = 1 "
+            "and (select name from pragma_index_info(l.name, 'main')) = ? "
+            "collate nocase"));
+    st.bindAll({table, column});
+    return st.step();
 }
 
 QList<TableDef> Database::tableDefs()
@@ -352,6 +391,12 @@ void Database::close()
         d->conn->close();
     if (d)
         d->transactionDepth = 0;
+}
+
+void Database::releaseCache()
+{
+    if (sqlite3* h = handle())
+        sqlite3_db_release_memory(h);
 }
 
 sqlite3* Database::handle() { return d->conn ? d->conn->db : nullptr; }

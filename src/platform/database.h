@@ -59,6 +59,14 @@ public:
     bool hasRows(const QString& sql, const QVariantList& params = {});
     // Action statement; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
+    // "select *, <value> as F into T from S ..." whose last column is a field added to the copy
+    // of S: T is defined as the copy of S's columns followed by addField(T, F, addedType) defines
+    // it, and is filled in one statement. A copy written and then given its field this way holds
+    // the same as one copied, extended by addField and updated. Fails as "select ... into" does.
+    int copyWithAddedField(const QString& sql, FieldType addedType,
+                           const QVariantList& params = {});
+    // Whether an index of the table keeps the column unique on its own (names ignoring case).
+    bool hasUniqueIndex(const QString& table, const QString& column);
 
     QList<TableDef> tableDefs();
     bool tableExists(const QString& name);
@@ -72,6 +80,9 @@ public:
 
     QString path() const; // native path of the file
     void close();
+    // Gives back the memory of the pages the connection keeps cached but does not use now (all of
+    // them outside a statement or transaction); they are read from the file again when needed.
+    void releaseCache();
     sqlite3* handle(); // for the layer's own helpers
 
     // Hook for the Jet importer: given the native path of a Jet file, returns the native path of
@@ -88,6 +99,8 @@ private:
     Database();
     std::unique_ptr<Recordset> openRows(const QString& sql, const QVariantList& params,
                                         bool forwardOnly);
+    int selectInto(const QString& sqlText, const QString& intoTable, const QString& selectPart,
+                   const QVariantList& params, const FieldType* addedType);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

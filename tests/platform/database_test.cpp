@@ -426,6 +426,41 @@ TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
         db->openRecordset("select * from ls_analysispaper where i_questionno=4")->recordCount(), 1);
 }
 
+// A copy given its field as it is made reads as one copied and then extended; a statement that is
+// no copy, or a copy over an existing table, is refused naming it.
+TEST_F(DatabaseTest, CopyWithAnAddedFieldIsDefinedAsACopyExtendedAfterwards)
+{
+    auto db = Database::open(file);
+    EXPECT_EQ(db->copyWithAddedField("select *, i_questionno * 10 as i_newno into ls_title from "
+                                     "tbl_title where i_typeid=? order by i_questionno",
+                                     FieldType::Long, {1}),
+              2);
+    db->execute("select * into ls_other from tbl_title order by i_questionno");
+    db->addField("ls_other", "i_newno", FieldType::Long);
+    const auto definition = [&](const char* table) {
+        return db
+            ->openRecordset(QStringLiteral("select sql from sqlite_master where name=?"),
+                            {QString::fromLatin1(table)})
+            ->text("sql")
+            .replace(QLatin1String(table), QLatin1String("T"));
+    };
+    EXPECT_EQ(definition("ls_title"), definition("ls_other"));
+    auto rs = db->openRecordset("select i_questionno, i_newno from ls_title");
+    EXPECT_EQ(rs->text("i_newno"), "10");
+    EXPECT_TRUE(
+        test::expectRunError(
+            [&] { db->copyWithAddedField("update tbl_title set i_typeid=1", FieldType::Long); },
+            3075, "not a copy")
+            .contains("update tbl_title"));
+    EXPECT_TRUE(test::expectRunError(
+                    [&] {
+                        db->copyWithAddedField("select *, 1 as x into ls_title from tbl_title",
+                                               FieldType::Long);
+                    },
+                    err::DbTableExists, "copy over an existing table")
+                    .contains("ls_title"));
+}
+
 TEST_F(DatabaseTest, TableDefinitionsListUserTablesOnly)
 {
     auto db = Database::open(file);
