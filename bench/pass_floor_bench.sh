@@ -5,9 +5,9 @@
 #  - 10,000 questions against the pass's own rows written as plain SQL in four transactions
 #    (goal: under 1.5 times, and under 0.5 s on a quiet machine);
 #  - peak memory of the 10,000-question pass against that floor's (goal: under 1.3 times).
-# Each run works on a fresh copy of the paper; times are medians (wall and processor time; the
-# verdicts use processor time, which a busy machine does not distort), memory the largest
-# resident set.
+# Each run works on a fresh copy of the paper; the runs of floors and passes alternate; times are
+# medians (wall and processor time; the verdicts use processor time, which a busy machine does not
+# distort), memory the largest resident set.
 # Usage: bench/pass_floor_bench.sh BUILD-DIR [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -39,23 +39,33 @@ measure() {
 }
 pass=(env "NVSCORE_PROGRAM_DIR=$root/bin" "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
 
-# Median wall and processor milliseconds and largest kB of RUNS measurements of one command.
+# The five commands are measured in rounds, each round running every one of them once, so that a
+# machine whose speed drifts during the bench slows floors and passes alike.
+# "wall cpu kB" of the command named NAME are appended to $work/NAME.
+round() {
+    measure 1 "$floor" start "$work/run/analysis.mdb" >>"$work/start"
+    measure 1 "$floor" update "$work/run/analysis.mdb" >>"$work/update"
+    measure 1 "${pass[@]}" >>"$work/one"
+    measure 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb" >>"$work/rows"
+    measure 10000 "${pass[@]}" >>"$work/big"
+}
+
+# Median wall and processor milliseconds and largest kB of one command's measurements.
 series() {
-    local n=$1; shift
-    local out; out=$(for _ in $(seq "$runs"); do measure "$n" "$@"; done)
-    echo "$(echo "$out" | awk '{print $1}' | median) $(echo "$out" | awk '{print $2}' | median)" \
-        "$(echo "$out" | awk '{print $3}' | sort -n | tail -1)"
+    echo "$(awk '{print $1}' "$work/$1" | median) $(awk '{print $2}' "$work/$1" | median)" \
+        "$(awk '{print $3}' "$work/$1" | sort -n | tail -1)"
 }
 
 ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf "%.2f (goal < %s): %s\n", a / b, f, (a < f * b) ? "met" : "missed" }'; }
 
 make_paper 1
 make_paper 10000
-read -r start_ms start_cpu _ < <(series 1 "$floor" start "$work/run/analysis.mdb")
-read -r update_ms update_cpu _ < <(series 1 "$floor" update "$work/run/analysis.mdb")
-read -r one_ms one_cpu _ < <(series 1 "${pass[@]}")
-read -r rows_ms rows_cpu rows_kb < <(series 10000 "$floor" rows "$work/run/analysis.mdb" "$work/run/pbase.mdb")
-read -r big_ms big_cpu big_kb < <(series 10000 "${pass[@]}")
+for _ in $(seq "$runs"); do round; done
+read -r start_ms start_cpu _ < <(series start)
+read -r update_ms update_cpu _ < <(series update)
+read -r one_ms one_cpu _ < <(series one)
+read -r rows_ms rows_cpu rows_kb < <(series rows)
+read -r big_ms big_cpu big_kb < <(series big)
 
 printf 'floor: Qt + SQLite start %.1f ms (%.1f ms cpu), with one UPDATE %.1f ms (%.1f ms cpu)\n' \
     "$start_ms" "$start_cpu" "$update_ms" "$update_cpu"
