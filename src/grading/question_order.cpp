@@ -124,18 +124,30 @@ QString titlesNotWhole(const QString& table, int32_t type)
         .arg(type);
 }
 
+// A number that is neither whole nor empty, or a letter that is neither text nor whole number (nor
+// empty) or begins with a character beyond the 16-bit range; each storage class is asked once.
 QString optionsNotPlain(const QString& table)
 {
-    return QStringLiteral("select 1 from %1 where typeof(i_questionno) not in ('integer','null') "
-                          "or typeof(c_choiceanswer) not in ('text','null','integer') "
+    return QStringLiteral("select 1 from %1 where "
+                          "(typeof(i_questionno)<>'integer' and i_questionno is not null) "
+                          "or typeof(c_choiceanswer) in ('real','blob') "
                           "or unicode(c_choiceanswer)>65535")
         .arg(table);
 }
 
 QString paperNotWhole(const QString& table)
 {
-    return QStringLiteral("select 1 from %1 where typeof(i_questionno) not in ('integer','null')")
+    return QStringLiteral("select 1 from %1 where typeof(i_questionno)<>'integer' and i_questionno "
+                          "is not null")
         .arg(table);
+}
+
+// The copies are made in question-number order. Where every number is whole or empty, letter
+// case cannot change that order, and the engine sorts whole numbers faster without a collation.
+QString wholeOrder(bool whole)
+{
+    return whole ? QStringLiteral("order by i_questionno collate binary")
+                 : QStringLiteral("order by i_questionno");
 }
 
 // Whether none of the three copies exists yet and all three tables they copy do.
@@ -171,8 +183,8 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
 {
     Prefilled filled;
     filled.titles = !bank.hasRows(titlesNotWhole(QStringLiteral("tbl_title"), type));
-    filled.options =
-        filled.titles && !bank.hasRows(optionsNotPlain(QStringLiteral("tbl_choicevice")));
+    filled.plainOptions = !bank.hasRows(optionsNotPlain(QStringLiteral("tbl_choicevice")));
+    filled.options = filled.titles && filled.plainOptions;
     const QString number = QString::number(type);
     bank.copyWithAddedField(
         filled.titles ? QStringLiteral("select *, case when i_typeid=%1 then i_questionno end as "
@@ -182,14 +194,14 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
                                        "order by i_questionno"),
         FieldType::Long);
     bank.copyWithAddedField(
-        filled.options
-            ? QStringLiteral("select *, case when i_questionno in (select i_questionno from "
-                             "tbl_title where i_typeid=%1) then "
-                             "coalesce(substr(c_choiceanswer,1,1),'') end as c_newanswer into "
-                             "ls_choicevice from tbl_choicevice order by i_questionno")
-                  .arg(number)
-            : QStringLiteral("select *, null as c_newanswer into ls_choicevice from "
-                             "tbl_choicevice order by i_questionno"),
+        QStringLiteral("select *, %1 as c_newanswer into ls_choicevice from tbl_choicevice %2")
+            .arg(filled.options
+                     ? QStringLiteral("case when i_questionno in (select i_questionno from "
+                                      "tbl_title where i_typeid=%1) then "
+                                      "coalesce(substr(c_choiceanswer,1,1),'') end")
+                           .arg(number)
+                     : QStringLiteral("null"),
+                 wholeOrder(filled.plainOptions)),
         FieldType::Text);
     return filled;
 }
@@ -199,20 +211,17 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
 // numbers gets its display number as it is written. True when it did.
 bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis)
 {
-    const bool filled = !analysis.hasRows(paperNotWhole(QStringLiteral("tbl_analysispaper")))
+    const bool whole = !analysis.hasRows(paperNotWhole(QStringLiteral("tbl_analysispaper")));
+    const bool filled = whole
         && analysis.hasUniqueIndex(QStringLiteral("tbl_analysispaper"),
                                    QStringLiteral("i_questionno"));
-    if (filled)
-        analysis.copyWithAddedField(
-            QStringLiteral("select *, case when i_questionno in (select value from json_each(?)) "
-                           "then i_questionno end as i_newno into ls_analysispaper from "
-                           "tbl_analysispaper order by i_questionno"),
-            FieldType::Long, {numbers});
-    else
-        analysis.copyWithAddedField(
-            QStringLiteral("select *, null as i_newno into ls_analysispaper from "
-                           "tbl_analysispaper order by i_questionno"),
-            FieldType::Long);
+    analysis.copyWithAddedField(
+        QStringLiteral("select *, %1 as i_newno into ls_analysispaper from tbl_analysispaper %2")
+            .arg(filled ? QStringLiteral("case when i_questionno in (select value from "
+                                         "json_each(?)) then i_questionno end")
+                        : QStringLiteral("null"),
+                 wholeOrder(whole)),
+        FieldType::Long, filled ? QVariantList{numbers} : QVariantList{});
     return filled;
 }
 
@@ -238,8 +247,9 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     // Options whose numbers are whole numbers and whose letters are texts or whole numbers are read
     // and written by the engine; any other copy is read and written row by row, each value
     // converted as the program reads it.
-    const bool plainOptions =
-        filled.options || !bank.hasRows(optionsNotPlain(QStringLiteral("ls_choicevice")));
+    const bool plainOptions = making
+        ? filled.plainOptions
+        : !bank.hasRows(optionsNotPlain(QStringLiteral("ls_choicevice")));
     // Only the row-by-row writing of the option copy looks at the letters; they are read before
     // anything is written, so an option the program cannot read stops the build before it starts.
     const QHash<int32_t, QString> letters =

@@ -58,6 +58,7 @@ private:
         bool titles = false;
         bool options = false;
         bool paper = false;
+        bool plainOptions = false; // the options passed the set writes' guard
     };
     static Prefilled copyBankFilled(int32_t type, Database& bank);
     static bool copyPaperFilled(const QString& numbers, Database& analysis);

@@ -31,8 +31,8 @@ bool NumbersStoredWhole(Database& analysisDb)
 {
     for (const char* table : {"tbl_account", "tbl_analysispaper"})
         if (analysisDb.hasRows(
-                QStringLiteral(
-                    "select 1 from %1 where typeof(i_questionno) not in ('integer','null')")
+                QStringLiteral("select 1 from %1 where typeof(i_questionno)<>'integer' and "
+                               "i_questionno is not null")
                     .arg(QLatin1String(table))))
             return false;
     return true;
