@@ -46,7 +46,7 @@ struct Recordset::Impl {
         QString name;
         int index = 0;
     };
-    mutable std::array<NameSlot, 32> nameSlots{};
+    mutable std::array<NameSlot, 64> nameSlots{};
     // Field names given as character literals, by their address; the slot's copy of the text
     // tells a literal from a buffer that has since held another name.
     struct LiteralSlot {
@@ -54,7 +54,15 @@ struct Recordset::Impl {
         QByteArray text;
         int index = 0;
     };
-    mutable std::array<LiteralSlot, 32> literalSlots{};
+    mutable std::array<LiteralSlot, 64> literalSlots{};
+
+    // The two slots an address may take (of 64): the address mixed, so that names laid out next
+    // to each other do not share slots.
+    static std::pair<size_t, size_t> slotsOf(const void* address)
+    {
+        const size_t h = size_t((quintptr(address) * 0x9E3779B97F4A7C15ULL) >> 58);
+        return {h, h ^ 1};
+    }
 
     QString file() const { return conn ? conn->file : QString(); }
     qsizetype at(int row, int index) const
@@ -75,29 +83,43 @@ struct Recordset::Impl {
 
     int indexOf(const QString& field) const
     {
-        NameSlot& slot = nameSlots[(quintptr(field.constData()) >> 3) % nameSlots.size()];
-        if (slot.name.constData() == field.constData() && slot.name.size() == field.size()
-            && !field.isEmpty())
-            return slot.index;
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(field, Qt::CaseInsensitive) == 0) {
-                slot = {field, i};
-                return i;
-            }
-        throw RunError(err::DbFieldNotFound,
-                       RunError::describe(err::DbFieldNotFound)
-                           + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
+        const auto [first, second] = slotsOf(field.constData());
+        for (size_t i : {first, second}) {
+            const NameSlot& slot = nameSlots[i];
+            if (slot.name.constData() == field.constData() && slot.name.size() == field.size()
+                && !field.isEmpty())
+                return slot.index;
+        }
+        // The newest name takes the first slot; the one it held moves to the second.
+        const int index = find(field);
+        nameSlots[second] = std::move(nameSlots[first]);
+        nameSlots[first] = {field, index};
+        return index;
     }
 
     int indexOf(const char* field) const
     {
-        LiteralSlot& slot =
-            literalSlots[(quintptr(field) * 0x9E3779B97F4A7C15ULL >> 32) % literalSlots.size()];
-        if (slot.address == field && field && slot.text == field)
-            return slot.index;
-        const int i = indexOf(QString::fromUtf8(field));
-        slot = {field, QByteArray(field), i};
-        return i;
+        const auto [first, second] = slotsOf(field);
+        for (size_t i : {first, second}) {
+            const LiteralSlot& slot = literalSlots[i];
+            if (slot.address == field && field && slot.text == field)
+                return slot.index;
+        }
+        const int index = find(QString::fromUtf8(field));
+        literalSlots[second] = std::move(literalSlots[first]);
+        literalSlots[first] = {field, QByteArray(field), index};
+        return index;
+    }
+
+    // The field of that name, letter case ignored; 3265 naming it when there is none.
+    int find(const QString& field) const
+    {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        throw RunError(err::DbFieldNotFound,
+                       RunError::describe(err::DbFieldNotFound)
+                           + QStringLiteral(" 字段 '%1' 语句: %2").arg(field, statement));
     }
 
     // The stored form of a cell update() wrote, read from the file once it is read again.
