@@ -209,10 +209,10 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
 // The paper copy made for the first type built: where its question numbers are whole numbers kept
 // unique by an index, each paper row is the first of its number, and the row of each of the type's
 // numbers gets its display number as it is written. True when it did.
-bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis)
+bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill)
 {
     const bool whole = !analysis.hasRows(paperNotWhole(QStringLiteral("tbl_analysispaper")));
-    const bool filled = whole
+    const bool filled = mayFill && whole
         && analysis.hasUniqueIndex(QStringLiteral("tbl_analysispaper"),
                                    QStringLiteral("i_questionno"));
     analysis.copyWithAddedField(
@@ -241,19 +241,58 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     else
         CreateOrderTables(bank, analysis);
 
-    const QString ofType = QStringLiteral(" where i_typeid=") + QString::number(type);
+    TypeRead read;
+    try {
+        read = readOrderTable(type, bank, making ? &filled : nullptr);
+    } catch (const RunError&) {
+        // The paper copy waits for the type's numbers; a build stopped before them still leaves
+        // it made, as the copies are all made before anything is read.
+        if (making)
+            copyPaperFilled({}, analysis, false);
+        throw;
+    }
+    const QString& numbers = read.numbers;
+    if (making)
+        filled.paper = copyPaperFilled(numbers, analysis, true);
+    if (table_.isEmpty())
+        return;
+
+    if (!filled.titles)
+        writeTitleNumbers(type, bank);
+    if (!filled.options) {
+        if (read.plainOptions)
+            bank.execute(
+                QStringLiteral("update ls_choicevice set "
+                               "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
+                               "where i_questionno in (select value from json_each(?)) and "
+                               "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
+                {numbers});
+        else {
+            setLetters(read.letters);
+            writeOptionLettersByRow(bank);
+        }
+    }
+    if (!filled.paper)
+        writePaperNumbers(numbers, analysis);
+}
+
+// The order table of the type from the title copy, and how the option copy is to be written.
+QuestionOrder::TypeRead QuestionOrder::readOrderTable(int32_t type, Database& bank,
+                                                      const Prefilled* made)
+{
+    TypeRead read;
     auto titles =
-        bank.openForwardOnly(QStringLiteral("select i_questionno from ls_title") + ofType);
+        bank.openForwardOnly(QStringLiteral("select i_questionno from ls_title where i_typeid=")
+                             + QString::number(type));
     // Options whose numbers are whole numbers and whose letters are texts or whole numbers are read
     // and written by the engine; any other copy is read and written row by row, each value
     // converted as the program reads it.
-    const bool plainOptions = making
-        ? filled.plainOptions
-        : !bank.hasRows(optionsNotPlain(QStringLiteral("ls_choicevice")));
+    read.plainOptions =
+        made ? made->plainOptions : !bank.hasRows(optionsNotPlain(QStringLiteral("ls_choicevice")));
     // Only the row-by-row writing of the option copy looks at the letters; they are read before
     // anything is written, so an option the program cannot read stops the build before it starts.
-    const QHash<int32_t, QString> letters =
-        plainOptions ? QHash<int32_t, QString>() : lettersByQuestion(bank);
+    if (!read.plainOptions)
+        read.letters = lettersByQuestion(bank);
     table_.clear();
     byOldNo_.clear();
     for (; !titles->eof(); titles->moveNext()) {
@@ -267,29 +306,8 @@ void QuestionOrder::BuildQuestionOrder(int32_t level, int32_t type, Database& ba
     // The first entry of an old number is the one the lookups find.
     for (qsizetype i = table_.size() - 1; i >= 0; --i)
         byOldNo_.insert(table_[i].oldNo, i);
-    const QString numbers = numbersAsJson(table_);
-    if (making)
-        filled.paper = copyPaperFilled(numbers, analysis);
-    if (table_.isEmpty())
-        return;
-
-    if (!filled.titles)
-        writeTitleNumbers(type, bank);
-    if (!filled.options) {
-        if (plainOptions)
-            bank.execute(
-                QStringLiteral("update ls_choicevice set "
-                               "c_newanswer=coalesce(substr(c_choiceanswer,1,1),'') "
-                               "where i_questionno in (select value from json_each(?)) and "
-                               "c_newanswer is not coalesce(substr(c_choiceanswer,1,1),'')"),
-                {numbers});
-        else {
-            setLetters(letters);
-            writeOptionLettersByRow(bank);
-        }
-    }
-    if (!filled.paper)
-        writePaperNumbers(numbers, analysis);
+    read.numbers = numbersAsJson(table_);
+    return read;
 }
 
 void QuestionOrder::writeTitleNumbers(int32_t type, Database& bank) const

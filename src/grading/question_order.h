@@ -61,7 +61,15 @@ private:
         bool plainOptions = false; // the options passed the set writes' guard
     };
     static Prefilled copyBankFilled(int32_t type, Database& bank);
-    static bool copyPaperFilled(const QString& numbers, Database& analysis);
+    static bool copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill);
+    // What reading a type's titles tells the writes: its numbers as the JSON array the set writes
+    // bind, and whether the option copy is written by one statement or row by row from the letters.
+    struct TypeRead {
+        QString numbers;
+        bool plainOptions = false;
+        QHash<int32_t, QString> letters;
+    };
+    TypeRead readOrderTable(int32_t type, Database& bank, const Prefilled* made);
     const Entry* entryOf(int32_t oldNo) const;
     // Each question's option letters as ls_choicevice holds them, by question number.
     static QHash<int32_t, QString> lettersByQuestion(Database& bank);

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "grading/question_order.h"
 #include "platform/database.h"
+#include "platform/run_error.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -163,6 +164,35 @@ TEST_P(OrderCopies, MadeByTheBuildEqualCopiesFoundMade)
     // The display numbers were written: the build did not leave the copies as they were made.
     EXPECT_TRUE(
         made.bank->hasRows(QStringLiteral("select 1 from ls_title where i_newno is not null")));
+}
+
+// An option number the program cannot read stops the build after the bank's copies are made; the
+// paper's copy is made too, so a second run finds the same three copies.
+TEST(OrderCopiesStopped, BuildStoppedByAnUnreadableOptionLeavesEveryCopyMade)
+{
+    QTemporaryDir dir;
+    auto bank = Database::create(dir.filePath(QStringLiteral("pbase.mdb")));
+    auto analysis = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    runSqlScript(*bank,
+                 QStringLiteral("create table tbl_Title (I_QuestionNo INTEGER, I_TypeID INTEGER);"
+                                "create table tbl_ChoiceVice (I_QuestionNo INTEGER, "
+                                "C_ChoiceAnswer TEXT);"
+                                "insert into tbl_Title values (1, 1);"
+                                "insert into tbl_ChoiceVice values (1, 'A'), ('one', 'B');"),
+                 "bank");
+    runSqlScript(*analysis,
+                 QStringLiteral("create table tbl_AnalysisPaper (I_QuestionNo INTEGER UNIQUE, "
+                                "I_TypeID INTEGER);"
+                                "insert into tbl_AnalysisPaper values (1, 1);"),
+                 "analysis");
+    QuestionOrder order;
+    EXPECT_THROW(order.BuildQuestionOrder(1, 1, *bank, *analysis), RunError);
+    EXPECT_TRUE(bank->fieldExists(QStringLiteral("ls_title"), QStringLiteral("i_newno")));
+    EXPECT_TRUE(bank->fieldExists(QStringLiteral("ls_choicevice"), QStringLiteral("c_newanswer")));
+    EXPECT_TRUE(
+        analysis->fieldExists(QStringLiteral("ls_analysispaper"), QStringLiteral("i_newno")));
+    EXPECT_TRUE(analysis->hasRows(
+        QStringLiteral("select 1 from ls_analysispaper where i_questionno=1 and i_newno is null")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, OrderCopies, ::testing::ValuesIn(kPapers),
