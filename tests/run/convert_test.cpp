@@ -33,6 +33,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ValCase{"plus_sign", "+4", 4}, ValCase{"chinese_after_number", "40分", 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The number read is the double nearest to the digits, exactly; what no double holds reads as 0.
+TEST(Convert, ValReadsTheNearestDouble)
+{
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {{"0.1", 0.1},
+                 {"2.675", 2.675},
+                 {"0.3000000000000000444", 0.3000000000000000444},
+                 {"9007199254740993", 9007199254740992.0},
+                 {"123456789012345678901234567890", 123456789012345678901234567890.0},
+                 {"4.9e-324", 4.9e-324},
+                 {"1e400", 0},
+                 {"1e-400", 0},
+                 {"-1e400", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Val(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_TRUE(std::signbit(Val(QStringLiteral("-0"))));
+}
+
 struct StrictCase {
     const char* name;
     QVariant value;

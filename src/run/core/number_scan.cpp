@@ -1,5 +1,6 @@
 #include "run/core/number_scan.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -14,9 +15,15 @@ bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The digits are always written with a point: read them in the C locale whatever locale the
-// program was started in.
+// program was started in. Both readings round correctly, so they give the same number;
+// from_chars is the faster, and strtod_l answers what it refuses (a number out of range).
 double readDigits(const std::string& digits)
 {
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    if (const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+        ec == std::errc() && ptr == end)
+        return value;
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     return strtod_l(digits.c_str(), nullptr, c);
 }
