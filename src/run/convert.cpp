@@ -153,6 +153,12 @@ QString plainText(double value, int precision)
     if (value == 0 || std::isnan(value))
         return QStringLiteral("0");
     char buf[64];
+    // A whole number of at most `precision` digits is "%g"'s integer digits, sign and all (most
+    // scores are whole).
+    if (std::fabs(value) < std::pow(10.0, precision) && value == std::trunc(value)) {
+        const char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
+        return QString::fromLatin1(buf, end - buf);
+    }
     std::snprintf(buf, sizeof buf, "%.*g", precision, value);
     QString s = QString::fromLatin1(buf);
     const int e = s.indexOf(u'e');

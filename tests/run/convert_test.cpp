@@ -169,13 +169,14 @@ TEST_P(StrTable, PlainTextOfSingle)
 
 INSTANTIATE_TEST_SUITE_P(
     Str, StrTable,
-    testing::Values(StrCase{"tenths", 2.3f, "2.3"}, StrCase{"half", 0.5f, "0.5"},
-                    StrCase{"whole", 35.0f, "35"}, StrCase{"third", 1.0f / 3.0f, "0.3333333"},
-                    StrCase{"minus_one", -1.0f, "-1"}, StrCase{"zero", 0.0f, "0"},
-                    StrCase{"seven_digits", 1234567.0f, "1234567"},
-                    StrCase{"large", 12345678.0f, "1.234568E+07"},
-                    StrCase{"small", 0.00001f, "1E-05"},
-                    StrCase{"ten_thousandth", 0.0001f, "0.0001"}),
+    testing::Values(
+        StrCase{"tenths", 2.3f, "2.3"}, StrCase{"half", 0.5f, "0.5"}, StrCase{"whole", 35.0f, "35"},
+        StrCase{"third", 1.0f / 3.0f, "0.3333333"}, StrCase{"minus_one", -1.0f, "-1"},
+        StrCase{"zero", 0.0f, "0"}, StrCase{"seven_digits", 1234567.0f, "1234567"},
+        StrCase{"large", 12345678.0f, "1.234568E+07"}, StrCase{"small", 0.00001f, "1E-05"},
+        StrCase{"ten_thousandth", 0.0001f, "0.0001"}, StrCase{"ten_million", 10000000.0f, "1E+07"},
+        StrCase{"seven_nines_below_zero", -9999999.0f, "-9999999"},
+        StrCase{"negative_zero", -0.0f, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convert, PlainTextOfDouble)
@@ -184,6 +185,8 @@ TEST(Convert, PlainTextOfDouble)
     EXPECT_EQ(StrDouble(1.0 / 3.0), QStringLiteral("0.333333333333333"));
     EXPECT_EQ(StrDouble(100), QStringLiteral("100"));
     EXPECT_EQ(StrDouble(-0.25), QStringLiteral("-0.25"));
+    EXPECT_EQ(StrDouble(999999999999999.0), QStringLiteral("999999999999999"));
+    EXPECT_EQ(StrDouble(1e15), QStringLiteral("1E+15"));
 }
 
 struct FormatCase {
