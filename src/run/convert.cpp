@@ -245,13 +245,14 @@ QString Format(double value, const QString& pattern)
     // Digit placeholders: "0" always shows a digit, "#" only a significant one. The integer part
     // shows at least as many digits as there are placeholders from the first "0" to the point;
     // the fraction at least up to its last "0" and at most as many as it has placeholders.
-    const int point = pattern.indexOf(u'.');
-    const QString intPattern = point >= 0 ? pattern.left(point) : pattern;
-    const QString fracPattern = point >= 0 ? pattern.mid(point + 1) : QString();
-    const int firstZero = intPattern.indexOf(u'0');
+    const int point = int(pattern.indexOf(u'.'));
+    const QStringView whole(pattern);
+    const QStringView intPattern = point >= 0 ? whole.left(point) : whole;
+    const QStringView fracPattern = point >= 0 ? whole.mid(point + 1) : QStringView();
+    const int firstZero = int(intPattern.indexOf(u'0'));
     const int minInt = firstZero >= 0 ? int(intPattern.size()) - firstZero : 0;
     const int maxFrac = int(fracPattern.size());
-    const int minFrac = fracPattern.lastIndexOf(u'0') + 1;
+    const int minFrac = int(fracPattern.lastIndexOf(u'0')) + 1;
 
     std::string intPart, fracPart;
     roundDecimal(value, maxFrac, intPart, fracPart);
