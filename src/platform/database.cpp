@@ -266,9 +266,17 @@ int Database::selectInto(const QString& sqlText, const QString& intoTable,
                          params, sqlText);
         sql::run(h, QStringLiteral("RELEASE nv_select_into"), d->file());
         return n;
-    } catch (...) {
-        sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr,
-                     nullptr);
+    } catch (const RunError& e) {
+        // The half-made copy is undone; should undoing fail too, the error says so, since the
+        // copy then stays in the file.
+        char* message = nullptr;
+        if (sqlite3_exec(h, "ROLLBACK TO nv_select_into; RELEASE nv_select_into", nullptr, nullptr,
+                         &message)
+            != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(message ? message : "?");
+            sqlite3_free(message);
+            throw e.naming(QStringLiteral("复制表 '%1' 未能撤销: %2").arg(intoTable, reason));
+        }
         throw;
     }
 }

@@ -459,6 +459,12 @@ TEST_F(DatabaseTest, CopyWithAnAddedFieldIsDefinedAsACopyExtendedAfterwards)
                     },
                     err::DbTableExists, "copy over an existing table")
                     .contains("ls_title"));
+    // A copy that fails while its rows are written leaves no table behind.
+    EXPECT_THROW(db->copyWithAddedField("select *, (select value from json_each('not json')) as x "
+                                        "into ls_broken from tbl_title",
+                                        FieldType::Long),
+                 RunError);
+    EXPECT_FALSE(db->tableExists("ls_broken"));
 }
 
 TEST_F(DatabaseTest, TableDefinitionsListUserTablesOnly)
