@@ -108,11 +108,11 @@ void GradingPass::prepareOrderTables()
     }
     types->close();
     levels->close();
-    // Once the copies are written, nothing reads the order table or the pages the copies were
-    // written through; their memory goes before the graders start.
+    // Once the copies are written, nothing reads the order table or the bank pages the copies
+    // were written through (the graders read the grading database's pages again, so those stay);
+    // their memory goes before the graders start.
     order_.clear();
     bank->releaseCache();
-    grading.releaseCache();
     // The graders read the bank through the connection the order tables were built with.
     ctx_.bankDb = nullptr;
     bankDb_.reset();
