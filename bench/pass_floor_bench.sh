@@ -37,7 +37,11 @@ measure() {
         { echo "pass_floor_bench: failed: $*" >&2; exit 1; }
     cat "$work/rss"
 }
-pass=(env "NVSCORE_PROGRAM_DIR=$root/bin" "$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
+# The program folder is exported rather than set through env(1): env's own start (about 4 ms of
+# processor time and 120 page faults here) would otherwise be counted as the pass's, since env
+# becomes the pass in the same process. The floors do not read it.
+export NVSCORE_PROGRAM_DIR=$root/bin
+pass=("$build/app/nvscore" "0,$work/ks,$work/run,$ticket,1")
 
 # The five commands are measured in rounds, each round running every one of them once, so that a
 # machine whose speed drifts during the bench slows floors and passes alike.
