@@ -21,13 +21,18 @@ Database::JetImporter& importerSlot()
 }
 
 // Once per process, before the engine starts: no memory statistics (each allocation would take a
-// global mutex to count itself). Connections are opened without per-call mutexes, since one thread
+// global mutex to count itself), and no page-cache block set aside for each connection when it
+// opens (the pass opens four databases, most of which it reads a few pages of: each block was
+// written through at once, costing about 85 page faults on a one-question pass); pages are taken
+// as they are read instead. Connections are opened without per-call mutexes, since one thread
 // owns each of them.
 void configureEngineOnce()
 {
     static const bool configured = [] {
-        // Refused only when the engine has started already; it then keeps its statistics.
+        // Either is refused only when the engine has started already; it then keeps its
+        // defaults, which change how fast it is, not what it does.
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return true;
     }();
     (void)configured;
