@@ -193,16 +193,26 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
                       : QStringLiteral("select *, null as i_newno into ls_title from tbl_title "
                                        "order by i_questionno"),
         FieldType::Long);
+    // The type's question numbers, all whole here, are gathered in a temporary table keyed by
+    // them: each option then finds its question by one look-up of a key, where a list of the
+    // numbers would be searched by comparing values.
+    if (filled.options) {
+        bank.execute(QStringLiteral("drop table if exists temp.nv_type_questions"));
+        bank.execute(QStringLiteral("create temp table nv_type_questions (n integer primary key)"));
+        bank.execute(QStringLiteral("insert or ignore into temp.nv_type_questions select "
+                                    "i_questionno from tbl_title where i_typeid=")
+                     + number);
+    }
     bank.copyWithAddedField(
         QStringLiteral("select *, %1 as c_newanswer into ls_choicevice from tbl_choicevice %2")
-            .arg(filled.options
-                     ? QStringLiteral("case when i_questionno in (select i_questionno from "
-                                      "tbl_title where i_typeid=%1) then "
-                                      "coalesce(substr(c_choiceanswer,1,1),'') end")
-                           .arg(number)
-                     : QStringLiteral("null"),
+            .arg(filled.options ? QStringLiteral("case when i_questionno in (select n from "
+                                                 "temp.nv_type_questions) then "
+                                                 "coalesce(substr(c_choiceanswer,1,1),'') end")
+                                : QStringLiteral("null"),
                  wholeOrder(filled.plainOptions)),
         FieldType::Text);
+    if (filled.options)
+        bank.execute(QStringLiteral("drop table temp.nv_type_questions"));
     return filled;
 }
 
