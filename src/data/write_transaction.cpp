@@ -10,7 +10,8 @@ WriteTransaction::WriteTransaction(Database& db)
     try {
         db.beginTransaction();
         db_ = &db;
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
 #include "grading/graders.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
@@ -71,7 +72,8 @@ void noteScoreStored(GradingContext& ctx, const Recordset& rows)
     try {
         if (!rows.isNull(QStringLiteral("i_questionno")))
             ctx.ledger.StoredQuestions << CInt(rows.value(QStringLiteral("i_questionno")));
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "grading/grader_table.h"
+#include "platform/carried_errors.h"
 #include "platform/database.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -18,7 +19,8 @@ void LoadPingInfo(QList<PingInfoEntry>& pingInfo)
         for (; !rows->eof(); rows->moveNext())
             pingInfo.append({rows->text(QStringLiteral("c_pingflag")),
                              rows->text(QStringLiteral("c_pingexe"))});
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "data/exam_databases.h"
 #include "data/score_cipher.h"
 #include "data/write_transaction.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
@@ -208,7 +209,8 @@ float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunL
                 TypeLevelTotalOf(analysisDb, CInt(type), level, levelRows, emptyLevels, logs))));
             sum = static_cast<float>(Val(Str(sum + addend)));
         }
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
     }
     return sum;
 }

@@ -5,6 +5,7 @@
 #include "grading/graders.h"
 #include "grading/progress_sink.h"
 #include "grading/question_filter.h"
+#include "platform/carried_errors.h"
 #include "platform/run_error.h"
 #include "run/convert.h"
 #include "run/logs.h"
@@ -65,7 +66,8 @@ void ScanOddFullMarks(GradingContext& ctx)
                 ctx.OddFullMarks = true;
                 return;
             }
-        } catch (const RunError&) {
+        } catch (const RunError& e) {
+            noteCarriedOn(SourcePlace::current(), e);
         }
     }
 }
@@ -87,7 +89,8 @@ void NoteUnstoredQuestions(GradingContext& ctx, const QList<int16_t>& typeIds)
                     && !ctx.ledger.UnstoredQuestions.contains(no))
                     ctx.ledger.UnstoredQuestions << no;
             }
-        } catch (const RunError&) {
+        } catch (const RunError& e) {
+            noteCarriedOn(SourcePlace::current(), e);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "operation_grading/grader_files.h"
+#include "platform/carried_errors.h"
 #include "platform/confined_folder.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
@@ -24,7 +25,8 @@ QStringList takeLines(const QString& path)
     } catch (...) {
         try {
             deleteFile(path);
-        } catch (const RunError&) {
+        } catch (const RunError& e) {
+            noteCarriedOn(SourcePlace::current(), e);
         }
         throw;
     }

@@ -2,6 +2,7 @@
 // folder ("^#\path|xTARGET"), written as a Windows shell-link file and read back to check its
 // target.
 #include "operations/base.h"
+#include "platform/carried_errors.h"
 
 #include "operations/base_strings.h"
 #include "operations/folder_guard.h"
@@ -90,7 +91,8 @@ void Base::carryOutFolderShortcut(const ConventionItem& line)
     if (fileExists(written)) {
         try {
             deleteFile(written);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            noteCarriedOn(SourcePlace::current(), e);
         }
     }
     const QString path = ReplaceAll(written, QStringLiteral(".lnk"), QString(), true);

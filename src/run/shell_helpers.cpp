@@ -98,7 +98,8 @@ bool FieldExists(Database& db, const QString& table, const QString& name)
         for (const QString& field : db.fieldNames(table))
             if (field.toUpper() == wanted)
                 return true;
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
     }
     return false;
 }

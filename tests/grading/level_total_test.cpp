@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "run/logs.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,38 @@ TEST_P(LevelTotals, AddTheScoresOfEachTypeOfTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LevelTotals, ::testing::ValuesIn(kTotals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+QStringList g_carried;
+
+void keepCarried(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QLatin1String(context.category) == QLatin1String("nvscore.carried"))
+        g_carried << text;
+}
+
+// A sheet without its type list totals 0, as the run goes on past it; the error is not lost but
+// left in the trace of errors carried on past.
+TEST(LevelTotalsCarried, ASheetWithoutItsTypeListTotalsNothingAndLeavesATrace)
+{
+    QTemporaryDir dir;
+    QString ks = dir.path();
+    RunLogs logs(ks);
+    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    g_carried.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepCarried);
+    QLoggingCategory::setFilterRules(QStringLiteral("nvscore.carried.debug=true"));
+    QString emptyLevels;
+    const float total = LevelTotal(*db, 1, emptyLevels, logs);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    EXPECT_FLOAT_EQ(total, 0);
+    ASSERT_EQ(g_carried.size(), 1);
+    EXPECT_TRUE(g_carried[0].contains(QStringLiteral("score_totals.cpp")))
+        << g_carried[0].toStdString();
+    EXPECT_TRUE(g_carried[0].contains(QStringLiteral("tbl_QuestionType"), Qt::CaseInsensitive))
+        << g_carried[0].toStdString();
+}
 
 } // namespace
 } // namespace nv
