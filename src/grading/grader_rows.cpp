@@ -94,11 +94,36 @@ Database& gradingDatabase(GradingContext& ctx)
     return *ctx.analysisDb;
 }
 
-TypeRows::TypeRows(GradingContext& ctx, int16_t typeId)
-    : db(gradingDatabase(ctx)), transaction(db),
-      rows(db.openForwardOnly(QStringLiteral("select * from tbl_analysispaper where i_typeid=")
-                              + QString::number(typeId))),
+namespace {
+
+// A type's paper rows with the fields named, or with every field when the paper lacks one of them
+// (a paper without the table fails at that last query, as it always did).
+std::unique_ptr<Recordset> openTypeRows(Database& db, int16_t typeId, const QStringList& fields)
+{
+    const QString rows =
+        QStringLiteral(" from tbl_analysispaper where i_typeid=") + QString::number(typeId);
+    if (!fields.isEmpty()) {
+        try {
+            return db.openForwardOnly(QStringLiteral("select ") + fields.join(QStringLiteral(", "))
+                                      + rows);
+        } catch (const RunError& e) {
+            noteCarriedOn(SourcePlace::current(), e);
+        }
+    }
+    return db.openForwardOnly(QStringLiteral("select *") + rows);
+}
+
+} // namespace
+
+TypeRows::TypeRows(GradingContext& ctx, int16_t typeId, const QStringList& fields)
+    : db(gradingDatabase(ctx)), transaction(db), rows(openTypeRows(db, typeId, fields)),
       ciphered(cipherFlagsOf(db, ctx.log()))
 {}
+
+QStringList TypeRows::answerFields()
+{
+    return {QStringLiteral("I_QuestionNo"), QStringLiteral("S_Score"), QStringLiteral("S_GetScore"),
+            QStringLiteral("M_TopicAns"), QStringLiteral("M_StudentAnswer")};
+}
 
 } // namespace nv

@@ -8,6 +8,7 @@
 #include "platform/run_error.h"
 #include "run/logs.h"
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace nv {
@@ -46,9 +47,14 @@ Database& gradingDatabase(GradingContext& ctx);
 
 // How the graders of one question type open their work: the grading database, the transaction
 // they write in, the paper rows of the type (read forward, one at a time) and which fields of
-// them are enciphered.
+// them are enciphered. The rows hold the fields the grader names when the paper has them all, so
+// stored files and other columns the grader never reads are not read; a paper lacking one of them
+// gives every field, and fails where the grader asks for the missing one, as it always did.
 struct TypeRows {
-    TypeRows(GradingContext& ctx, int16_t typeId);
+    TypeRows(GradingContext& ctx, int16_t typeId, const QStringList& fields);
+    // The fields a grader that compares answers reads and writes: the question number, the full
+    // mark, the obtained score, the standard answer and the student's answer.
+    static QStringList answerFields();
     Database& db;
     WriteTransaction transaction;
     std::unique_ptr<Recordset> rows;

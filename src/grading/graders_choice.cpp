@@ -60,7 +60,7 @@ void NVChoosePing(GradingContext& ctx, int16_t typeId)
 {
     QString questionNo;
     try {
-        TypeRows paper(ctx, typeId);
+        TypeRows paper(ctx, typeId, TypeRows::answerFields());
         auto& rows = paper.rows;
         const CipherFlags& ciphered = paper.ciphered;
         const int16_t rule = typeId == kTrueFalseType ? 1 : GetMoreChoiceRule(ctx);

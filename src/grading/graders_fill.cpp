@@ -21,7 +21,7 @@ void SubjectivePing(GradingContext& ctx, int16_t typeId)
 {
     QString questionNo;
     try {
-        TypeRows paper(ctx, typeId);
+        TypeRows paper(ctx, typeId, TypeRows::answerFields() << kRuleColumn);
         auto& rows = paper.rows;
         const CipherFlags& ciphered = paper.ciphered;
         const bool storedRules = paper.db.fieldExists(kPaperTable, kRuleColumn);

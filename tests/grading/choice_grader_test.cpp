@@ -144,6 +144,24 @@ TEST(ChoiceGraderErrors, UnreadablePaperIsLoggedWithTheType)
     EXPECT_EQ(paper.run.logs.LastErrText, lines[0].section(u'"', 1, 1));
 }
 
+// A paper without the student's answers is read whole, and the grader stops at the first
+// question, naming the missing field and the question, as it did when it read every field.
+TEST(ChoiceGraderErrors, PaperWithoutStudentAnswersNamesTheMissingField)
+{
+    PaperFixture paper;
+    paper.addQuestion(1, 1, "4", "5", "5");
+    paper.analysis->execute(
+        QStringLiteral("alter table tbl_AnalysisPaper drop column M_StudentAnswer"));
+    NVChoosePing(paper.ctx, 1);
+    EXPECT_EQ(paper.storedScore(1), "7"); // kept: nothing was graded
+    const QStringList lines = paper.logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("错误来自NVChoosePing")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("M_StudentAnswer"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("第 1 题"))) << lines[0].toStdString();
+}
+
 TEST(ChoiceGraderErrors, RowsBeforeAnUndecipherableAnswerKeepTheirScores)
 {
     PaperFixture paper(true);
