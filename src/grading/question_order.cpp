@@ -305,6 +305,7 @@ QuestionOrder::TypeRead QuestionOrder::readOrderTable(int32_t type, Database& ba
         read.letters = lettersByQuestion(bank);
     table_.clear();
     byOldNo_.clear();
+    letters_.clear();
     for (; !titles->eof(); titles->moveNext()) {
         Entry e;
         e.oldNo = questionNumberOf(*titles, QStringLiteral("ls_title"));
@@ -363,10 +364,9 @@ QHash<int32_t, QString> QuestionOrder::lettersByQuestion(Database& bank)
 // UseOrderTables keeps the paper's own order: the display letters are the option letters.
 void QuestionOrder::setLetters(const QHash<int32_t, QString>& lettersOf)
 {
-    for (Entry& e : table_) {
-        e.letters = str_order(lettersOf.value(e.oldNo));
-        e.newLetters = e.letters;
-    }
+    letters_.clear();
+    for (const Entry& e : table_)
+        letters_.insert(e.oldNo, str_order(lettersOf.value(e.oldNo)));
 }
 
 void QuestionOrder::writeTitleNumbersByRow(int32_t type, Database& bank) const
@@ -419,6 +419,7 @@ void QuestionOrder::clear()
 {
     table_ = {};
     byOldNo_ = {};
+    letters_ = {};
 }
 
 const QuestionOrder::Entry* QuestionOrder::entryOf(int32_t oldNo) const
@@ -442,13 +443,13 @@ QVariant QuestionOrder::GetNoValue(int32_t number, bool direction) const
 
 QString QuestionOrder::GetAnswerValue(int32_t number, const QString& letter, bool direction) const
 {
-    const Entry* e = entryOf(number);
-    if (letter.isEmpty() || !e)
+    if (letter.isEmpty() || !entryOf(number))
         return {};
-    const QString& from = direction ? e->letters : e->newLetters;
-    const QString& to = direction ? e->newLetters : e->letters;
-    const qsizetype at = from.indexOf(letter.at(0));
-    return at >= 0 && at < to.size() ? QString(to.at(at)) : QString();
+    // The display letters are the option letters: a letter maps to itself, either way.
+    (void)direction;
+    const QString letters = letters_.value(number);
+    const qsizetype at = letters.indexOf(letter.at(0));
+    return at >= 0 ? QString(letters.at(at)) : QString();
 }
 
 } // namespace nv

@@ -20,8 +20,6 @@ public:
     struct Entry {
         int32_t oldNo = 0;
         int32_t newNo = 0;
-        QString letters;    // option letters, ascending (once read, see readOptionLetters)
-        QString newLetters; // display letters, same length
     };
 
     // True when the three copies exist and every ls_title row of the type has an i_newno.
@@ -46,6 +44,9 @@ public:
     void readOptionLetters(Database& bank);
 
     const QList<Entry>& orderTable() const { return table_; }
+    // The option letters of the question with that old number, ascending (the display letters are
+    // the same); empty before readOptionLetters, or for a number not in the order table.
+    QString letters(int32_t oldNo) const { return letters_.value(oldNo); }
     // Forgets the order table of the type last built (a megabyte at 10,000 questions).
     void clear();
 
@@ -85,6 +86,9 @@ private:
 
     QList<Entry> table_;
     QHash<int32_t, qsizetype> byOldNo_; // old number -> its first entry in table_
+    // The option letters by old number, once read: kept apart from the entries, which the build
+    // makes for every question while only the row-by-row option writes look at letters.
+    QHash<int32_t, QString> letters_;
 };
 
 } // namespace nv

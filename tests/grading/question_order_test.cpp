@@ -180,7 +180,8 @@ TEST_F(QuestionOrderTest, OptionLettersStoredOutOfOrderAreSorted)
     order.readOptionLetters(*bank);
     ASSERT_EQ(order.orderTable().size(), 2);
     for (const auto& e : order.orderTable())
-        EXPECT_EQ(e.letters, e.oldNo == 2 ? QStringLiteral("ABC") : QStringLiteral("AB"));
+        EXPECT_EQ(order.letters(e.oldNo),
+                  e.oldNo == 2 ? QStringLiteral("ABC") : QStringLiteral("AB"));
 }
 
 TEST_F(QuestionOrderTest, LookupsOfTheOrderTable)
@@ -251,7 +252,8 @@ TEST(QuestionOrderForeign, PaperMadeByOthersGetsItsCopies)
     order.BuildQuestionOrder(1, 1, *bank, *analysis);
     EXPECT_TRUE(order.CheckOrderTables(1, 1, *bank, *analysis));
     ASSERT_EQ(order.orderTable().size(), 1);
-    EXPECT_EQ(order.orderTable().first().letters, "Ba"); // by character code: "B" before "a"
+    EXPECT_EQ(order.letters(order.orderTable().first().oldNo),
+              "Ba"); // by character code: "B" before "a"
     auto title = bank->openRecordset(QStringLiteral("select * from ls_title"));
     EXPECT_EQ(title->value(QStringLiteral("i_newno")).toInt(), 12);
     auto options = bank->openRecordset(QStringLiteral("select * from ls_choicevice"));
