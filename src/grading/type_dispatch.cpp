@@ -54,7 +54,8 @@ void ScanOddFullMarks(GradingContext& ctx)
     // An enciphered full mark is a cipher number whose digits say nothing about the mark: it is
     // deciphered first, so an enciphered paper grades as its plain twin does.
     const bool enciphered = GetJiaMiMode(*ctx.analysisDb, "s_score", ctx.log()) != 0;
-    auto rs = ctx.analysisDb->openRecordset("select S_Score from tbl_AnalysisPaper");
+    // Read forward: the scan stops at the first odd mark and holds one row at a time.
+    auto rs = ctx.analysisDb->openForwardOnly("select S_Score from tbl_AnalysisPaper");
     for (; !rs->eof(); rs->moveNext()) {
         // A full mark that cannot be read says nothing about the others: the scan goes on, and
         // the grader that reads the bad value logs it as any other error of its question.
@@ -152,9 +153,11 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
     if (!ctx.OddFullMarks)
         ScanOddFullMarks(ctx);
 
+    // The types the paper holds; the engine gathers a distinct list faster than a grouped one,
+    // and a membership test does not depend on which of the two it looks in.
     auto types = ctx.analysisDb->openRecordset(
         QString("Select * From Tbl_QuestionType Where I_TypeID In ")
-        + "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
+        + "(SELECT distinct I_TypeID From Tbl_AnalysisPaper)");
     int16_t typeId = 0;
     QString pingExe, testStyle;
     QString typeQuestionList;
