@@ -40,6 +40,9 @@ struct GradingContext {
     Database* bankDb = nullptr;     // BankDb (question bank), may be null when missing
     bool OddFullMarks = false;      // set by the type dispatch from the paper, read by FormatScore
     QList<PingInfoEntry> PingInfo;  // the grader table of this pass
+    // Whether the pass has read PingInfo: it reads it before the first operation type, so a paper
+    // without one never opens the grader table's database.
+    bool PingInfoRead = false;
     OperationGrader* operationGrader = nullptr;
     ProgressSink* progress = nullptr;
     QString edition;             // edition comment ("广东版" or empty)

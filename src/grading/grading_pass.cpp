@@ -121,7 +121,8 @@ void GradingPass::prepareOrderTables()
     ctx_.bankDb = bankDb_.get();
 }
 
-// Opening the pass: databases, order tables, subjective marking and the grader table.
+// Opening the pass: databases, order tables and subjective marking. The grader table is read by
+// the type dispatch before the first operation type.
 void GradingPass::open()
 {
     view_.setButtonVisible(ReportButton::Demo, parameters_.IsDemo);
@@ -132,7 +133,6 @@ void GradingPass::open()
     prepareOrderTables();
     if (run_.inputs().SubjectiveMode)
         DealSubjectiveTk(ctx_);
-    operationGrader_.loadPingInfo(ctx_);
 }
 
 // Every "*.log" of the program folder goes; a file that cannot be deleted stays.

@@ -200,10 +200,15 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
         case GraderKind::Operation:
             // The grader programs run inside the transaction: it holds the write lock only, and
             // the type's scores reach the file in one commit instead of one per question.
-            if (ctx.operationGrader)
+            if (ctx.operationGrader) {
+                if (!ctx.PingInfoRead) {
+                    ctx.operationGrader->loadPingInfo(ctx);
+                    ctx.PingInfoRead = true;
+                }
                 InTransaction(ctx, {type}, [&] {
                     ctx.operationGrader->gradeType(ctx, type, pingExe, testStyle);
                 });
+            }
             break;
         }
     }

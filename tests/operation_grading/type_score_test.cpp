@@ -174,6 +174,26 @@ TEST(TypeScore, TypeDispatchHandsOperationTypesWithTheirGraderProgram)
     EXPECT_TRUE(paper.progress.events.contains("message:正在处理Word操作题……"));
 }
 
+// The pass reads the grader table itself, before its first operation type: flag parts find their
+// grader programs in gradix.mdb.
+TEST(TypeScore, TypeDispatchReadsTheGraderTableBeforeTheFirstOperationType)
+{
+    OperationPaper paper;
+    paper.addScoringGrader("wp", "3.5");
+    paper.addScoringGrader("ep", "5.2");
+    paper.addScoringGrader("tp", "7");
+    {
+        auto gradix = Database::create(paper.programDir + "/gradix.mdb");
+        createSchema(*gradix, SchemaKind::Gradix);
+        gradix->execute("insert into tbl_pinginfo values ('W', 'wp'), ('E', 'ep')");
+    }
+    paper.analysis->execute("insert into tbl_QuestionType values (6, 'Word操作题', 'tp')");
+    paper.addQuestion(1, 6, "20", QStringLiteral("[*W$4*]\r\nconvW\r\n[*E$6*]\r\nconvE"),
+                      std::nullopt);
+    GradeAllTypes(paper.ctx, {});
+    EXPECT_EQ(paper.storedScore(1), "9");
+}
+
 TEST(PingInfo, LoadedFromGradixInTheProgramFolder)
 {
     OperationPaper paper;
