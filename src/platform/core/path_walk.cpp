@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -62,9 +63,21 @@ std::u16string walkNativePath(std::u16string_view pathText, const PathWalkFileSy
         result = fs.currentFolder();
     }
 
+    const std::vector<std::u16string_view> parts = components(rest);
+    // A path that is there as written is its own native path: every folder on the way is there
+    // too, so the walk would keep each name as written. One look instead of one per folder.
+    if (std::none_of(parts.begin(), parts.end(),
+                     [](std::u16string_view part) { return part == u"." || part == u".."; })) {
+        std::u16string written = result;
+        for (const std::u16string_view part : parts)
+            written = joinNative(written, part);
+        if (fs.entryExists(written))
+            return written;
+    }
+
     // Once a component is missing nothing below it can exist, so no more folder scans.
     bool searching = true;
-    for (const std::u16string_view part : components(rest)) {
+    for (const std::u16string_view part : parts) {
         if (part == u".")
             continue;
         if (part == u"..") {
