@@ -288,15 +288,31 @@ int Database::selectInto(const QString& sqlText, const QString& intoTable,
 
 bool Database::hasUniqueIndex(const QString& table, const QString& column)
 {
-    sql::Statement st(
-        d->live(),
-        QStringLiteral(
-            "select 1 from pragma_index_list(?, 'main') as l where l.\"unique\" and not l.partial "
-            "and (select count(*) from pragma_index_info(l.name, 'main')) = 1 "
-            "and (select name from pragma_index_info(l.name, 'main')) = ? "
-            "collate nocase"));
-    st.bindAll({table, column});
-    return st.step();
+    // Two plain pragmas: the same question as one query over the pragma functions, which costs
+    // the engine several times as much to prepare.
+    sql::Statement indexes(
+        d->live(), QStringLiteral("PRAGMA main.index_list(") + sql::quoteName(table) + u')');
+    while (indexes.step()) {
+        // seq, name, unique, origin, partial
+        if (indexes.value(2).toInt() == 0 || indexes.value(4).toInt() != 0)
+            continue;
+        sql::Statement columns(d->live(),
+                               QStringLiteral("PRAGMA main.index_info(")
+                                   + sql::quoteName(indexes.value(1).toString()) + u')');
+        int count = 0;
+        bool named = false;
+        while (columns.step()) {
+            ++count;
+            // seqno, cid, name
+            // Letter case ignored as the engine's nocase does: ASCII letters only.
+            named = sqlite3_stricmp(columns.value(2).toString().toUtf8().constData(),
+                                    column.toUtf8().constData())
+                == 0;
+        }
+        if (count == 1 && named)
+            return true;
+    }
+    return false;
 }
 
 QList<TableDef> Database::tableDefs()

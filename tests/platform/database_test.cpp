@@ -426,6 +426,25 @@ TEST_F(DatabaseTest, OrderTablesAreCopiedOnceAndGetTheirColumns)
         db->openRecordset("select * from ls_analysispaper where i_questionno=4")->recordCount(), 1);
 }
 
+// Which indexes keep a column's values unique: one that covers that column alone, whatever its
+// letter case; never a partial index, one over two columns or one that allows repeats.
+TEST_F(DatabaseTest, UniqueIndexOfOneColumnIsFound)
+{
+    auto db = Database::open(file);
+    db->execute("create table \"a \"\"b\"\"\" (n integer unique, m integer, k integer, p integer)");
+    db->execute("create index plain_k on \"a \"\"b\"\"\" (k)");
+    db->execute("create unique index two on \"a \"\"b\"\"\" (m, k)");
+    db->execute("create unique index part on \"a \"\"b\"\"\" (p) where p > 0");
+    const QString table = QStringLiteral("a \"b\"");
+    const struct {
+        const char* column;
+        bool unique;
+    } cases[] = {{"n", true}, {"N", true}, {"m", false}, {"k", false}, {"p", false}, {"x", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(db->hasUniqueIndex(table, QString::fromLatin1(c.column)), c.unique) << c.column;
+    EXPECT_FALSE(db->hasUniqueIndex(QStringLiteral("no_such_table"), QStringLiteral("n")));
+}
+
 // A copy given its field as it is made reads as one copied and then extended; a statement that is
 // no copy, or a copy over an existing table, is refused naming it.
 TEST_F(DatabaseTest, CopyWithAnAddedFieldIsDefinedAsACopyExtendedAfterwards)
