@@ -51,8 +51,10 @@ QString readQuoted(const QString& sql, int& i, QChar close, const QString& what)
 
 bool is(const Token& t, const char* word)
 {
-    return t.kind == TokenKind::Word
-        && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    // Most words asked about differ in length from the token: those need no letter comparison.
+    const QLatin1String keyword(word);
+    return t.kind == TokenKind::Word && t.text.size() == keyword.size()
+        && t.text.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
 bool isSym(const Token& t, const char* sym)
