@@ -219,20 +219,47 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
 // The paper copy made for the first type built: where its question numbers are whole numbers kept
 // unique by an index, each paper row is the first of its number, and the row of each of the type's
 // numbers gets its display number as it is written. True when it did.
-bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill)
+bool QuestionOrder::copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill) const
 {
     const bool whole = !analysis.hasRows(paperNotWhole(QStringLiteral("tbl_analysispaper")));
     const bool filled = mayFill && whole
         && analysis.hasUniqueIndex(QStringLiteral("tbl_analysispaper"),
                                    QStringLiteral("i_questionno"));
+    QString member = QStringLiteral("null");
+    QVariantList params;
+    if (filled) {
+        // Where the type's numbers are every whole number from the least to the greatest, a paper
+        // row is one of them when its number lies between the two, which the engine tells at
+        // once; any other set of numbers is looked up in the list.
+        const auto range = contiguousRange();
+        member = range ? QStringLiteral("case when i_questionno between %1 and %2 then "
+                                        "i_questionno end")
+                             .arg(range->first)
+                             .arg(range->second)
+                       : QStringLiteral("case when i_questionno in (select value from "
+                                        "json_each(?)) then i_questionno end");
+        if (!range)
+            params = {numbers};
+    }
     analysis.copyWithAddedField(
         QStringLiteral("select *, %1 as i_newno into ls_analysispaper from tbl_analysispaper %2")
-            .arg(filled ? QStringLiteral("case when i_questionno in (select value from "
-                                         "json_each(?)) then i_questionno end")
-                        : QStringLiteral("null"),
-                 wholeOrder(whole)),
-        FieldType::Long, filled ? QVariantList{numbers} : QVariantList{});
+            .arg(member, wholeOrder(whole)),
+        FieldType::Long, params);
     return filled;
+}
+
+// The least and greatest old number when the order table holds every whole number between them.
+std::optional<std::pair<int32_t, int32_t>> QuestionOrder::contiguousRange() const
+{
+    if (table_.isEmpty())
+        return std::nullopt;
+    const auto [least, greatest] =
+        std::minmax_element(table_.cbegin(), table_.cend(),
+                            [](const Entry& a, const Entry& b) { return a.oldNo < b.oldNo; });
+    const qint64 span = qint64(greatest->oldNo) - qint64(least->oldNo) + 1;
+    if (span != byOldNo_.size())
+        return std::nullopt;
+    return std::pair{least->oldNo, greatest->oldNo};
 }
 
 // The order table keeps the paper's own order, so the copies' new numbers are the old ones and

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace nv {
 
@@ -62,7 +64,8 @@ private:
         bool plainOptions = false; // the options passed the set writes' guard
     };
     static Prefilled copyBankFilled(int32_t type, Database& bank);
-    static bool copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill);
+    bool copyPaperFilled(const QString& numbers, Database& analysis, bool mayFill) const;
+    std::optional<std::pair<int32_t, int32_t>> contiguousRange() const;
     // What reading a type's titles tells the writes: its numbers as the JSON array the set writes
     // bind, and whether the option copy is written by one statement or row by row from the letters.
     struct TypeRead {

@@ -34,6 +34,13 @@ const Paper kPapers[] = {
      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER NOT NULL UNIQUE, I_TypeID INTEGER, "
      "S_Score NUMERIC);"
      "insert into tbl_AnalysisPaper values (2, 1, 5), (1, 1, 5), (3, 2, 5), (7, 1, 5);"},
+    {"type_numbers_with_a_gap",
+     "create table tbl_Title (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER);"
+     "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT);"
+     "insert into tbl_Title values (1, 1, 1), (4, 1, 1), (3, 2, 1);"
+     "insert into tbl_ChoiceVice values (1, 'A'), (2, 'B'), (3, 'C'), (4, 'D');",
+     "create table tbl_AnalysisPaper (I_QuestionNo INTEGER UNIQUE, I_TypeID INTEGER);"
+     "insert into tbl_AnalysisPaper values (1, 1), (2, 2), (3, 2), (4, 1), (5, 1);"},
     {"whole_numbers_repeated_paper_rows", kWholeBank,
      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score NUMERIC);"
      "insert into tbl_AnalysisPaper values (2, 1, 5), (1, 1, 5), (3, 2, 5), (2, 1, 6), "
