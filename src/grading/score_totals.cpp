@@ -155,6 +155,27 @@ LevelRows ReadLevelRows(Database& analysisDb, int16_t level)
     return rows;
 }
 
+// The scores of a type's rows of a level added by the engine, where every one is stored as a whole
+// number and their magnitudes add up to less than 2^24: single precision then holds each of them
+// and every partial sum exactly, so the row-by-row additions give the same total. None otherwise,
+// or when the question cannot be asked; the rows are then added one by one.
+std::optional<float> WholeScoresTotal(Database& analysisDb, int16_t typeId, int16_t level)
+{
+    try {
+        auto rs = analysisDb.openForwardOnly(
+            "select count(*) = sum(typeof(s_getscore) = 'integer') and "
+            "total(abs(s_getscore)) < 16777216 as whole, total(s_getscore) as total "
+            "from tbl_account where i_typeid="
+            + QString::number(typeId) + " and i_distin=" + QString::number(level));
+        if (rs->eof() || rs->value("whole").toInt() != 1)
+            return std::nullopt;
+        return static_cast<float>(rs->value("total").toDouble());
+    } catch (const RunError& e) {
+        noteCarriedOn(SourcePlace::current(), e);
+        return std::nullopt;
+    }
+}
+
 // TypeLevelTotal with what the level's rows are kept in `levelRows` once a query found it, so the
 // types of one level ask it once. A failed query leaves it unknown and is asked again.
 float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
@@ -170,6 +191,10 @@ float TypeLevelTotalOf(Database& analysisDb, int16_t typeId, int16_t level,
         }
         if (levelRows->types && !levelRows->types->contains(typeId))
             return 0;
+        // Enciphered scores are cipher numbers: only plain ones are added by the engine.
+        if (const std::optional<float> whole = WholeScoresTotal(analysisDb, typeId, level))
+            if (GetJiaMiMode(analysisDb, "s_score", logs) == 0)
+                return *whole;
         auto rs = analysisDb.openForwardOnly("select s_getscore from tbl_account where i_typeid="
                                              + QString::number(typeId)
                                              + " and i_distin=" + QString::number(level));

@@ -1,5 +1,6 @@
 // The obtained score of a level over the types of tbl_QuestionType, on sheets whose type numbers are
 // stored as whole numbers, as texts, or missing: each gives the sum of its own level's rows.
+#include "data/score_cipher.h"
 #include "grading/score_totals.h"
 #include "platform/database.h"
 #include "run/logs.h"
@@ -29,6 +30,14 @@ const TotalCase kTotals[] = {
     {"no_affinity", "", "('1',1,2),(2,1,3.5),(2.0,1,1)", 1, 4.5F, ""},
     {"empty_level", "INTEGER", "(1,1,2)", 2, 0, "222"}, // once for each type
     {"level_of_missing_types_only", "INTEGER", "(null,2,5)", 2, 0, ""},
+    {"whole_scores", "INTEGER", "(1,1,2),(2,1,3),(1,1,4),(3,2,7),(2,1,-1),(1,1,0)", 1, 8, ""},
+    {"whole_scores_as_texts", "INTEGER", "(1,1,'2'),(2,1,'3'),(1,1,' 4')", 1, 9, ""},
+    {"whole_and_fractional_scores", "INTEGER", "(1,1,2),(1,1,0.25),(2,1,1)", 1, 3.25F, ""},
+    // Beyond 2^24 single precision rounds each addition, as the program always added.
+    {"large_whole_scores", "INTEGER",
+     "(1,1,16777216),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),"
+     "(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1),(1,1,1)",
+     1, 16777216, ""},
 };
 
 class LevelTotals : public ::testing::TestWithParam<TotalCase> {};
@@ -54,6 +63,27 @@ TEST_P(LevelTotals, AddTheScoresOfEachTypeOfTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LevelTotals, ::testing::ValuesIn(kTotals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Enciphered scores are cipher numbers, which may read as whole numbers: they are deciphered and
+// added one by one, never added as they are stored.
+TEST(LevelTotalsEnciphered, AddTheDecipheredScores)
+{
+    QTemporaryDir dir;
+    QString ks = dir.path();
+    RunLogs logs(ks);
+    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    db->execute(QStringLiteral("create table tbl_QuestionType (I_TypeID INTEGER)"));
+    db->execute(QStringLiteral("insert into tbl_QuestionType values (1)"));
+    db->execute(QStringLiteral("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"));
+    db->execute(QStringLiteral("insert into tbl_encrypt values ('s_score', 1)"));
+    db->execute(QStringLiteral(
+        "create table tbl_Account (I_TypeID INTEGER, I_Distin INTEGER, S_GetScore NUMERIC)"));
+    for (const char* score : {"2", "3", "0"})
+        db->execute(QStringLiteral("insert into tbl_Account values (1, 1, ?)"),
+                    {EncipherText(QString::fromLatin1(score), cipher::ScoreMode)});
+    QString emptyLevels;
+    EXPECT_FLOAT_EQ(LevelTotal(*db, 1, emptyLevels, logs), 5);
+}
 
 QStringList g_carried;
 
