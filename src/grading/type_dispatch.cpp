@@ -155,9 +155,9 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
 
     // The types the paper holds; the engine gathers a distinct list faster than a grouped one,
     // and a membership test does not depend on which of the two it looks in.
-    auto types = ctx.analysisDb->openRecordset(
-        QString("Select * From Tbl_QuestionType Where I_TypeID In ")
-        + "(SELECT distinct I_TypeID From Tbl_AnalysisPaper)");
+    auto types =
+        ctx.analysisDb->openRecordset(QString("Select * From Tbl_QuestionType Where I_TypeID In ")
+                                      + "(SELECT distinct I_TypeID From Tbl_AnalysisPaper)");
     int16_t typeId = 0;
     QString pingExe, testStyle;
     QString typeQuestionList;
