@@ -5,10 +5,12 @@
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
+#include "platform/strict_iconv.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,6 +25,9 @@ namespace {
 // The code page a setting names, or GBK when it names one the converter does not know.
 QByteArray codePageNamed(const QByteArray& configured)
 {
+    // GBK is always known; asking the converter library would load it for nothing.
+    if (configured.compare("GBK", Qt::CaseInsensitive) == 0)
+        return configured;
     if (!configured.isEmpty() && QStringEncoder(configured.constData()).isValid())
         return configured;
     if (!configured.isEmpty())
@@ -101,20 +106,51 @@ void writeNoFollow(const QString& path, const QByteArray& bytes, Writing how)
 
 } // namespace
 
-CodePageConverters::CodePageConverters(const QByteArray& name)
-    : encoder_(name.constData()), decoder_(name.constData())
-{}
+namespace {
+
+bool isGbk(const QByteArray& name) { return name.compare("GBK", Qt::CaseInsensitive) == 0; }
+
+// QString's code units as iconv names them on this machine.
+const char* utf16Name()
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+}
+
+} // namespace
+
+CodePageConverters::CodePageConverters(const QByteArray& name) : name_(name)
+{
+    if (isGbk(name)) {
+        toCodePage_ = std::make_unique<StrictIconv>("GBK", utf16Name());
+        fromCodePage_ = std::make_unique<StrictIconv>(utf16Name(), "GBK");
+    }
+}
+
+CodePageConverters::~CodePageConverters() = default;
 
 QByteArray CodePageConverters::encode(QStringView text)
 {
-    encoder_.resetState();
-    return encoder_.encode(text);
+    if (toCodePage_) {
+        if (std::optional<QByteArray> bytes = toCodePage_->convert(QByteArrayView(
+                reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(2))))
+            return *bytes;
+    }
+    if (!encoder_)
+        encoder_.emplace(name_.constData());
+    encoder_->resetState();
+    return encoder_->encode(text);
 }
 
 QString CodePageConverters::decode(QByteArrayView bytes)
 {
-    decoder_.resetState();
-    return decoder_.decode(bytes);
+    if (fromCodePage_) {
+        if (const std::optional<QByteArray> units = fromCodePage_->convert(bytes))
+            return QString(reinterpret_cast<const QChar*>(units->constData()), units->size() / 2);
+    }
+    if (!decoder_)
+        decoder_.emplace(name_.constData());
+    decoder_->resetState();
+    return decoder_->decode(bytes);
 }
 
 CodePageConverters& configuredCodePage()

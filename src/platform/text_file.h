@@ -6,19 +6,33 @@
 #include <QStringConverter>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 namespace nv {
+
+class StrictIconv;
 
 // The configured code page's two converters. Each conversion starts from a fresh state, so a text
 // that ends inside a character leaves nothing behind for the next one.
+//
+// GBK goes through the C library's iconv first: wherever iconv converts a whole text it gives
+// exactly the converter library's result (every Unicode character encoded and every byte pair
+// decoded both ways agree), and it is far lighter to load. A text iconv refuses (a character GBK
+// lacks, a byte sequence it does not hold) goes through Qt's converter as any text of another
+// code page does; that converter is opened on first need.
 class CodePageConverters {
 public:
     explicit CodePageConverters(const QByteArray& name);
+    ~CodePageConverters();
     QByteArray encode(QStringView text);
     QString decode(QByteArrayView bytes);
 
 private:
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
+    QByteArray name_;
+    std::unique_ptr<StrictIconv> toCodePage_, fromCodePage_; // GBK only
+    std::optional<QStringEncoder> encoder_;
+    std::optional<QStringDecoder> decoder_;
 };
 
 // The converters of the code page the CodePage setting names (GBK when it names none the
