@@ -40,24 +40,36 @@ const TotalCase kTotals[] = {
      1, 16777216, ""},
 };
 
+// A grading database in a temporary folder, with the run's logs beside it.
+struct Sheet {
+    QTemporaryDir dir;
+    QString ks = dir.path();
+    RunLogs logs{ks};
+    std::unique_ptr<Database> db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+
+    // The type list (types given as SQL values) and an account table whose type numbers are
+    // declared as typeColumn.
+    void addTables(const char* types, const char* typeColumn = "INTEGER")
+    {
+        db->execute(QStringLiteral("create table tbl_QuestionType (I_TypeID INTEGER)"));
+        db->execute(QStringLiteral("insert into tbl_QuestionType values ") + QLatin1String(types));
+        db->execute(QStringLiteral("create table tbl_Account (I_TypeID %1, I_Distin INTEGER, "
+                                   "S_GetScore NUMERIC)")
+                        .arg(QLatin1String(typeColumn)));
+    }
+};
+
 class LevelTotals : public ::testing::TestWithParam<TotalCase> {};
 
 TEST_P(LevelTotals, AddTheScoresOfEachTypeOfTheLevel)
 {
     const TotalCase& c = GetParam();
-    QTemporaryDir dir;
-    QString ks = dir.path();
-    RunLogs logs(ks);
-    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
-    db->execute(QStringLiteral("create table tbl_QuestionType (I_TypeID INTEGER)"));
-    db->execute(QStringLiteral("insert into tbl_QuestionType values (1),(2),(3)"));
-    db->execute(QStringLiteral("create table tbl_Account (I_TypeID %1, I_Distin INTEGER, "
-                               "S_GetScore NUMERIC)")
-                    .arg(QLatin1String(c.typeColumn)));
-    db->execute(QStringLiteral("insert into tbl_Account values ") + QLatin1String(c.rows));
+    Sheet sheet;
+    sheet.addTables("(1),(2),(3)", c.typeColumn);
+    sheet.db->execute(QStringLiteral("insert into tbl_Account values ") + QLatin1String(c.rows));
 
     QString emptyLevels;
-    EXPECT_FLOAT_EQ(LevelTotal(*db, int16_t(c.level), emptyLevels, logs), c.total);
+    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, int16_t(c.level), emptyLevels, sheet.logs), c.total);
     EXPECT_EQ(emptyLevels, QLatin1String(c.emptyLevels));
 }
 
@@ -68,21 +80,16 @@ INSTANTIATE_TEST_SUITE_P(Sheets, LevelTotals, ::testing::ValuesIn(kTotals),
 // added one by one, never added as they are stored.
 TEST(LevelTotalsEnciphered, AddTheDecipheredScores)
 {
-    QTemporaryDir dir;
-    QString ks = dir.path();
-    RunLogs logs(ks);
-    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
-    db->execute(QStringLiteral("create table tbl_QuestionType (I_TypeID INTEGER)"));
-    db->execute(QStringLiteral("insert into tbl_QuestionType values (1)"));
-    db->execute(QStringLiteral("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"));
-    db->execute(QStringLiteral("insert into tbl_encrypt values ('s_score', 1)"));
-    db->execute(QStringLiteral(
-        "create table tbl_Account (I_TypeID INTEGER, I_Distin INTEGER, S_GetScore NUMERIC)"));
+    Sheet sheet;
+    sheet.addTables("(1)");
+    sheet.db->execute(
+        QStringLiteral("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"));
+    sheet.db->execute(QStringLiteral("insert into tbl_encrypt values ('s_score', 1)"));
     for (const char* score : {"2", "3", "0"})
-        db->execute(QStringLiteral("insert into tbl_Account values (1, 1, ?)"),
-                    {EncipherText(QString::fromLatin1(score), cipher::ScoreMode)});
+        sheet.db->execute(QStringLiteral("insert into tbl_Account values (1, 1, ?)"),
+                          {EncipherText(QString::fromLatin1(score), cipher::ScoreMode)});
     QString emptyLevels;
-    EXPECT_FLOAT_EQ(LevelTotal(*db, 1, emptyLevels, logs), 5);
+    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, 1, emptyLevels, sheet.logs), 5);
 }
 
 QStringList g_carried;
@@ -97,15 +104,12 @@ void keepCarried(QtMsgType, const QMessageLogContext& context, const QString& te
 // left in the trace of errors carried on past.
 TEST(LevelTotalsCarried, ASheetWithoutItsTypeListTotalsNothingAndLeavesATrace)
 {
-    QTemporaryDir dir;
-    QString ks = dir.path();
-    RunLogs logs(ks);
-    auto db = Database::create(dir.filePath(QStringLiteral("analysis.mdb")));
+    Sheet sheet;
     g_carried.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepCarried);
     QLoggingCategory::setFilterRules(QStringLiteral("nvscore.carried.debug=true"));
     QString emptyLevels;
-    const float total = LevelTotal(*db, 1, emptyLevels, logs);
+    const float total = LevelTotal(*sheet.db, 1, emptyLevels, sheet.logs);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
 
