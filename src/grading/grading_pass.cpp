@@ -18,6 +18,7 @@
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include <algorithm>
+#include <optional>
 
 namespace nv {
 
@@ -65,16 +66,6 @@ Database& GradingDb(RunContext& run)
     return *run.AnalysisDb;
 }
 
-// Builds one type's order copies with each database written once: the rows it changed are kept
-// even when the build fails, as they were without the transaction.
-void BuildOrderInTransactions(QuestionOrder& order, int32_t level, int16_t type, Database& bank,
-                              Database& analysis)
-{
-    WriteTransaction bankWrites(bank);
-    WriteTransaction analysisWrites(analysis);
-    order.BuildQuestionOrder(level, type, bank, analysis);
-}
-
 } // namespace
 
 void GradingPass::step(const std::function<void()>& statement)
@@ -91,23 +82,29 @@ void GradingPass::prepareOrderTables()
 {
     Database& grading = GradingDb(run_);
     auto bank = OpenBankDb(run_.inputs().PfPath);
-    auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
-    view_.widenForScreen();
-    auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
-    for (; !types->eof(); types->moveNext()) {
-        const int16_t type = convertingField("I_TypeID", "tbl_AnalysisPaper",
-                                             [&] { return CInt(types->value("I_TypeID")); });
-        if (levels->recordCount() == 0)
-            continue;
-        for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
-            const int32_t level = convertingField("I_Distin", "tbl_Title",
-                                                  [&] { return CLng(levels->value("I_Distin")); });
-            if (!order_.CheckOrderTables(level, type, *bank, grading))
-                BuildOrderInTransactions(order_, level, type, *bank, grading);
+    {
+        // The whole build is one transaction on each database: each file is written once, however
+        // many types and levels the paper has. What was written stays when the build fails.
+        WriteTransaction bankWrites(*bank);
+        WriteTransaction gradingWrites(grading);
+        auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
+        view_.widenForScreen();
+        auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
+        for (; !types->eof(); types->moveNext()) {
+            const int16_t type = convertingField("I_TypeID", "tbl_AnalysisPaper",
+                                                 [&] { return CInt(types->value("I_TypeID")); });
+            if (levels->recordCount() == 0)
+                continue;
+            for (levels->moveFirst(); !levels->eof(); levels->moveNext()) {
+                const int32_t level = convertingField(
+                    "I_Distin", "tbl_Title", [&] { return CLng(levels->value("I_Distin")); });
+                if (!order_.CheckOrderTables(level, type, *bank, grading))
+                    order_.BuildQuestionOrder(level, type, *bank, grading);
+            }
         }
+        types->close();
+        levels->close();
     }
-    types->close();
-    levels->close();
     // Once the copies are written, nothing reads the order table or the bank pages the copies
     // were written through (the graders read the grading database's pages again, so those stay);
     // their memory goes before the graders start.
@@ -186,6 +183,12 @@ void GradingPass::dispatch()
 // and the hand-in summary.
 void GradingPass::totals(PassResult& result)
 {
+    // One transaction: the copy and the base score reach the file in one write, and the level
+    // totals are read under the lock already held. It ends before the hand-in; a copy that failed
+    // keeps what it wrote.
+    std::optional<WriteTransaction> batch;
+    if (run_.AnalysisDb)
+        batch.emplace(*run_.AnalysisDb);
     bool copied = false;
     step([&] { copied = WriteTongJi(GradingDb(run_), run_.inputs().StudentID, run_.logs); });
     if (!copied) {
@@ -203,6 +206,10 @@ void GradingPass::totals(PassResult& result)
         step([&] {
             AddBaseScore(GradingDb(run_), "tbl_Account", run_.inputs().BaseScore, run_.logs);
         });
+    step([&] {
+        if (batch)
+            batch->commit();
+    });
     step([&] {
         result.HandInSummary =
             BuildHandInSummary(result.Level1Score, result.Level2Score, result.TotalScore);

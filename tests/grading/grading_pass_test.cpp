@@ -594,6 +594,28 @@ TEST(GradingPass, BadNumberBeforeGradingNamesItsFieldAndTable)
     }
 }
 
+// The order copies of every type are written together; a type that stops the build keeps what was
+// written for the types before it, in the files, for the next run and other programs to read.
+TEST(GradingPass, OrderBuildStoppedByALaterTypeKeepsTheCopiesOfTheTypesBeforeIt)
+{
+    PassPaper paper;
+    MixedPaper(paper);
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set I_TypeID = 99999 where I_QuestionNo = 7"));
+    EXPECT_THROW(paper.makePass()->run(), RunError);
+
+    // Read through connections of their own: only what reached the files is seen.
+    auto bank = Database::open(paper.pfPath + QStringLiteral("/pbase.mdb"));
+    auto analysis = Database::open(paper.pfPath + QStringLiteral("/analysis.mdb"));
+    const std::pair<Database*, const char*> written[] = {
+        {bank.get(), "select 1 from ls_title where i_typeid=1 and i_newno=i_questionno"},
+        {bank.get(), "select 1 from ls_title where i_typeid=26 and i_newno=i_questionno"},
+        {analysis.get(), "select 1 from ls_analysispaper where i_questionno=6 and i_newno=6"},
+    };
+    for (const auto& [db, query] : written)
+        EXPECT_TRUE(db->hasRows(QString::fromUtf8(query))) << query;
+}
+
 TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
 {
     PassPaper paper;
