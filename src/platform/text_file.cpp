@@ -110,19 +110,14 @@ namespace {
 
 bool isGbk(const QByteArray& name) { return name.compare("GBK", Qt::CaseInsensitive) == 0; }
 
-// QString's code units as iconv names them on this machine.
-const char* utf16Name()
-{
-    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-}
-
 } // namespace
 
 CodePageConverters::CodePageConverters(const QByteArray& name) : name_(name)
 {
     if (isGbk(name)) {
-        toCodePage_ = std::make_unique<StrictIconv>("GBK", utf16Name());
-        fromCodePage_ = std::make_unique<StrictIconv>(utf16Name(), "GBK");
+        // UTF-8 is built into the C library; UTF-16 would load a converter module of its own.
+        toCodePage_ = std::make_unique<StrictIconv>("GBK", "UTF-8");
+        fromCodePage_ = std::make_unique<StrictIconv>("UTF-8", "GBK");
     }
 }
 
@@ -130,9 +125,9 @@ CodePageConverters::~CodePageConverters() = default;
 
 QByteArray CodePageConverters::encode(QStringView text)
 {
-    if (toCodePage_) {
-        if (std::optional<QByteArray> bytes = toCodePage_->convert(QByteArrayView(
-                reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(2))))
+    // A lone surrogate has no UTF-8 form: such a text goes to Qt's converter whole.
+    if (toCodePage_ && text.isValidUtf16()) {
+        if (std::optional<QByteArray> bytes = toCodePage_->convert(text.toUtf8()))
             return *bytes;
     }
     if (!encoder_)
@@ -144,8 +139,8 @@ QByteArray CodePageConverters::encode(QStringView text)
 QString CodePageConverters::decode(QByteArrayView bytes)
 {
     if (fromCodePage_) {
-        if (const std::optional<QByteArray> units = fromCodePage_->convert(bytes))
-            return QString(reinterpret_cast<const QChar*>(units->constData()), units->size() / 2);
+        if (const std::optional<QByteArray> utf8 = fromCodePage_->convert(bytes))
+            return QString::fromUtf8(*utf8);
     }
     if (!decoder_)
         decoder_.emplace(name_.constData());
