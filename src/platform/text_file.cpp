@@ -1,11 +1,11 @@
 #include "platform/text_file.h"
 #include "platform/folder_listing.h"
 
+#include "platform/core/iconv_conversion.h"
 #include "platform/file_errors.h"
 #include "platform/paths.h"
 #include "platform/run_error.h"
 #include "platform/settings.h"
-#include "platform/strict_iconv.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -116,8 +116,8 @@ CodePageConverters::CodePageConverters(const QByteArray& name) : name_(name)
 {
     if (isGbk(name)) {
         // UTF-8 is built into the C library; UTF-16 would load a converter module of its own.
-        toCodePage_ = std::make_unique<StrictIconv>("GBK", "UTF-8");
-        fromCodePage_ = std::make_unique<StrictIconv>("UTF-8", "GBK");
+        toCodePage_ = std::make_unique<core::IconvConversion>("GBK", "UTF-8");
+        fromCodePage_ = std::make_unique<core::IconvConversion>("UTF-8", "GBK");
     }
 }
 
@@ -127,8 +127,10 @@ QByteArray CodePageConverters::encode(QStringView text)
 {
     // A lone surrogate has no UTF-8 form: such a text goes to Qt's converter whole.
     if (toCodePage_ && text.isValidUtf16()) {
-        if (std::optional<QByteArray> bytes = toCodePage_->convert(text.toUtf8()))
-            return *bytes;
+        const QByteArray utf8 = text.toUtf8();
+        if (const std::optional<std::string> bytes =
+                toCodePage_->convertWhole(std::string_view(utf8.constData(), utf8.size())))
+            return QByteArray(bytes->data(), qsizetype(bytes->size()));
     }
     if (!encoder_)
         encoder_.emplace(name_.constData());
@@ -139,8 +141,9 @@ QByteArray CodePageConverters::encode(QStringView text)
 QString CodePageConverters::decode(QByteArrayView bytes)
 {
     if (fromCodePage_) {
-        if (const std::optional<QByteArray> utf8 = fromCodePage_->convert(bytes))
-            return QString::fromUtf8(*utf8);
+        if (const std::optional<std::string> utf8 =
+                fromCodePage_->convertWhole(std::string_view(bytes.data(), size_t(bytes.size()))))
+            return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
     }
     if (!decoder_)
         decoder_.emplace(name_.constData());

@@ -11,7 +11,9 @@
 
 namespace nv {
 
-class StrictIconv;
+namespace core {
+class IconvConversion;
+}
 
 // The configured code page's two converters. Each conversion starts from a fresh state, so a text
 // that ends inside a character leaves nothing behind for the next one.
@@ -30,7 +32,7 @@ public:
 
 private:
     QByteArray name_;
-    std::unique_ptr<StrictIconv> toCodePage_, fromCodePage_; // GBK only
+    std::unique_ptr<core::IconvConversion> toCodePage_, fromCodePage_; // GBK only
     std::optional<QStringEncoder> encoder_;
     std::optional<QStringDecoder> decoder_;
 };

@@ -1,5 +1,6 @@
 // Texts in an 8-bit code page (the setting CodePage, "GBK" by default) through the C library's
-// iconv, for the Qt-free grader programs; the program itself uses Qt's converters (text_file.h).
+// iconv, with what it refuses replaced, for the Qt-free grader programs; the program itself uses
+// text_file.h, which hands what iconv refuses to Qt's converters.
 #pragma once
 #include <string>
 #include <string_view>
