@@ -83,12 +83,12 @@ const FaultCase kFaults[] = {
      0,
      1,
      {"database or disk is full", diskFullText(), "pbase.mdb", "错误来自评分程序main()中"}},
-    // The grading folder fills while the graders store their scores (about 400 KB of the
-    // sample's databases and temporary tables fit before): the scores cannot be copied for the
-    // hand-in either, and nothing is handed in.
+    // The grading folder fills while the graders store their scores (about 100 KB of the
+    // sample's databases and journals fit before): the scores cannot be copied for the hand-in
+    // either, and nothing is handed in.
     {"GradingFolderFillsUp",
      Fault::FullGradingFolder,
-     400000,
+     102000,
      7,
      {"database or disk is full", diskFullText(), "没有保存", "9006"}},
     // The student folder is full from the start, or read-only: the error log cannot be
