@@ -91,6 +91,13 @@ const FaultCase kFaults[] = {
      102000,
      7,
      {"database or disk is full", diskFullText(), "没有保存", "9006"}},
+    // The grading folder fills as the score copy is committed (about 190 KB fit before): the
+    // copy is not stored, so nothing is handed in.
+    {"GradingFolderFillsAtTheScoreCopy",
+     Fault::FullGradingFolder,
+     192000,
+     7,
+     {"database or disk is full", diskFullText(), "WriteTongJi", "COMMIT", "9006"}},
     // The student folder is full from the start, or read-only: the error log cannot be
     // written there, which the program folder's tping.log records.
     {"StudentFolderFull", Fault::FullStudentFolder, 0, 5, {"NVScore.log", "createlog"}},
