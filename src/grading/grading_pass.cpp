@@ -18,7 +18,6 @@
 #include "run/program_exit.h"
 #include "run/run_context.h"
 #include <algorithm>
-#include <optional>
 
 namespace nv {
 
@@ -183,20 +182,12 @@ void GradingPass::dispatch()
 // and the hand-in summary.
 void GradingPass::totals(PassResult& result)
 {
-    // One transaction: the copy and the base score reach the file in one write, and the level
-    // totals are read under the lock already held. It ends before the hand-in.
-    std::optional<WriteTransaction> batch;
-    if (run_.AnalysisDb)
-        batch.emplace(*run_.AnalysisDb);
-    // Without the copy in the file nothing can be handed in.
-    const auto copyFailed = [&] {
-        run_.logs.createlog(9006, "统计出现错误,导致系统异常退出");
-        throw ProgramExit{exitcode::ScoreCopyFailed};
-    };
     bool copied = false;
     step([&] { copied = WriteTongJi(GradingDb(run_), run_.inputs().StudentID, run_.logs); });
-    if (!copied)
-        copyFailed();
+    if (!copied) {
+        run_.logs.createlog(9006, "统计出现错误,导致系统异常退出");
+        throw ProgramExit{exitcode::ScoreCopyFailed};
+    }
 
     QString emptyLevels;
     step([&] { result.Level1Score = LevelTotal(GradingDb(run_), 1, emptyLevels, run_.logs); });
@@ -208,16 +199,6 @@ void GradingPass::totals(PassResult& result)
         step([&] {
             AddBaseScore(GradingDb(run_), "tbl_Account", run_.inputs().BaseScore, run_.logs);
         });
-    // The copy and the base score reach the file here. A commit the file refuses (a full disk)
-    // stores neither: the run ends as when the copy itself fails.
-    if (batch) {
-        try {
-            batch->commit();
-        } catch (const RunError& e) {
-            run_.logs.logRunError(QStringLiteral("WriteTongJi"), e);
-            copyFailed();
-        }
-    }
     step([&] {
         result.HandInSummary =
             BuildHandInSummary(result.Level1Score, result.Level2Score, result.TotalScore);

@@ -111,13 +111,15 @@ void CopyScoresByRow(Database& analysisDb, const QString& studentId)
 
 bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
 {
-    // The copy reaches the file in one write; what was copied stays when the walk fails.
+    // The copy reaches the file in one write; what was copied stays when the walk fails. A
+    // commit the file refuses (a full disk) stores nothing: the copy has failed.
     WriteTransaction batch(analysisDb);
     try {
         if (NumbersStoredWhole(analysisDb))
             CopyScoresAsSets(analysisDb, studentId);
         else
             CopyScoresByRow(analysisDb, studentId);
+        batch.commit();
         return true;
     } catch (const RunError& e) {
         logs.logRunError("WriteTongJi", e);

@@ -13,9 +13,9 @@ IconvConversion::~IconvConversion()
         ::iconv_close(cd_);
 }
 
-std::optional<std::string> IconvConversion::run(
-    std::string_view in,
-    const std::function<std::optional<size_t>(std::string_view rest, std::string& out)>& refused)
+std::optional<std::string>
+IconvConversion::run(std::string_view in, std::string_view substitute,
+                     const std::function<size_t(std::string_view rest)>* skip)
 {
     if (!valid())
         return std::nullopt;
@@ -44,10 +44,11 @@ std::optional<std::string> IconvConversion::run(
         if (flushing)
             return std::nullopt;
         // EILSEQ: a sequence refused; EINVAL: one cut short at the end.
-        const std::optional<size_t> skipped = refused(std::string_view(from, fromLeft), out);
-        if (!skipped)
+        if (!skip)
             return std::nullopt;
-        const size_t n = std::min(fromLeft, std::max<size_t>(*skipped, 1));
+        out += substitute;
+        const size_t n =
+            std::min(fromLeft, std::max<size_t>((*skip)(std::string_view(from, fromLeft)), 1));
         from += n;
         fromLeft -= n;
         ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -56,18 +57,13 @@ std::optional<std::string> IconvConversion::run(
 
 std::optional<std::string> IconvConversion::convertWhole(std::string_view in)
 {
-    return run(in, [](std::string_view, std::string&) { return std::optional<size_t>(); });
+    return run(in, {}, nullptr);
 }
 
 std::string IconvConversion::convert(std::string_view in, std::string_view substitute,
                                      const std::function<size_t(std::string_view rest)>& skip)
 {
-    return run(in,
-               [&](std::string_view rest, std::string& out) {
-                   out += substitute;
-                   return std::optional<size_t>(skip(rest));
-               })
-        .value_or(std::string());
+    return run(in, substitute, &skip).value_or(std::string());
 }
 
 } // namespace nv::core

@@ -32,12 +32,9 @@ public:
                         const std::function<size_t(std::string_view rest)>& skip);
 
 private:
-    // Converts `in`; at a refused sequence `refused` says how many bytes to skip after adding
-    // its substitute to the output, or none to give the text up.
-    std::optional<std::string>
-    run(std::string_view in,
-        const std::function<std::optional<size_t>(std::string_view rest, std::string& out)>&
-            refused);
+    // Converts `in`; without `skip`, a refused sequence gives none.
+    std::optional<std::string> run(std::string_view in, std::string_view substitute,
+                                   const std::function<size_t(std::string_view rest)>* skip);
 
     iconv_t cd_;
 };
