@@ -14,7 +14,7 @@ namespace {
 QByteArray header(const QString& nativePath, int size)
 {
     QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     return f.read(size);
 }
@@ -115,6 +115,13 @@ void Connection::giveBack(const QByteArray& sql, sqlite3_stmt* stmt)
         return;
     if (!db || prepared_.contains(sql)) {
         sqlite3_finalize(stmt);
+        return;
+    }
+    if (!ranBefore(sql)) {
+        sqlite3_finalize(stmt);
+        if (ranOnce_.size() >= kMaxPrepared)
+            ranOnce_.clear();
+        ranOnce_.insert(sql);
         return;
     }
     sqlite3_reset(stmt);

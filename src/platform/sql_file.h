@@ -3,6 +3,7 @@
 // the "in '<file>'" forms that attach another file for one statement.
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -27,10 +28,13 @@ QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Import
 // One thread owns a connection (the handle is opened without per-call mutexes).
 //
 // The connection keeps the statements it has prepared, by their SQL text, so that a statement run
-// once per row (an update of the current row, a look-up by key) is parsed once. A statement in use
-// is taken out of the cache and given back reset when done (Statement does this); a second use of
-// the same text while the first is still open prepares its own. At most `kMaxPrepared` are kept;
-// past that the cache starts again empty.
+// once per row (an update of the current row, a look-up by key) is parsed twice at most. A
+// statement is kept from its second use on: most texts are run once, and a kept statement holds
+// its memory until the connection closes, where a finalised one gives it to the next. A statement
+// in use is taken out of the cache and given back reset when done (Statement does this); a second
+// use of the same text while the first is still open prepares its own. At most `kMaxPrepared` are
+// kept, and the texts of `kMaxPrepared` statements run once remembered; past that each starts
+// again empty.
 struct Connection {
     static constexpr int kMaxPrepared = 256;
 
@@ -43,12 +47,16 @@ struct Connection {
     // A prepared statement for `sql` (from the cache, or null when none is kept); the caller owns
     // it until it gives it back with `giveBack`.
     sqlite3_stmt* takePrepared(const QByteArray& sql);
-    // Resets `stmt` and keeps it for the next use of `sql` (finalises it when the connection is
-    // closed or a statement of that text is kept already).
+    // Whether a statement of `sql` has been given back before: one prepared now will be kept.
+    bool ranBefore(const QByteArray& sql) const { return ranOnce_.contains(sql); }
+    // Resets `stmt` and keeps it for the next use of `sql` when the text has run before; finalises
+    // it on its first use, when the connection is closed or a statement of that text is kept
+    // already.
     void giveBack(const QByteArray& sql, sqlite3_stmt* stmt);
 
 private:
     QHash<QByteArray, sqlite3_stmt*> prepared_;
+    QSet<QByteArray> ranOnce_;
     void finalizeAll();
 };
 

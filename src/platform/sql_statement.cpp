@@ -104,7 +104,7 @@ Statement::Statement(Connection& conn, const QString& sql, const QString& shown)
     key_ = sql.toUtf8();
     stmt_ = conn.takePrepared(key_);
     if (!stmt_)
-        prepare(key_, SQLITE_PREPARE_PERSISTENT);
+        prepare(key_, conn.ranBefore(key_) ? SQLITE_PREPARE_PERSISTENT : 0);
     conn_ = &conn;
 }
 
