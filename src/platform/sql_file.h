@@ -29,12 +29,12 @@ QString resolveDatabaseFile(const QString& pathText, bool readOnly, const Import
 //
 // The connection keeps the statements it has prepared, by their SQL text, so that a statement run
 // once per row (an update of the current row, a look-up by key) is parsed twice at most. A
-// statement is kept from its second use on: most texts are run once, and a kept statement holds
-// its memory until the connection closes, where a finalised one gives it to the next. A statement
-// in use is taken out of the cache and given back reset when done (Statement does this); a second
-// use of the same text while the first is still open prepares its own. At most `kMaxPrepared` are
-// kept, and the texts of `kMaxPrepared` statements run once remembered; past that each starts
-// again empty.
+// statement is kept from its second run on: most texts run once, and a kept statement holds its
+// memory until the connection closes, while a finalised one frees it for the next statement. A
+// statement in use is taken out of the cache and given back reset when done (Statement does this);
+// a second use of the same text while the first is still open prepares its own. At most
+// `kMaxPrepared` statements are kept and `kMaxPrepared` texts remembered as run once; past that
+// each list starts again empty.
 struct Connection {
     static constexpr int kMaxPrepared = 256;
 

@@ -22,8 +22,9 @@ class Statement {
 public:
     // `shown` is the statement as the program wrote it (for error descriptions).
     Statement(sqlite3* db, const QString& sql, const QString& file, const QString& shown = {});
-    // The same on an open connection, prepared once per connection and text: the statement is
-    // taken from the connection's cache and given back, reset, when this object ends.
+    // The same on an open connection, whose cache keeps a text's statement from its second run on
+    // (see Connection): a kept statement is taken from the cache and given back, reset, when this
+    // object ends.
     Statement(Connection& conn, const QString& sql, const QString& shown = {});
     ~Statement();
     Statement(const Statement&) = delete;
@@ -53,7 +54,7 @@ private:
 // Runs a statement without result rows; returns the number of rows changed.
 int run(sqlite3* db, const QString& sql, const QString& file, const QVariantList& params = {},
         const QString& shown = {});
-// The same on an open connection, with the statement prepared once per connection and text.
+// The same on an open connection, through its cache of prepared statements.
 int run(Connection& conn, const QString& sql, const QVariantList& params = {},
         const QString& shown = {});
 

@@ -69,12 +69,18 @@ TEST_F(StatementCacheTest, LaterRunsReuseTheKeptStatement)
     EXPECT_EQ(sqlite3_stmt_status(fourth.raw(), SQLITE_STMTSTATUS_RUN, 0), 2);
 }
 
-TEST_F(StatementCacheTest, AStatementThatFailsIsNotKept)
+TEST_F(StatementCacheTest, AKeptStatementRunsAgainAfterAFailedRun)
 {
-    const QString bad = QStringLiteral("insert into missing values (1)");
-    for (int i = 0; i < 2; ++i)
-        EXPECT_ANY_THROW(sql::run(conn_, bad));
-    EXPECT_EQ(preparedCount(), 0);
+    sql::run(conn_, QStringLiteral("create unique index t_n on t (n)"));
+    const QString insert = QStringLiteral("insert into t values (?)");
+    sql::run(conn_, insert, {1});
+    sql::run(conn_, insert, {2}); // kept from here on
+    EXPECT_ANY_THROW(sql::run(conn_, insert, {2}));
+    sql::run(conn_, insert, {3});
+    sql::Statement count(conn_, QStringLiteral("select group_concat(n) from t"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.value(0).toString(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(preparedCount(), 2); // the insert, kept, and the count in use
 }
 
 } // namespace
