@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace nv {
 
 class OperationGrader;
 class RunLogs;
+class WriteTransaction;
 class ProgressSink;
 
 // One entry of the grader table (tbl_pinginfo of gradix.mdb): flag -> grader program.
@@ -36,6 +38,11 @@ struct ScoreLedger {
 // What the graders of one pass read (databases, grader table, the run's student folder, question
 // list and grade level, the log writers) and the ledger they add to.
 struct GradingContext {
+    GradingContext();
+    ~GradingContext(); // commits passWrites when still open
+    GradingContext(const GradingContext&) = delete;
+    GradingContext& operator=(const GradingContext&) = delete;
+
     Database* analysisDb = nullptr; // AnalysisDb
     Database* bankDb = nullptr;     // BankDb (question bank), may be null when missing
     bool OddFullMarks = false;      // set by the type dispatch from the paper, read by FormatScore
@@ -51,6 +58,11 @@ struct GradingContext {
     QList<int16_t> QuestionList; // the questions to grade; empty: every question
     int32_t ExamGrade = 0;       // the exam grade level the operation graders are told
     ScoreLedger ledger;          // what the graders produced
+    // The pass's transaction on analysisDb, open from the order tables on, and the types graded
+    // inside it: their scores reach the file when it commits. The pass commits it before a
+    // grader program reads the file (CommitPassWrites) and after the score copy.
+    std::unique_ptr<WriteTransaction> passWrites;
+    QList<int16_t> passWriteTypes;
 
     // The run's log writers; a RunError (91) when the pass was given none.
     RunLogs& log() const;

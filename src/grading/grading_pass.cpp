@@ -83,9 +83,11 @@ void GradingPass::prepareOrderTables()
     auto bank = OpenBankDb(run_.inputs().PfPath);
     {
         // The whole build is one transaction on each database: each file is written once, however
-        // many types and levels the paper has. What was written stays when the build fails.
+        // many types and levels the paper has. What was written stays when the build fails. On
+        // the grading database the transaction is the pass's own: the graders' scores join it.
         WriteTransaction bankWrites(*bank);
-        WriteTransaction gradingWrites(grading);
+        ctx_.passWrites.reset(); // one a stopped pass left open is committed first
+        ctx_.passWrites = std::make_unique<WriteTransaction>(grading);
         auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
         view_.widenForScreen();
         auto types = grading.openRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
@@ -184,6 +186,9 @@ void GradingPass::totals(PassResult& result)
 {
     bool copied = false;
     step([&] { copied = WriteTongJi(GradingDb(run_), run_.inputs().StudentID, run_.logs); });
+    // The pass's writes reach the file with the score copy: a refused commit stores none of them.
+    if (copied)
+        copied = CommitPassWrites(ctx_, QStringLiteral("WriteTongJi"));
     if (!copied) {
         run_.logs.createlog(9006, "统计出现错误,导致系统异常退出");
         throw ProgramExit{exitcode::ScoreCopyFailed};

@@ -111,8 +111,9 @@ void CopyScoresByRow(Database& analysisDb, const QString& studentId)
 
 bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs)
 {
-    // The copy reaches the file in one write; what was copied stays when the walk fails. A
-    // commit the file refuses (a full disk) stores nothing: the copy has failed.
+    // The copy reaches the file in one write (with the pass's other writes while the pass's own
+    // transaction is open); what was copied stays when the walk fails. A commit the file refuses
+    // (a full disk) stores nothing: the copy has failed.
     WriteTransaction batch(analysisDb);
     try {
         if (NumbersStoredWhole(analysisDb))

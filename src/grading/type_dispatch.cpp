@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace nv {
 
@@ -108,6 +109,7 @@ void Tracked(GradingContext& ctx, const QList<int16_t>& typeIds, const std::func
 
 // Runs one grader inside one transaction, so its many row updates reach the file once. A commit
 // the file refuses loses every score of the transaction: it is logged, and they are unstored.
+// Inside the pass's open transaction the grader's scores reach the file with it.
 void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds,
                    const std::function<void()>& grade)
 {
@@ -116,6 +118,8 @@ void InTransaction(GradingContext& ctx, const QList<int16_t>& typeIds,
         grade();
         try {
             transaction.commit();
+            if (ctx.passWrites)
+                ctx.passWriteTypes += typeIds;
         } catch (const RunError& e) {
             ctx.log().logRunError(QStringLiteral("GradeAllTypes"), e);
             ctx.ledger.StoredQuestions.clear();
@@ -147,6 +151,24 @@ void Announce(GradingContext& ctx, const QString& text)
 }
 
 } // namespace
+
+bool CommitPassWrites(GradingContext& ctx, const QString& place)
+{
+    if (!ctx.passWrites)
+        return true;
+    const QList<int16_t> types = std::exchange(ctx.passWriteTypes, {});
+    try {
+        ctx.passWrites->commit();
+        ctx.passWrites.reset();
+        return true;
+    } catch (const RunError& e) {
+        ctx.passWrites.reset();
+        ctx.log().logRunError(place, e);
+        ctx.ledger.StoredQuestions.clear();
+        NoteUnstoredQuestions(ctx, types);
+        return false;
+    }
+}
 
 void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
 {
@@ -201,6 +223,7 @@ void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList)
             // The grader programs run inside the transaction: it holds the write lock only, and
             // the type's scores reach the file in one commit instead of one per question.
             if (ctx.operationGrader) {
+                CommitPassWrites(ctx, QStringLiteral("GradeAllTypes"));
                 if (!ctx.PingInfoRead) {
                     ctx.operationGrader->loadPingInfo(ctx);
                     ctx.PingInfoRead = true;

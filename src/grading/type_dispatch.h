@@ -24,7 +24,14 @@ bool IsOddFullMark(const QVariant& fullMark);
 
 // GradeAllTypes: sets ctx.OddFullMarks from the stored full marks, then grades every type of the
 // paper that the question list selects. Each grader runs in one transaction of the grading
-// database.
+// database (a savepoint while the pass's own transaction is open); the pass's transaction is
+// committed before the first operation type, whose grader programs read the file.
 void GradeAllTypes(GradingContext& ctx, const QList<int16_t>& questionList);
+
+// Commits the pass's open transaction (ctx.passWrites): before a grader program reads the file,
+// and with the score copy. A commit the file refuses loses what the transaction held: it is logged
+// as an error of `place` and the questions of the types graded in it are unstored; false then.
+// Without an open transaction it does nothing and gives true.
+bool CommitPassWrites(GradingContext& ctx, const QString& place);
 
 } // namespace nv

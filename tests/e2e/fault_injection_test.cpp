@@ -83,19 +83,19 @@ const FaultCase kFaults[] = {
      0,
      1,
      {"database or disk is full", diskFullText(), "pbase.mdb", "错误来自评分程序main()中"}},
-    // The grading folder fills while the graders store their scores (about 100 KB of the
+    // The grading folder fills while the graders store their scores (about 40 KB of the
     // sample's databases and journals fit before): the scores cannot be copied for the hand-in
     // either, and nothing is handed in.
     {"GradingFolderFillsUp",
      Fault::FullGradingFolder,
-     102000,
+     41000,
      7,
      {"database or disk is full", diskFullText(), "没有保存", "9006"}},
-    // The grading folder fills as the score copy is committed (about 190 KB fit before): the
+    // The grading folder fills as the score copy is committed (about 80 KB fit before): the
     // copy is not stored, so nothing is handed in.
     {"GradingFolderFillsAtTheScoreCopy",
      Fault::FullGradingFolder,
-     192000,
+     82000,
      7,
      {"database or disk is full", diskFullText(), "WriteTongJi", "COMMIT", "9006"}},
     // The student folder is full from the start, or read-only: the error log cannot be

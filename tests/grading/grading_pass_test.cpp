@@ -7,6 +7,8 @@
 #include "run/program_exit.h"
 #include "support/run_inputs_change.h"
 
+#include <QFile>
+
 namespace nv::test {
 namespace {
 
@@ -614,6 +616,77 @@ TEST(GradingPass, OrderBuildStoppedByALaterTypeKeepsTheCopiesOfTheTypesBeforeIt)
     };
     for (const auto& [db, query] : written)
         EXPECT_TRUE(db->hasRows(QString::fromUtf8(query))) << query;
+}
+
+// What a grader program finds when it opens the grading database itself, as the operation graders'
+// programs do: the order copies and the scores of the types graded before its own.
+struct ReadingOperationGrader : NoOperationGrader {
+    QString analysisFile;
+    bool sawOrderCopy = false;
+    QString sawChoiceScore;
+    void gradeType(GradingContext& ctx, int16_t typeId, const QString& pingExe,
+                   const QString& testStyle) override
+    {
+        auto own = Database::open(analysisFile);
+        try {
+            sawOrderCopy = own->hasRows(QStringLiteral("select 1 from ls_analysispaper"));
+        } catch (const RunError&) {
+            sawOrderCopy = false; // the copy's table is not in the file yet
+        }
+        sawChoiceScore =
+            own->openRecordset(
+                   QStringLiteral("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=1"))
+                ->text(QStringLiteral("S_GetScore"));
+        NoOperationGrader::gradeType(ctx, typeId, pingExe, testStyle);
+    }
+};
+
+TEST(GradingPass, AGraderProgramReadsWhatThePassWroteBeforeIt)
+{
+    PassPaper paper;
+    MixedPaper(paper);
+    ReadingOperationGrader grader;
+    grader.analysisFile = paper.pfPath + QStringLiteral("/analysis.mdb");
+    PassHooks hooks;
+    GradingPass(paper.run, paper.progress, paper.view, grader, {}, hooks).run();
+
+    EXPECT_TRUE(grader.sawOrderCopy);
+    EXPECT_EQ(grader.sawChoiceScore, "2"); // graded; the paper held 7
+}
+
+// The file change counter of a database: one more for every transaction committed to it.
+quint32 ChangeCounter(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+        return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? (quint32(quint8(b[0])) << 24 | quint32(quint8(b[1])) << 16
+                            | quint32(quint8(b[2])) << 8 | quint32(quint8(b[3])))
+                         : 0;
+}
+
+// Without a grader program to hand the file to, the order copies, every grader's scores and the
+// score copy reach the grading database in one commit.
+TEST(GradingPass, APaperWithoutOperationTypesIsCommittedOnce)
+{
+    PassPaper paper;
+    paper.addType(1, QStringLiteral("选择题"));
+    paper.addType(27, QStringLiteral("是非题"));
+    paper.addType(26, QStringLiteral("填空题"));
+    paper.add(1, 1, 1, QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("5"));
+    paper.add(5, 27, 1, QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("-1"));
+    paper.add(6, 26, 2, QStringLiteral("3"), QStringLiteral("abc"), QStringLiteral("abc"));
+    changeInputs(paper.run, [&](RunInputs& in) { in.ShowReport = false; });
+    const QString file = paper.pfPath + QStringLiteral("/analysis.mdb");
+    const quint32 before = ChangeCounter(file);
+
+    const PassResult result = paper.makePass()->run();
+
+    EXPECT_EQ(ChangeCounter(file), before + 1);
+    EXPECT_EQ(result.HandInSummary, "3.|3.|6.");
+    EXPECT_EQ(paper.storedScore(1), "2");
+    EXPECT_EQ(paper.accountScore(0), "2");
 }
 
 TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
