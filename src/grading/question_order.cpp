@@ -195,7 +195,8 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
         FieldType::Long);
     // The type's question numbers, all whole here, are gathered in a temporary table keyed by
     // them: each option then finds its question by one look-up of a key, where a list of the
-    // numbers would be searched by comparing values.
+    // numbers would be searched by comparing values. The table lives with the connection (the
+    // next type's copy makes it again); dropping it at once would only cost another schema change.
     if (filled.options) {
         bank.execute(QStringLiteral("drop table if exists temp.nv_type_questions"));
         bank.execute(QStringLiteral("create temp table nv_type_questions (n integer primary key)"));
@@ -211,8 +212,6 @@ QuestionOrder::Prefilled QuestionOrder::copyBankFilled(int32_t type, Database& b
                                 : QStringLiteral("null"),
                  wholeOrder(filled.plainOptions)),
         FieldType::Text);
-    if (filled.options)
-        bank.execute(QStringLiteral("drop table temp.nv_type_questions"));
     return filled;
 }
 

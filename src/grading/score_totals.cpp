@@ -41,8 +41,8 @@ bool NumbersStoredWhole(Database& analysisDb)
 
 // The copy as set statements: the obtained score of the first paper row of each question number
 // is gathered by number (a temporary table keyed by it, so each account row finds its score by
-// one look-up), each account row with a paper row gets it, then every row without a ticket gets
-// the ticket.
+// one look-up; it lives with the connection, and a later copy makes it again), each account row
+// with a paper row gets it, then every row without a ticket gets the ticket.
 void CopyScoresAsSets(Database& analysisDb, const QString& studentId)
 {
     analysisDb.execute("drop table if exists temp.nv_obtained");
@@ -59,7 +59,6 @@ void CopyScoresAsSets(Database& analysisDb, const QString& studentId)
         analysisDb.execute("update tbl_account set c_studentid=? where c_studentid is null",
                            {studentId});
     }
-    analysisDb.execute("drop table temp.nv_obtained");
 }
 
 // The copy row by row, each question number converted as the program reads it.
