@@ -106,7 +106,11 @@ QString join(const QList<Token>& ts, int from = 0, int to = -1)
 {
     if (to < 0)
         to = ts.size();
+    qsizetype size = 0;
+    for (int i = from; i < to; ++i)
+        size += ts[i].text.size();
     QString s;
+    s.reserve(size);
     for (int i = from; i < to; ++i)
         s += ts[i].text;
     return s.trimmed();
@@ -347,7 +351,8 @@ void rewriteSelectInto(QList<Token>& ts, Translation& out)
     }
 }
 
-// A select over one table (no join, grouping, distinct or union) can be edited row by row.
+// A select over one table (no join, grouping, distinct or union) can be edited row by row. Reads
+// out.sql, the statement joined from ts.
 void findBaseTable(const QList<Token>& ts, Translation& out)
 {
     int s = next(ts, 0);
@@ -386,10 +391,10 @@ void findBaseTable(const QList<Token>& ts, Translation& out)
         && !is(ts[a], "limit"))
         qualifier = ts[a].text;
     out.baseTable = ts[t].text;
-    QList<Token> e = ts;
-    e.insert(s + 1,
-             word(QStringLiteral(" ") + qualifier + QStringLiteral(".rowid AS nv_rowid__,")));
-    out.editableSql = join(e);
+    // out.sql starts with the select word, as only spaces stand before it.
+    const qsizetype afterSelect = ts[s].text.size();
+    out.editableSql = out.sql.left(afterSelect) + u' ' + qualifier
+        + QStringLiteral(".rowid AS nv_rowid__,") + out.sql.mid(afterSelect);
 }
 
 } // namespace
@@ -404,6 +409,7 @@ QString quoteName(const QString& name)
 QList<Token> tokenize(const QString& sql)
 {
     QList<Token> ts;
+    ts.reserve(sql.size() / 4 + 4);
     int i = 0;
     const int n = sql.size();
     while (i < n) {
@@ -454,10 +460,11 @@ QList<Token> tokenize(const QString& sql)
             ts.append({TokenKind::Param, QStringLiteral("?")});
             ++i;
         } else {
-            static const QStringList two{"<>", "<=", ">=", "!=", "==", "||"};
-            QString s2 = sql.mid(i, 2);
-            if (two.contains(s2)) {
-                ts.append({TokenKind::Symbol, s2});
+            const QChar d = i + 1 < n ? sql[i + 1] : QChar();
+            const bool two = (c == u'<' && (d == u'>' || d == u'=')) || (c == u'>' && d == u'=')
+                || ((c == u'!' || c == u'=') && d == u'=') || (c == u'|' && d == u'|');
+            if (two) {
+                ts.append({TokenKind::Symbol, sql.mid(i, 2)});
                 i += 2;
             } else {
                 ts.append({TokenKind::Symbol, QString(c)});
@@ -485,8 +492,8 @@ Translation translate(const QString& jetSql)
             + QStringLiteral(" as ") + out.selectPart;
         return out;
     }
-    findBaseTable(ts, out);
     out.sql = join(ts);
+    findBaseTable(ts, out);
     return out;
 }
 
