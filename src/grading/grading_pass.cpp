@@ -50,6 +50,7 @@ GradingPass::~GradingPass() = default;
 
 void GradingPass::releaseConnections()
 {
+    ctx_.passWrites.reset(); // writes of a pass still open reach the file first
     reportRows_.reset();
     reportDb_.reset();
     ctx_.bankDb = nullptr;

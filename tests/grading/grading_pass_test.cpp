@@ -1,5 +1,6 @@
 // The grading pass on small papers: what it stores in the score sheet, the summary it hands in,
 // the labels and list it leaves on the report, and how it ends on a broken paper.
+#include "data/write_transaction.h"
 #include "grading/grading_pass.h"
 #include "grading/type_dispatch.h"
 #include "grading_pass_paper.h"
@@ -687,6 +688,23 @@ TEST(GradingPass, APaperWithoutOperationTypesIsCommittedOnce)
     EXPECT_EQ(result.HandInSummary, "3.|3.|6.");
     EXPECT_EQ(paper.storedScore(1), "2");
     EXPECT_EQ(paper.accountScore(0), "2");
+}
+
+// Releasing the pass's connections (as the hand-in does before the grading database closes)
+// first commits what the pass still holds open, so nothing written is lost with the connection.
+TEST(GradingPass, ReleasingTheConnectionsCommitsThePassWritesStillOpen)
+{
+    PassPaper paper;
+    MixedPaper(paper);
+    auto pass = paper.makePass();
+    pass->context().passWrites = std::make_unique<WriteTransaction>(*paper.run.AnalysisDb);
+    paper.run.AnalysisDb->execute(
+        QStringLiteral("update tbl_AnalysisPaper set S_GetScore = 1 where I_QuestionNo = 1"));
+
+    pass->releaseConnections();
+
+    EXPECT_FALSE(pass->context().passWrites);
+    EXPECT_EQ(paper.storedScore(1), "1"); // read through the fixture's own connection
 }
 
 TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
