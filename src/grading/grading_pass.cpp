@@ -50,7 +50,6 @@ GradingPass::~GradingPass() = default;
 
 void GradingPass::releaseConnections()
 {
-    ctx_.passWrites.reset(); // writes of a pass still open reach the file first
     reportRows_.reset();
     reportDb_.reset();
     ctx_.bankDb = nullptr;
@@ -87,7 +86,6 @@ void GradingPass::prepareOrderTables()
         // many types and levels the paper has. What was written stays when the build fails. On
         // the grading database the transaction is the pass's own: the graders' scores join it.
         WriteTransaction bankWrites(*bank);
-        ctx_.passWrites.reset(); // one a stopped pass left open is committed first
         ctx_.passWrites = std::make_unique<WriteTransaction>(grading);
         auto levels = bank->openRecordset("select distinct I_Distin from tbl_Title");
         view_.widenForScreen();
@@ -367,6 +365,12 @@ void GradingPass::settleWindow(const PassResult& result)
 
 PassResult GradingPass::run()
 {
+    // However the pass ends, its writes reach the file with it: a pass stopped by an error leaves
+    // no transaction open on the grading database while the window or the caller goes on.
+    struct CommitOnEnd {
+        GradingContext& ctx;
+        ~CommitOnEnd() { ctx.passWrites.reset(); }
+    } commitOnEnd{ctx_};
     PassResult result;
     open();
     tidyAndCheckPaper();

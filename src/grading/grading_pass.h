@@ -63,8 +63,7 @@ public:
     Database* bankDb() { return bankDb_.get(); }
     Database* reportDb() { return reportDb_.get(); }
     Recordset* reportRows() { return reportRows_.get(); }
-    // Commits the pass's open writes, closes ReportRows, ReportDb and BankDb (the hand-in releases
-    // them before ending).
+    // Closes ReportRows, ReportDb and BankDb (the hand-in releases them before ending).
     void releaseConnections();
 
 private:

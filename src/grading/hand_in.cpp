@@ -20,9 +20,9 @@ namespace {
 // Steps shared by both exits: release the databases, then send at raised priority.
 void Leave(GradingPass& pass, const ExamClientSender& send, const QString& text, long message)
 {
-    pass.releaseConnections();
     pass.runContext().AnalysisDb.reset();
     pass.context().analysisDb = nullptr;
+    pass.releaseConnections();
     RaisedThreadPriority raised;
     if (send)
         send(text, message);

@@ -157,12 +157,11 @@ bool CommitPassWrites(GradingContext& ctx, const QString& place)
     if (!ctx.passWrites)
         return true;
     const QList<int16_t> types = std::exchange(ctx.passWriteTypes, {});
+    const std::unique_ptr<WriteTransaction> writes = std::move(ctx.passWrites);
     try {
-        ctx.passWrites->commit();
-        ctx.passWrites.reset();
+        writes->commit();
         return true;
     } catch (const RunError& e) {
-        ctx.passWrites.reset();
         ctx.log().logRunError(place, e);
         ctx.ledger.StoredQuestions.clear();
         NoteUnstoredQuestions(ctx, types);

@@ -1,6 +1,5 @@
 // The grading pass on small papers: what it stores in the score sheet, the summary it hands in,
 // the labels and list it leaves on the report, and how it ends on a broken paper.
-#include "data/write_transaction.h"
 #include "grading/grading_pass.h"
 #include "grading/type_dispatch.h"
 #include "grading_pass_paper.h"
@@ -690,21 +689,20 @@ TEST(GradingPass, APaperWithoutOperationTypesIsCommittedOnce)
     EXPECT_EQ(paper.accountScore(0), "2");
 }
 
-// Releasing the pass's connections (as the hand-in does before the grading database closes)
-// first commits what the pass still holds open, so nothing written is lost with the connection.
-TEST(GradingPass, ReleasingTheConnectionsCommitsThePassWritesStillOpen)
+// A pass stopped by an error leaves no transaction open on the grading database: while the pass
+// object lives on (as the report window keeps it), the file holds what the pass wrote.
+TEST(GradingPass, APassStoppedByAnErrorLeavesNothingOpen)
 {
     PassPaper paper;
     MixedPaper(paper);
+    paper.analysis->execute(
+        QStringLiteral("update tbl_AnalysisPaper set I_TypeID = 99999 where I_QuestionNo = 7"));
     auto pass = paper.makePass();
-    pass->context().passWrites = std::make_unique<WriteTransaction>(*paper.run.AnalysisDb);
-    paper.run.AnalysisDb->execute(
-        QStringLiteral("update tbl_AnalysisPaper set S_GetScore = 1 where I_QuestionNo = 1"));
-
-    pass->releaseConnections();
+    EXPECT_THROW(pass->run(), RunError);
 
     EXPECT_FALSE(pass->context().passWrites);
-    EXPECT_EQ(paper.storedScore(1), "1"); // read through the fixture's own connection
+    auto own = Database::open(paper.pfPath + QStringLiteral("/analysis.mdb"));
+    EXPECT_TRUE(own->hasRows(QStringLiteral("select 1 from ls_analysispaper")));
 }
 
 TEST(GradingPass, MissingQuestionBankFailsInTheUnprotectedSteps)
