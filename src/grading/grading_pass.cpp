@@ -194,9 +194,17 @@ void GradingPass::totals(PassResult& result)
     }
 
     QString emptyLevels;
-    step([&] { result.Level1Score = LevelTotal(GradingDb(run_), 1, emptyLevels, run_.logs); });
-    step([&] { result.Level2Score = LevelTotal(GradingDb(run_), 2, emptyLevels, run_.logs); });
-    step([&] { result.Level3Score = LevelTotal(GradingDb(run_), 3, emptyLevels, run_.logs); });
+    QuestionTypes types; // read once for the three levels
+    step([&] { types = ReadQuestionTypes(GradingDb(run_)); });
+    step([&] {
+        result.Level1Score = LevelTotal(GradingDb(run_), types, 1, emptyLevels, run_.logs);
+    });
+    step([&] {
+        result.Level2Score = LevelTotal(GradingDb(run_), types, 2, emptyLevels, run_.logs);
+    });
+    step([&] {
+        result.Level3Score = LevelTotal(GradingDb(run_), types, 3, emptyLevels, run_.logs);
+    });
     result.TotalScore = result.Level1Score + result.Level2Score + result.Level3Score;
     result.TotalScore = result.TotalScore + run_.inputs().BaseScore;
     if (run_.inputs().BaseScore > 0)

@@ -222,24 +222,43 @@ float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QStrin
     return TypeLevelTotalOf(analysisDb, typeId, level, levelRows, emptyLevels, logs);
 }
 
-float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
+QuestionTypes ReadQuestionTypes(Database& analysisDb)
+{
+    QuestionTypes types;
+    try {
+        auto rs = analysisDb.openForwardOnly("tbl_QuestionType");
+        for (; !rs->eof(); rs->moveNext())
+            types.ids.append(rs->value("I_TypeID"));
+    } catch (const RunError& e) {
+        types.failure = e;
+    }
+    return types;
+}
+
+float LevelTotal(Database& analysisDb, const QuestionTypes& types, int16_t level,
+                 QString& emptyLevels, RunLogs& logs)
 {
     float sum = 0;
     std::optional<LevelRows> levelRows;
     try {
-        auto types = analysisDb.openRecordset("tbl_QuestionType");
-        for (; !types->eof(); types->moveNext()) {
-            const QVariant type = types->value("I_TypeID");
+        for (const QVariant& type : types.ids) {
             if (!type.isValid())
                 continue;
             const float addend = static_cast<float>(Val(Str(
                 TypeLevelTotalOf(analysisDb, CInt(type), level, levelRows, emptyLevels, logs))));
             sum = static_cast<float>(Val(Str(sum + addend)));
         }
+        if (types.failure)
+            throw *types.failure;
     } catch (const RunError& e) {
         noteCarriedOn(SourcePlace::current(), e);
     }
     return sum;
+}
+
+float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
+{
+    return LevelTotal(analysisDb, ReadQuestionTypes(analysisDb), level, emptyLevels, logs);
 }
 
 void AddBaseScore(Database& analysisDb, const QString& table, float baseScore, RunLogs& logs)

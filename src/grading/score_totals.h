@@ -2,8 +2,11 @@
 // the base score, and the summary text handed to the exam client.
 #pragma once
 #include "platform/database.h"
+#include "platform/run_error.h"
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
+#include <optional>
 
 namespace nv {
 
@@ -13,7 +16,19 @@ class RunLogs;
 // its tbl_account row and sets c_studentid. False after logging "错误来自WriteTongJi" on an error.
 bool WriteTongJi(Database& analysisDb, const QString& studentId, RunLogs& logs);
 
+// The type numbers of tbl_QuestionType in table order, which every level total walks: read once
+// for all the levels of a pass. A failed read keeps the numbers read before it and its error,
+// which each level meets where the read stopped.
+struct QuestionTypes {
+    QVariantList ids;
+    std::optional<RunError> failure;
+};
+QuestionTypes ReadQuestionTypes(Database& analysisDb);
+
 // Obtained score of one level over all types of tbl_QuestionType; errors end the sum quietly.
+float LevelTotal(Database& analysisDb, const QuestionTypes& types, int16_t level,
+                 QString& emptyLevels, RunLogs& logs);
+// The same, reading the type list itself.
 float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs);
 // Obtained score of one type within one level; a level without any question appends its number
 // to emptyLevels. Errors log 9004 twice and return the sum reached.
