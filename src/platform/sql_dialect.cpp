@@ -2,6 +2,8 @@
 
 #include "platform/run_error.h"
 
+#include <iterator>
+
 namespace nv::sql {
 
 namespace {
@@ -49,6 +51,26 @@ QString readQuoted(const QString& sql, int& i, QChar close, const QString& what)
     return content;
 }
 
+// The operators of two characters (<> <= >= != == ||), or a null text. Like the common symbols
+// of one character below, they refer to static text: a symbol token allocates nothing.
+QString twoCharacterSymbol(QChar c, QChar d)
+{
+    static constexpr char16_t pairs[] = u"<><=>=!===||";
+    for (std::size_t k = 0; k + 1 < std::size(pairs); k += 2)
+        if (pairs[k] == c.unicode() && pairs[k + 1] == d.unicode())
+            return QString::fromRawData(reinterpret_cast<const QChar*>(pairs + k), 2);
+    return {};
+}
+
+QString symbolText(QChar c)
+{
+    static constexpr char16_t common[] = u"(),.=*<>+-/;&";
+    for (std::size_t k = 0; k + 1 < std::size(common); ++k)
+        if (common[k] == c.unicode())
+            return QString::fromRawData(reinterpret_cast<const QChar*>(common + k), 1);
+    return QString(c);
+}
+
 bool is(const Token& t, const char* word)
 {
     // Most words asked about differ in length from the token: those need no letter comparison.
@@ -65,8 +87,11 @@ bool isSym(const Token& t, const char* sym)
 bool isComparison(const Token& t)
 {
     if (t.kind == TokenKind::Symbol) {
-        static const QStringList ops{"=", "==", "<>", "!=", "<", ">", "<=", ">="};
-        return ops.contains(t.text);
+        // = == <> != < > <= >=
+        const QString& op = t.text;
+        if (op.size() == 1)
+            return op[0] == u'=' || op[0] == u'<' || op[0] == u'>';
+        return op.size() == 2 && op != QLatin1String("||");
     }
     return is(t, "like");
 }
@@ -113,7 +138,7 @@ QString join(const QList<Token>& ts, int from = 0, int to = -1)
     s.reserve(size);
     for (int i = from; i < to; ++i)
         s += ts[i].text;
-    return s.trimmed();
+    return std::move(s).trimmed();
 }
 
 // A statement that is only a table name reads the whole table.
@@ -461,13 +486,12 @@ QList<Token> tokenize(const QString& sql)
             ++i;
         } else {
             const QChar d = i + 1 < n ? sql[i + 1] : QChar();
-            const bool two = (c == u'<' && (d == u'>' || d == u'=')) || (c == u'>' && d == u'=')
-                || ((c == u'!' || c == u'=') && d == u'=') || (c == u'|' && d == u'|');
-            if (two) {
-                ts.append({TokenKind::Symbol, sql.mid(i, 2)});
+            QString two = twoCharacterSymbol(c, d);
+            if (!two.isNull()) {
+                ts.append({TokenKind::Symbol, std::move(two)});
                 i += 2;
             } else {
-                ts.append({TokenKind::Symbol, QString(c)});
+                ts.append({TokenKind::Symbol, symbolText(c)});
                 ++i;
             }
         }
