@@ -1,5 +1,6 @@
 #include "grading/grading_pass.h"
 #include "data/exam_databases.h"
+#include "data/read_transaction.h"
 #include "data/write_transaction.h"
 #include "grading/graders.h"
 #include "grading/operation_grader.h"
@@ -194,17 +195,22 @@ void GradingPass::totals(PassResult& result)
     }
 
     QString emptyLevels;
-    QuestionTypes types; // read once for the three levels
-    step([&] { types = ReadQuestionTypes(GradingDb(run_)); });
-    step([&] {
-        result.Level1Score = LevelTotal(GradingDb(run_), types, 1, emptyLevels, run_.logs);
-    });
-    step([&] {
-        result.Level2Score = LevelTotal(GradingDb(run_), types, 2, emptyLevels, run_.logs);
-    });
-    step([&] {
-        result.Level3Score = LevelTotal(GradingDb(run_), types, 3, emptyLevels, run_.logs);
-    });
+    {
+        // The level totals only read: under one transaction the file is locked and checked once
+        // for all their queries instead of once for each.
+        ReadTransaction reading(GradingDb(run_));
+        QuestionTypes types; // read once for the three levels
+        step([&] { types = ReadQuestionTypes(GradingDb(run_)); });
+        step([&] {
+            result.Level1Score = LevelTotal(GradingDb(run_), types, 1, emptyLevels, run_.logs);
+        });
+        step([&] {
+            result.Level2Score = LevelTotal(GradingDb(run_), types, 2, emptyLevels, run_.logs);
+        });
+        step([&] {
+            result.Level3Score = LevelTotal(GradingDb(run_), types, 3, emptyLevels, run_.logs);
+        });
+    }
     result.TotalScore = result.Level1Score + result.Level2Score + result.Level3Score;
     result.TotalScore = result.TotalScore + run_.inputs().BaseScore;
     if (run_.inputs().BaseScore > 0)

@@ -373,11 +373,20 @@ void Database::beginTransaction()
     // The write lock is taken at the start, where the busy time-out waits for another writer. A
     // deferred transaction that has read first cannot wait: the engine refuses the upgrade at once
     // to rule out a deadlock, and the run would fail on a lock held for a moment.
+    begin(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::beginReadTransaction() { begin(QStringLiteral("BEGIN")); }
+
+// Opens the outermost transaction with `outermost` (a read-only file takes no write lock), or a
+// savepoint inside an open one.
+void Database::begin(const QString& outermost)
+{
+    sql::Connection& conn = d->live();
     if (d->transactionDepth == 0)
-        sql::run(d->live(),
-                 d->conn->readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        sql::run(conn, conn.readOnly ? QStringLiteral("BEGIN") : outermost);
     else
-        sql::run(d->live(), QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth));
+        sql::run(conn, QStringLiteral("SAVEPOINT nv_level%1").arg(d->transactionDepth));
     ++d->transactionDepth;
 }
 

@@ -75,6 +75,8 @@ public:
     void addField(const QString& table, const QString& field, FieldType type, int size = 0);
 
     void beginTransaction();
+    // A transaction for reads: it takes no write lock, and commit() ends it. Nested, a savepoint.
+    void beginReadTransaction();
     void commit();
     void rollback();
 
@@ -99,6 +101,7 @@ private:
     Database();
     std::unique_ptr<Recordset> openRows(const QString& sql, const QVariantList& params,
                                         bool forwardOnly);
+    void begin(const QString& outermost);
     int selectInto(const QString& sqlText, const QString& intoTable, const QString& selectPart,
                    const QVariantList& params, const FieldType* addedType);
     struct Impl;
