@@ -116,7 +116,10 @@ int main(int argc, char** argv)
         const bool ok = db
             && exec(db,
                     "begin immediate;"
-                    "update tbl_AnalysisPaper set S_GetScore=S_GetScore where rowid=1;"
+                    // A value that changes: the engine writes nothing for a row left as it was,
+                    // and the commit would then reach the disk with nothing to sync.
+                    "update tbl_AnalysisPaper set S_GetScore=coalesce(S_GetScore,0)+1 "
+                    "where rowid=(select min(rowid) from tbl_AnalysisPaper);"
                     "commit");
         sqlite3_close_v2(db);
         return ok ? 0 : 1;
