@@ -87,11 +87,11 @@ bool isSym(const Token& t, const char* sym)
 bool isComparison(const Token& t)
 {
     if (t.kind == TokenKind::Symbol) {
-        // = == <> != < > <= >=
         const QString& op = t.text;
-        if (op.size() == 1)
-            return op[0] == u'=' || op[0] == u'<' || op[0] == u'>';
-        return op.size() == 2 && op != QLatin1String("||");
+        for (const char* comparison : {"=", "==", "<>", "!=", "<", ">", "<=", ">="})
+            if (op == QLatin1String(comparison))
+                return true;
+        return false;
     }
     return is(t, "like");
 }
