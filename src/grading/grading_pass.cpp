@@ -201,15 +201,13 @@ void GradingPass::totals(PassResult& result)
         ReadTransaction reading(GradingDb(run_));
         QuestionTypes types; // read once for the three levels
         step([&] { types = ReadQuestionTypes(GradingDb(run_)); });
-        step([&] {
-            result.Level1Score = LevelTotal(GradingDb(run_), types, 1, emptyLevels, run_.logs);
-        });
-        step([&] {
-            result.Level2Score = LevelTotal(GradingDb(run_), types, 2, emptyLevels, run_.logs);
-        });
-        step([&] {
-            result.Level3Score = LevelTotal(GradingDb(run_), types, 3, emptyLevels, run_.logs);
-        });
+        float* const levelScores[] = {&result.Level1Score, &result.Level2Score,
+                                      &result.Level3Score};
+        for (int16_t level = 1; level <= 3; ++level)
+            step([&] {
+                *levelScores[level - 1] =
+                    LevelTotal(GradingDb(run_), types, level, emptyLevels, run_.logs);
+            });
     }
     result.TotalScore = result.Level1Score + result.Level2Score + result.Level3Score;
     result.TotalScore = result.TotalScore + run_.inputs().BaseScore;

@@ -256,11 +256,6 @@ float LevelTotal(Database& analysisDb, const QuestionTypes& types, int16_t level
     return sum;
 }
 
-float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs)
-{
-    return LevelTotal(analysisDb, ReadQuestionTypes(analysisDb), level, emptyLevels, logs);
-}
-
 void AddBaseScore(Database& analysisDb, const QString& table, float baseScore, RunLogs& logs)
 {
     auto rs = analysisDb.openRecordset("select * from " + table);

@@ -28,8 +28,6 @@ QuestionTypes ReadQuestionTypes(Database& analysisDb);
 // Obtained score of one level over all types of tbl_QuestionType; errors end the sum quietly.
 float LevelTotal(Database& analysisDb, const QuestionTypes& types, int16_t level,
                  QString& emptyLevels, RunLogs& logs);
-// The same, reading the type list itself.
-float LevelTotal(Database& analysisDb, int16_t level, QString& emptyLevels, RunLogs& logs);
 // Obtained score of one type within one level; a level without any question appends its number
 // to emptyLevels. Errors log 9004 twice and return the sum reached.
 float TypeLevelTotal(Database& analysisDb, int16_t typeId, int16_t level, QString& emptyLevels,

@@ -8,6 +8,7 @@
 #include "support/run_inputs_change.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace nv::test {
 namespace {
@@ -661,9 +662,7 @@ quint32 ChangeCounter(const QString& file)
     if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
         return 0;
     const QByteArray b = f.read(4);
-    return b.size() == 4 ? (quint32(quint8(b[0])) << 24 | quint32(quint8(b[1])) << 16
-                            | quint32(quint8(b[2])) << 8 | quint32(quint8(b[3])))
-                         : 0;
+    return b.size() == 4 ? qFromBigEndian<quint32>(b.constData()) : 0;
 }
 
 // Without a grader program to hand the file to, the order copies, every grader's scores and the

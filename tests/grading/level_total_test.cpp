@@ -69,7 +69,9 @@ TEST_P(LevelTotals, AddTheScoresOfEachTypeOfTheLevel)
     sheet.db->execute(QStringLiteral("insert into tbl_Account values ") + QLatin1String(c.rows));
 
     QString emptyLevels;
-    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, int16_t(c.level), emptyLevels, sheet.logs), c.total);
+    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, ReadQuestionTypes(*sheet.db), int16_t(c.level),
+                               emptyLevels, sheet.logs),
+                    c.total);
     EXPECT_EQ(emptyLevels, QLatin1String(c.emptyLevels));
 }
 
@@ -89,7 +91,8 @@ TEST(LevelTotalsEnciphered, AddTheDecipheredScores)
         sheet.db->execute(QStringLiteral("insert into tbl_Account values (1, 1, ?)"),
                           {EncipherText(QString::fromLatin1(score), cipher::ScoreMode)});
     QString emptyLevels;
-    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, 1, emptyLevels, sheet.logs), 5);
+    EXPECT_FLOAT_EQ(LevelTotal(*sheet.db, ReadQuestionTypes(*sheet.db), 1, emptyLevels, sheet.logs),
+                    5);
 }
 
 QStringList g_carried;
@@ -109,7 +112,8 @@ TEST(LevelTotalsCarried, ASheetWithoutItsTypeListTotalsNothingAndLeavesATrace)
     const QtMessageHandler previous = qInstallMessageHandler(keepCarried);
     QLoggingCategory::setFilterRules(QStringLiteral("nvscore.carried.debug=true"));
     QString emptyLevels;
-    const float total = LevelTotal(*sheet.db, 1, emptyLevels, sheet.logs);
+    const float total =
+        LevelTotal(*sheet.db, ReadQuestionTypes(*sheet.db), 1, emptyLevels, sheet.logs);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
 
